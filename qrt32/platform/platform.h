@@ -1,0 +1,94 @@
+// The one place that knows the operating system.  Everything above it — the
+// engine, the comparer's core, the size scanner's core — is portable and calls
+// only these functions.  One implementation per system: platform_win32.cpp and
+// platform_posix.cpp.
+#ifndef QRT_PLATFORM_H
+#define QRT_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// ---- Memory blocks ----------------------------------------------------------
+// Zero-initialised blocks, locked for their whole life (movable global memory
+// on Windows).  resize keeps the content and zeroes the new bytes; on failure
+// it answers null and leaves the old block as it was.
+void *block_alloc(size_t size);
+void *block_resize(void *block, size_t old_size, size_t new_size);
+void block_free(void *block);
+// The system handle of a block, as kept in a table descriptor.
+void *block_handle(void *block);
+
+// ---- Guarded memory copy ------------------------------------------------------
+// Copies n bytes; an unreadable source or unwritable destination makes the copy
+// fail without touching the caller (answers false).
+bool guarded_copy(void *destination, const void *source, size_t n);
+
+// ---- Locks --------------------------------------------------------------------
+// Recursive, as Windows critical sections are: the thread holding a lock may
+// enter it again.
+class Lock {
+public:
+    Lock();
+    ~Lock();
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+    void enter();
+    void leave();
+
+private:
+    alignas(8) unsigned char storage_[64];
+};
+
+class Hold {
+public:
+    explicit Hold(Lock &lock) : lock_(lock) { lock_.enter(); }
+    ~Hold() { lock_.leave(); }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+private:
+    Lock &lock_;
+};
+
+// ---- Files ----------------------------------------------------------------------
+// Handles are 32-bit values >= 0; failures answer the negated system error code
+// in the Windows numbering (2 file not found, 3 path not found, 5 access denied,
+// 32 sharing violation, 80 file exists, 112 disk full, ...).
+enum class OpenMode { Read, ReadWrite, Create, Write };
+int32_t file_open(const char *path, OpenMode mode);
+// Answers the bytes read (0 at the end), or -1.
+int32_t file_read(int32_t file, void *buffer, uint32_t count);
+// Answers the bytes written, or -1.
+int32_t file_write(int32_t file, const void *buffer, uint32_t count);
+enum class Seek { Begin, Current, End };
+// Answers the new position, or -1.
+int64_t file_seek(int32_t file, int64_t offset, Seek from);
+void file_close(int32_t file);
+// Answers 0 on success or the negated system error code.
+int32_t file_delete(const char *path);
+int32_t file_rename_replace(const char *from, const char *to);
+bool file_exists(const char *path);
+
+// Last-write time of an open file as a DOS time word (UTC).
+bool file_dos_time(int32_t file, uint16_t *dos_time);
+// Attributes of an open file in the Windows FILE_ATTRIBUTE_* numbering.
+bool file_attributes(int32_t file, uint32_t *attributes);
+
+// ---- Current directory ---------------------------------------------------------
+// Writes the current directory into buffer (at most size bytes with the NUL);
+// answers its length, or 0 when it does not fit or cannot be read.
+uint32_t current_directory(char *buffer, uint32_t size);
+bool set_current_directory(const char *path);
+
+// ---- Test seams -----------------------------------------------------------------
+// Makes the k-th file_write from now on (1-based) fail; 0 turns it off.
+void fail_write_after(int k);
+// Calls observer with the byte count of every file_write; null turns it off.
+void observe_writes(void (*observer)(uint32_t count));
+
+}  // namespace plat
+
+#endif

@@ -1,0 +1,193 @@
+// The platform layer on POSIX systems (Linux).
+#include "platform.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace plat {
+
+// ---- Memory blocks ----------------------------------------------------------
+
+void *block_alloc(size_t size) { return std::calloc(1, size ? size : 1); }
+
+void *block_resize(void *block, size_t old_size, size_t new_size) {
+    void *grown = std::realloc(block, new_size ? new_size : 1);
+    if (grown && new_size > old_size)
+        std::memset(static_cast<char *>(grown) + old_size, 0, new_size - old_size);
+    return grown;
+}
+
+void block_free(void *block) { std::free(block); }
+
+void *block_handle(void *block) { return block; }
+
+// ---- Guarded memory copy ------------------------------------------------------
+// process_vm_readv on our own process copies like memcpy but reports EFAULT
+// instead of faulting when either side is not accessible.
+
+bool guarded_copy(void *destination, const void *source, size_t n) {
+    if (n == 0) return true;
+    if (!destination || !source) return false;
+    struct iovec local = {destination, n};
+    struct iovec remote = {const_cast<void *>(source), n};
+    ssize_t done = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+    return done == static_cast<ssize_t>(n);
+}
+
+// ---- Locks --------------------------------------------------------------------
+
+static_assert(sizeof(std::recursive_mutex) <= 64, "lock storage too small");
+
+Lock::Lock() { new (storage_) std::recursive_mutex(); }
+Lock::~Lock() { reinterpret_cast<std::recursive_mutex *>(storage_)->~recursive_mutex(); }
+void Lock::enter() { reinterpret_cast<std::recursive_mutex *>(storage_)->lock(); }
+void Lock::leave() { reinterpret_cast<std::recursive_mutex *>(storage_)->unlock(); }
+
+// ---- Files ----------------------------------------------------------------------
+
+namespace {
+
+// errno in the Windows error numbering, so that results agree across systems.
+int32_t windows_error(int err) {
+    switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EROFS: case EISDIR: return 5;
+    case ENOMEM: return 8;
+    case EBUSY: return 32;
+    case EEXIST: return 80;
+    case EINVAL: return 87;
+    case ENOSPC: case EDQUOT: return 112;
+    case ENAMETOOLONG: return 206;
+    default: return 31;  // a device error
+    }
+}
+
+int write_seam = 0;  // the k-th write from now fails; 0 off
+void (*write_observer)(uint32_t) = nullptr;
+
+}  // namespace
+
+void fail_write_after(int k) { write_seam = k; }
+
+void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
+
+int32_t file_open(const char *path, OpenMode mode) {
+    if (!path || !*path) return -windows_error(ENOENT);
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case OpenMode::Read: flags |= O_RDONLY; break;
+    case OpenMode::ReadWrite: flags |= O_RDWR; break;
+    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::Write: flags |= O_WRONLY; break;
+    }
+    int fd = ::open(path, flags, 0666);
+    if (fd < 0) return -windows_error(errno);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -windows_error(EACCES);
+    }
+    return fd;
+}
+
+int32_t file_read(int32_t file, void *buffer, uint32_t count) {
+    char *at = static_cast<char *>(buffer);
+    uint32_t total = 0;
+    while (total < count) {
+        ssize_t got = ::read(file, at + total, count - total);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return total ? static_cast<int32_t>(total) : -1;
+        }
+        if (got == 0) break;
+        total += static_cast<uint32_t>(got);
+    }
+    return static_cast<int32_t>(total);
+}
+
+int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (write_observer) write_observer(count);
+    if (write_seam > 0 && --write_seam == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const char *at = static_cast<const char *>(buffer);
+    uint32_t total = 0;
+    while (total < count) {
+        ssize_t put = ::write(file, at + total, count - total);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return total ? static_cast<int32_t>(total) : -1;
+        }
+        total += static_cast<uint32_t>(put);
+    }
+    return static_cast<int32_t>(total);
+}
+
+int64_t file_seek(int32_t file, int64_t offset, Seek from) {
+    int whence = from == Seek::Begin ? SEEK_SET : from == Seek::Current ? SEEK_CUR : SEEK_END;
+    off_t at = ::lseek(file, static_cast<off_t>(offset), whence);
+    return at < 0 ? -1 : static_cast<int64_t>(at);
+}
+
+void file_close(int32_t file) {
+    if (file >= 0) ::close(file);
+}
+
+int32_t file_delete(const char *path) {
+    return ::unlink(path) == 0 ? 0 : -windows_error(errno);
+}
+
+int32_t file_rename_replace(const char *from, const char *to) {
+    return ::rename(from, to) == 0 ? 0 : -windows_error(errno);
+}
+
+bool file_exists(const char *path) {
+    struct stat st;
+    return path && ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool file_dos_time(int32_t file, uint16_t *dos_time) {
+    struct stat st;
+    if (fstat(file, &st) != 0) return false;
+    time_t when = st.st_mtime;
+    struct tm parts;
+    if (!gmtime_r(&when, &parts)) return false;
+    *dos_time = static_cast<uint16_t>((parts.tm_hour << 11) | (parts.tm_min << 5) |
+                                      (parts.tm_sec / 2));
+    return true;
+}
+
+bool file_attributes(int32_t file, uint32_t *attributes) {
+    struct stat st;
+    if (fstat(file, &st) != 0) return false;
+    const uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
+    uint32_t a = S_ISDIR(st.st_mode) ? kDirectory : kArchive;
+    if (!(st.st_mode & S_IWUSR)) a |= kReadOnly;
+    *attributes = a;
+    return true;
+}
+
+// ---- Current directory ---------------------------------------------------------
+
+uint32_t current_directory(char *buffer, uint32_t size) {
+    if (!buffer || size == 0) return 0;
+    if (!::getcwd(buffer, size)) return 0;
+    return static_cast<uint32_t>(std::strlen(buffer));
+}
+
+bool set_current_directory(const char *path) { return path && ::chdir(path) == 0; }
+
+}  // namespace plat

@@ -1,0 +1,175 @@
+// The platform layer on 32-bit Windows.
+#include "platform.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+namespace plat {
+
+// ---- Memory blocks ----------------------------------------------------------
+// Movable, zero-initialised global memory, locked at once and kept locked.
+
+void *block_alloc(size_t size) {
+    HGLOBAL handle = GlobalAlloc(GHND, size ? size : 1);
+    if (!handle) return nullptr;
+    void *block = GlobalLock(handle);
+    if (!block) GlobalFree(handle);
+    return block;
+}
+
+void *block_resize(void *block, size_t old_size, size_t new_size) {
+    if (!block) return block_alloc(new_size);
+    HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    HGLOBAL grown = GlobalReAlloc(handle, new_size ? new_size : 1, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!grown) {
+        GlobalLock(handle);
+        return nullptr;
+    }
+    void *moved = GlobalLock(grown);
+    // GMEM_ZEROINIT zeroes only what the system adds; make sure of our part.
+    if (moved && new_size > old_size)
+        std::memset(static_cast<char *>(moved) + old_size, 0, new_size - old_size);
+    return moved;
+}
+
+void block_free(void *block) {
+    if (!block) return;
+    HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+void *block_handle(void *block) { return block ? GlobalHandle(block) : nullptr; }
+
+// ---- Guarded memory copy ------------------------------------------------------
+// ReadProcessMemory on our own process fails instead of faulting when either
+// side is not accessible.
+
+bool guarded_copy(void *destination, const void *source, size_t n) {
+    if (n == 0) return true;
+    if (!destination || !source) return false;
+    SIZE_T done = 0;
+    BOOL ok = ReadProcessMemory(GetCurrentProcess(), source, destination, n, &done);
+    return ok && done == n;
+}
+
+// ---- Locks --------------------------------------------------------------------
+
+static_assert(sizeof(CRITICAL_SECTION) <= 64, "lock storage too small");
+
+Lock::Lock() { InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+Lock::~Lock() { DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+void Lock::enter() { EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+void Lock::leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+
+// ---- Files ----------------------------------------------------------------------
+
+namespace {
+
+int write_seam = 0;  // the k-th write from now fails; 0 off
+void (*write_observer)(uint32_t) = nullptr;
+
+HANDLE as_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
+
+int32_t last_error() {
+    DWORD err = GetLastError();
+    return err ? -static_cast<int32_t>(err) : -31;
+}
+
+}  // namespace
+
+void fail_write_after(int k) { write_seam = k; }
+
+void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
+
+// CreateFile instead of the classic OpenFile: paths up to the system's own
+// limit, with the same error numbers.
+int32_t file_open(const char *path, OpenMode mode) {
+    if (!path || !*path) return -ERROR_FILE_NOT_FOUND;
+    DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
+    switch (mode) {
+    case OpenMode::Read: break;
+    case OpenMode::ReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    case OpenMode::Create:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = CREATE_ALWAYS;
+        break;
+    case OpenMode::Write: access = GENERIC_WRITE; break;
+    }
+    HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
+}
+
+int32_t file_read(int32_t file, void *buffer, uint32_t count) {
+    DWORD got = 0;
+    if (!ReadFile(as_handle(file), buffer, count, &got, nullptr)) return -1;
+    return static_cast<int32_t>(got);
+}
+
+int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (write_observer) write_observer(count);
+    if (write_seam > 0 && --write_seam == 0) {
+        SetLastError(ERROR_DISK_FULL);
+        return -1;
+    }
+    DWORD put = 0;
+    if (!WriteFile(as_handle(file), buffer, count, &put, nullptr)) return -1;
+    return static_cast<int32_t>(put);
+}
+
+int64_t file_seek(int32_t file, int64_t offset, Seek from) {
+    DWORD method = from == Seek::Begin ? FILE_BEGIN : from == Seek::Current ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER move, at;
+    move.QuadPart = offset;
+    if (!SetFilePointerEx(as_handle(file), move, &at, method)) return -1;
+    return at.QuadPart;
+}
+
+void file_close(int32_t file) {
+    if (file >= 0) CloseHandle(as_handle(file));
+}
+
+int32_t file_delete(const char *path) { return DeleteFileA(path) ? 0 : last_error(); }
+
+int32_t file_rename_replace(const char *from, const char *to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : last_error();
+}
+
+bool file_exists(const char *path) {
+    if (!path) return false;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool file_dos_time(int32_t file, uint16_t *dos_time) {
+    FILETIME written;
+    WORD date = 0, time = 0;
+    if (!GetFileTime(as_handle(file), nullptr, nullptr, &written)) return false;
+    if (!FileTimeToDosDateTime(&written, &date, &time)) return false;
+    *dos_time = time;
+    return true;
+}
+
+bool file_attributes(int32_t file, uint32_t *attributes) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(as_handle(file), &info)) return false;
+    *attributes = info.dwFileAttributes;
+    return true;
+}
+
+// ---- Current directory ---------------------------------------------------------
+
+uint32_t current_directory(char *buffer, uint32_t size) {
+    if (!buffer || size == 0) return 0;
+    DWORD length = GetCurrentDirectoryA(size, buffer);
+    return length < size ? length : 0;
+}
+
+bool set_current_directory(const char *path) { return path && SetCurrentDirectoryA(path); }
+
+}  // namespace plat

@@ -1,0 +1,286 @@
+/*
+ * qrt32 — a table engine of typed, fixed-layout record tables.
+ *
+ * Tables belong to clients (16-bit client numbers); each client keeps a
+ * catalogue table "SysTab" that maps table names to descriptors.  Every
+ * operation is a plain C function.  Operations whose names begin with Tb take
+ * a TableInfo pointer; the others take a client number and a table name.
+ *
+ * Calling convention: every export uses the C calling convention (__cdecl)
+ * on every platform.  16-bit quantities (client numbers, record numbers,
+ * field positions, counts, lengths) travel in 32-bit arguments of which only
+ * the low 16 bits count.  Failures are answered as result codes or null
+ * pointers; nothing unwinds across the library boundary.
+ *
+ * Names (table, field and type names) may be passed NUL-terminated or
+ * length-prefixed; a first byte that is at most 64 read as a signed char marks
+ * the length-prefixed form.
+ */
+#ifndef QRT32_H
+#define QRT32_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Result codes --------------------------------------------------------- */
+
+#define TB_OK 0
+#define TB_ERR_NOT_FOUND 2     /* unknown client, table or record */
+#define TB_ERR_BAD_FIELD 3     /* field position or name unknown */
+#define TB_ERR_NO_MEMORY 4     /* memory could not be allocated or grown */
+#define TB_ERR_NO_FILE 5       /* file missing */
+#define TB_ERR_BAD_FILE 6      /* not a readable table file of this engine */
+#define TB_ERR_SIZE 8          /* buffer length wrong */
+#define TB_ERR_RECNO 9         /* record number 0 or beyond the count */
+#define TB_ERR_NOT_WRITABLE 11 /* table not opened for writing */
+#define TB_ERR_NO_TABLE 13
+#define TB_ERR_OPEN_STATE 19   /* table open (or closed) when it must not be */
+#define TB_ERR_BASE_FIELDS 30
+#define TB_ERR_BASE_TYPE 100
+#define TB_ERR_UNSUPPORTED (-1) /* operation on a TB_DISK table */
+#define TB_ERR_BAD_TYPE (-34)   /* unknown type name */
+#define TB_ERR_DISK_FULL (-89)
+
+/* Open modes. */
+#define TB_OPEN_READ 1
+#define TB_OPEN_NEW 2
+#define TB_OPEN_UPDATE 4
+
+/* Add modes. */
+#define TB_ADD_FIRST 1
+#define TB_ADD_LAST 2
+#define TB_ADD_SORTED 4
+
+/* Sort orders. */
+#define TB_SORT_NONE 0
+#define TB_SORT_DESC 1
+#define TB_SORT_ASC 2
+
+/* Storage kinds (the flags word of a table). */
+#define TB_STATIC_MEM 0
+#define TB_DISK 2
+#define TB_DYNAMIC_MEM 4
+
+/* The format version of every table this engine creates or writes. */
+#define TB_VERSION 106
+
+/* ---- Shared types ---------------------------------------------------------- */
+
+/* A name slot: a length-prefixed upper-case name followed by a NUL byte. */
+#define TB_NAME_SLOT 21
+typedef char TbName[TB_NAME_SLOT];
+
+/* The table descriptor.  Owned by the engine; callers read it but change it
+ * only through the engine's operations. */
+typedef struct TableInfo {
+    uint16_t version;        /* table format version, TB_VERSION */
+    char *name;              /* table name as defined */
+    char *fileName;          /* table file path, or null */
+    uint16_t flags;          /* storage kind */
+    uint16_t fieldCount;     /* n */
+    TbName *fieldNames;      /* n+1 slots; slot i-1 names field i */
+    TbName *fieldTypes;      /* n+1 slots; type name of field i */
+    int32_t *fieldOffsets;   /* n+1 entries; offset of field i at i-1 */
+    uint16_t capacity;       /* records for which storage is reserved */
+    uint16_t recordSize;     /* bytes per record */
+    uint16_t currentRecord;  /* record last read, written, added or deleted */
+    uint16_t recordCount;    /* at most 65535 */
+    void *dataHandle;        /* the movable block holding the records */
+    uint8_t *data;           /* its address as of the last lock */
+    uint8_t modified;        /* 1 once changed since created or saved */
+    uint8_t openMode;        /* 0 while closed, else the open mode */
+    uint8_t *recordBuffer;   /* zero-filled scratch record */
+    uint16_t xrefCounter;    /* XREF change counter */
+    uint16_t sortOrder;      /* TB_SORT_... */
+    uint16_t growth;         /* records added to the capacity when growing */
+    uint16_t headerFlag;     /* kept for the table file only */
+    uint16_t keyFieldCount;  /* leading fields forming the sort key */
+    uint16_t xrefRecord;     /* XREF record */
+    uint16_t reserved;       /* 0 */
+    uint16_t tableType;      /* caller's classification number */
+    char *applicationName;   /* "APPLICATION" when created */
+    int32_t *fieldSizes;     /* n+1 entries; size of field i at i-1 */
+    /* Engine-internal: records for which bytes are actually reserved in the
+     * data block (at least capacity; lets growth be amortised). */
+    uint32_t reservedRecords;
+    /* Engine-internal: the value its SysTab record keeps for it. */
+    uint32_t catalogueHandle;
+} TableInfo;
+
+/* A client: the owner of a set of tables. */
+typedef struct TbClient {
+    uint16_t ownerKey;       /* client number, or the key given to TbGetCursor */
+    uint32_t tableList;      /* always 0 */
+    uint16_t clientNumber;
+    TableInfo *catalogue;    /* the client's SysTab */
+    struct TbClient *next;   /* next (older) client */
+} TbClient;
+
+/* A SysTab record: idTable BUFFBYTE21, PTable LONGINT (25 bytes).  PTable is
+ * the descriptor's address in 32-bit builds and a 32-bit handle that
+ * TbTableFromHandle resolves in 64-bit builds. */
+#define TB_SYSTAB_RECORD_SIZE 25
+
+/* ==== Table definition and catalogue ======================================= */
+
+TbClient *GetTbClient(int32_t client, int32_t create);
+TableInfo *GetSystemTable(int32_t client);
+TableInfo *GetTableInfo(int32_t client, const char *table);
+TableInfo *GetTable(TbClient *client, const char *table);
+TableInfo *SearchSystemTT(TableInfo *catalogue, const char *table, uint16_t *recno);
+int32_t GetTableIdx(int32_t client, const char *table);
+TableInfo *GetTableInfoIdx(int32_t client, const char *table, int32_t index);
+uint32_t GetTableList(int32_t client);
+TableInfo *NewTable(const char *table, const char *file, int32_t flags, int32_t count,
+                    const TbName *names, const TbName *types, int32_t capacity);
+/* 0 when defined; the existing descriptor when the name is taken;
+ * TB_ERR_BAD_TYPE when a type name is unknown (nothing defined). */
+intptr_t DefineTable(int32_t client, const char *table, const char *file, int32_t flags,
+                     int32_t count, const TbName *names, const TbName *types,
+                     int32_t capacity, int32_t sortOrder, int32_t keyCount);
+intptr_t _DefineTable(int32_t client, const char *table, const char *file, int32_t flags,
+                      int32_t count, const TbName *names, const TbName *types,
+                      int32_t capacity, int32_t sortOrder, int32_t keyCount);
+uint16_t CalculateSize(const TbName *types, int32_t *offsets, int32_t *sizes, int32_t count);
+int32_t GetTypeSize(const char *type);
+int32_t OpenTable(int32_t client, const char *table, int32_t mode);
+int32_t CloseTable(int32_t client, const char *table);
+int32_t TableDelete(int32_t client, const char *table);
+int32_t CreateTable(int32_t client, const char *table);
+int32_t ResetTable(int32_t client, const char *table);
+int32_t SetTableType(int32_t client, const char *table, int32_t type);
+int32_t SetTableGrowth(int32_t client, const char *table, int32_t growth);
+int32_t GetTableGrowth(int32_t client, const char *table, uint16_t *growth);
+int32_t RenameTable(int32_t client, const char *oldName, const char *newName);
+int32_t RenameTableFile(int32_t client, const char *table, const char *file);
+int32_t TableExists(const TableInfo *table, const char *name);
+int32_t TableExist2(const TableInfo *table, const char *name);
+uint16_t CountStrList(const void *head);
+/* The descriptor a SysTab PTable value names (null when none). */
+TableInfo *TbTableFromHandle(uint32_t handle);
+
+/* ==== Record storage ======================================================= */
+
+int32_t TbOpenTable(TableInfo *table, int32_t mode);
+int32_t TbCloseTable(TableInfo *table, int32_t ignored);
+int32_t OpenTableMem(TableInfo *table, int32_t mode);
+int32_t OpenTableStaticMem(TableInfo *table, int32_t mode);
+int32_t CloseTableMem(TableInfo *table);
+int32_t CloseTableStaticMem(TableInfo *table);
+int32_t OpenTableDisk(TableInfo *table, int32_t mode);
+int32_t CloseTableDisk(TableInfo *table, int32_t mode);
+int32_t DeallocateStaticMemTable(TableInfo *table);
+int32_t TbGetRecord(TableInfo *table, int32_t recno, void *buffer, int32_t length);
+int32_t TbSetRecord(TableInfo *table, int32_t recno, const void *buffer, int32_t length);
+int32_t TbAddRecord(TableInfo *table, const void *buffer, int32_t length, int32_t mode);
+int32_t TbDeleteRecord(TableInfo *table, int32_t recno);
+int32_t TbResetTable(TableInfo *table);
+uint16_t TbGetNbRecs(const TableInfo *table);
+uint16_t GetNbRecs(int32_t client, const char *table);
+void *TbGetRecordAddress(TableInfo *table, int32_t recno);
+void *TbGetFieldAddress(TableInfo *table, int32_t recno, int32_t field);
+int32_t TbSetXREFChk(TableInfo *table, int32_t code);
+uint32_t TbGetXREFChk(TableInfo *table);
+uint32_t GetXREFChk(int32_t client, const char *table);
+int32_t TbInsRecord(TableInfo *table, int32_t a, int32_t b, int32_t c);
+int32_t InsRecordStaticMem(TableInfo *table, const void *buffer, int32_t length, int32_t slot);
+int32_t InsertRecordStaticMem(TableInfo *table, const void *buffer, int32_t length);
+uint32_t TbTableSize(const TableInfo *table);
+int32_t ResizeTable(int32_t client, const char *table);
+int32_t GetRecord(int32_t client, const char *table, int32_t recno, void *buffer, int32_t length);
+int32_t GetTableRecord(int32_t ignored, TableInfo *table, int32_t recno, void *buffer,
+                       int32_t length);
+int32_t SetRecord(int32_t client, const char *table, int32_t recno, const void *buffer,
+                  int32_t length);
+int32_t AddRecord(int32_t client, const char *table, const void *buffer, int32_t length,
+                  int32_t mode);
+int32_t DeleteRecord(int32_t client, const char *table, int32_t recno);
+
+/* The per-storage-kind routines behind the Tb operations. */
+int32_t GetRecordStaticMem(TableInfo *table, int32_t recno, void *buffer, int32_t length);
+int32_t GetRecordMem(TableInfo *table, int32_t recno, void *buffer, int32_t length);
+int32_t GetRecordDisk(TableInfo *table, int32_t recno, void *buffer, int32_t length);
+int32_t SetRecordStaticMem(TableInfo *table, int32_t recno, const void *buffer, int32_t length);
+int32_t SetRecordMem(TableInfo *table, int32_t recno, const void *buffer, int32_t length);
+int32_t SetRecordDisk(TableInfo *table, int32_t recno, const void *buffer, int32_t length);
+int32_t AddRecordStaticMem(TableInfo *table, const void *buffer, int32_t length, int32_t mode);
+int32_t AddRecordMem(TableInfo *table, const void *buffer, int32_t length, int32_t mode);
+int32_t AddRecordDisk(TableInfo *table, const void *buffer, int32_t length, int32_t mode);
+int32_t DeleteRecordStaticMem(TableInfo *table, int32_t recno);
+int32_t DeleteRecordMem(TableInfo *table, int32_t recno);
+int32_t DeleteRecordDisk(TableInfo *table, int32_t recno);
+int32_t InsRecordMem(TableInfo *table, int32_t a, int32_t b, int32_t c);
+int32_t InsRecordDynamicMem(TableInfo *table, int32_t a, int32_t b, int32_t c);
+int32_t InsRecordDisk(TableInfo *table, int32_t a, int32_t b, int32_t c);
+
+/* ==== Sorting and searching ================================================ */
+
+/* Compares two field images by the field's type name; size bounds text. */
+int32_t tMemCmp(const void *a, const void *b, const char *type, int32_t size);
+/* Length-prefixed texts; a final '%' on the right matches any character. */
+int32_t sstrcmp(const char *left, const char *right);
+/* Record images compared on their first k fields (op is not used). */
+int32_t CmpRecords(TableInfo *table, int32_t k, const void *a, const void *b, int32_t op);
+int32_t CmpNbRecords(TableInfo *table, int32_t k, const void *image, int32_t recno, int32_t op);
+int32_t TbCmpRecords(TableInfo *table, int32_t k, const void *a, const void *b, int32_t op);
+int32_t _stSearchInsPos(TableInfo *table, int32_t k, const void *record);
+int32_t _SearchFirstRef(TableInfo *table, int32_t k, const void *key, uint16_t *recno);
+
+/* ==== Cursors and clients ================================================= */
+
+/* A fresh client number (one above the newest client's) owned by ownerKey. */
+int32_t TbGetCursor(int32_t ownerKey);
+int32_t CloseCursor(int32_t client);
+int32_t ClientDone(int32_t ownerKey);
+int32_t AllClientDone(void);
+int32_t CloseCursorTables(int32_t client, TableInfo *catalogue);
+TbClient *GetTableOfClients(void);
+/* Stores up to *count client numbers holding the table; *count := stored. */
+int32_t FindTableCursor(const char *table, uint16_t *count, uint16_t *clients);
+
+/* ==== File and memory utilities ============================================ */
+
+/* Files are 32-bit handles; a failed open answers the negated system error. */
+int32_t Exists(const char *path);
+int32_t _Exists(const char *path);
+int32_t _fsize(int32_t file);
+int32_t QRTFileSplit(const char *path, char *dir, char *name, char *ext);
+int32_t QRTGetCurDir(char *buffer, int32_t drive, int32_t size);
+int32_t QRTBlockRead(int32_t file, void *buffer, int32_t count, int32_t *read);
+int32_t QRTBlockWrite(int32_t file, const void *buffer, int32_t count);
+int32_t QRTGetFTime(int32_t file, uint32_t *time);
+int32_t QRTGetFAttr(int32_t file, uint32_t *attributes);
+int32_t QRTDeleteFile(const char *path);
+int32_t AppendFile(const char *source, const char *destination);
+int32_t ExtractFile(const char *container, const char *destination, uint32_t offset,
+                    uint32_t count);
+int32_t ExtractOrgFile(const char *container, const char *destination, uint32_t offset,
+                       uint32_t count);
+/* Copies the file to the same path with ".BAK" appended. */
+int32_t QRTCopyFile(const char *path);
+int32_t QRTMemoryRead(const void *address, int32_t offset, void *destination, int32_t count);
+int32_t QRTMemoryWrite(void *address, int32_t offset, const void *source, int32_t count);
+
+/* ==== String utilities ===================================================== */
+
+/* The length-prefixed form of text in a 1,024-byte buffer of the calling
+ * thread; each call overwrites that thread's previous result. */
+char *strPas(const char *text);
+char *strpCopy(char *destination, const char *text);
+char *strcpy__(char *destination, const char *text);
+int32_t stricmp__(const char *a, const char *b);
+char *UpperCase(char *text);
+char *_NewStr(const char *text);
+int32_t Min(int32_t a, int32_t b);
+int32_t MinI(int32_t a, int32_t b);
+void *PtrAdd(void *address, int32_t offset);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QRT32_H */

@@ -1,0 +1,121 @@
+// Value and record comparison, and the binary searches sorted insertion uses.
+#include "compare.h"
+#include "engine.h"
+#include "types.h"
+
+#include <cstring>
+
+namespace {
+
+template <typename T>
+T load(const void *at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+template <typename T>
+int32_t three_way(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int32_t compare_cstrings(const uint8_t *a, const uint8_t *b, int32_t size) {
+    for (int32_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+        if (a[i] == 0) break;
+    }
+    return 0;
+}
+
+uint16_t clamp_keys(const TableInfo *t, int32_t k) {
+    int32_t keys = k & 0xFFFF;
+    return static_cast<uint16_t>(keys > t->fieldCount ? t->fieldCount : keys);
+}
+
+int32_t compare_images(TableInfo *t, int32_t k, const uint8_t *a, const uint8_t *b) {
+    uint16_t keys = clamp_keys(t, k);
+    for (uint16_t i = 0; i < keys; ++i) {
+        int32_t offset = t->fieldOffsets[i];
+        int32_t d = tMemCmp(a + offset, b + offset, t->fieldTypes[i], t->fieldSizes[i]);
+        if (d != 0) return d;
+    }
+    return 0;
+}
+
+const uint8_t *stored(TableInfo *t, uint16_t recno) {
+    return static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
+}
+
+}  // namespace
+
+namespace qrt {
+
+int32_t compare_with_record(TableInfo *t, int32_t k, const void *key, uint16_t recno) {
+    const uint8_t *record = stored(t, recno);
+    if (!record) return 0;
+    return compare_images(t, k, static_cast<const uint8_t *>(key), record);
+}
+
+bool sorts_before(TableInfo *t, const void *image, uint16_t recno) {
+    int32_t d = compare_with_record(t, t->keyFieldCount, image, recno);
+    return t->sortOrder == TB_SORT_ASC ? d < 0 : (t->sortOrder == TB_SORT_DESC ? d > 0 : false);
+}
+
+}  // namespace qrt
+
+extern "C" {
+
+int32_t sstrcmp(const char *left, const char *right) {
+    const uint8_t *l = reinterpret_cast<const uint8_t *>(left);
+    const uint8_t *r = reinterpret_cast<const uint8_t *>(right);
+    int32_t ll = l[0], lr = r[0];
+    int32_t prefix = ll < lr ? ll : lr;
+    // A final percent sign on the right matches any character.
+    if (lr > 0 && r[lr] == '%') prefix = (lr - 1 < ll) ? lr - 1 : ll;
+    for (int32_t i = 1; i <= prefix; ++i)
+        if (l[i] != r[i]) return static_cast<int32_t>(l[i]) - static_cast<int32_t>(r[i]);
+    if (lr > ll) return -1;
+    if (lr < ll) return 1;
+    return 0;
+}
+
+int32_t tMemCmp(const void *a, const void *b, const char *type, int32_t size) {
+    switch (qrt::type_kind(type)) {
+    case qrt::TypeKind::String:
+    case qrt::TypeKind::PString:
+        return sstrcmp(static_cast<const char *>(a), static_cast<const char *>(b));
+    case qrt::TypeKind::CString:
+    case qrt::TypeKind::BuffByte:
+        return compare_cstrings(static_cast<const uint8_t *>(a), static_cast<const uint8_t *>(b),
+                                size);
+    case qrt::TypeKind::Float:
+    case qrt::TypeKind::Real6:  // its first four bytes, read as a float
+        return three_way(load<float>(a), load<float>(b));
+    case qrt::TypeKind::Double: return three_way(load<double>(a), load<double>(b));
+    case qrt::TypeKind::Long: return three_way(load<int32_t>(a), load<int32_t>(b));
+    case qrt::TypeKind::Short: return load<int16_t>(a) - load<int16_t>(b);
+    case qrt::TypeKind::Int16:
+    case qrt::TypeKind::Word: return load<uint16_t>(a) - load<uint16_t>(b);
+    case qrt::TypeKind::Byte: return load<uint8_t>(a) - load<uint8_t>(b);
+    case qrt::TypeKind::Char: return load<int8_t>(a) - load<int8_t>(b);
+    case qrt::TypeKind::Byte224:
+    case qrt::TypeKind::Unknown: break;
+    }
+    return 0;
+}
+
+int32_t CmpRecords(TableInfo *t, int32_t k, const void *a, const void *b, int32_t) {
+    return compare_images(t, k, static_cast<const uint8_t *>(a),
+                          static_cast<const uint8_t *>(b));
+}
+
+int32_t TbCmpRecords(TableInfo *t, int32_t k, const void *a, const void *b, int32_t op) {
+    if (!t) return -1;
+    return CmpRecords(t, k, a, b, op);
+}
+
+int32_t CmpNbRecords(TableInfo *t, int32_t k, const void *image, int32_t recno, int32_t) {
+    return qrt::compare_with_record(t, k, image, static_cast<uint16_t>(recno & 0xFFFF));
+}
+
+}  // extern "C"

@@ -1,0 +1,59 @@
+// Engine-internal helpers shared by the families of the table engine.
+#ifndef QRT_ENGINE_H
+#define QRT_ENGINE_H
+
+#include "qrt32.h"
+#include "platform/platform.h"
+
+#include <cstdint>
+
+namespace qrt {
+
+// ---- Engine-wide state (attach.cpp) -------------------------------------------
+plat::Lock &client_list_lock();
+plat::Lock &guarded_copy_lock();
+plat::Lock &pointer_lock();
+void engine_attach();
+void engine_detach();
+int32_t process_count();
+
+// ---- Table handles (handles.cpp) ------------------------------------------------
+// The 32-bit value a SysTab record keeps for a descriptor: its address in
+// 32-bit builds, a registered number in 64-bit builds.
+uint32_t handle_of(TableInfo *table);
+TableInfo *table_of(uint32_t handle);
+void forget_handle(uint32_t handle);
+
+// ---- Names (names.cpp) -------------------------------------------------------------
+// True when the first byte marks a length-prefixed name.
+inline bool is_prefixed(const char *name) {
+    return name && static_cast<signed char>(name[0]) <= 64;
+}
+// The characters of a name in either form, NUL-terminated copy into out
+// (at most out_size - 1 characters).
+void plain_name(const char *name, char *out, size_t out_size);
+// A name in either form as a length-prefixed, NUL-terminated upper-case slot.
+void name_to_slot(const char *name, TbName slot, bool upper);
+// Case-insensitive ASCII comparison of two NUL-terminated strings.
+int compare_nocase(const char *a, const char *b);
+
+// ---- Memory (memory.cpp) ------------------------------------------------------------
+// Engine allocations: zeroed, locked global memory blocks.
+void *alloc_zeroed(size_t size);
+void release(void *block);
+char *copy_string(const char *text);  // null for null or empty
+
+// ---- Records (records.cpp) ------------------------------------------------------------
+void mark_changed(TableInfo *table);
+void destroy_table(TableInfo *table);  // releases storage and the descriptor
+
+// ---- Clients (catalogue.cpp) ----------------------------------------------------------
+TbClient *client_list();
+void unlink_client(TbClient *client);
+
+// ---- SysTab records --------------------------------------------------------------------
+constexpr int kSysTabNameSize = 21;
+
+}  // namespace qrt
+
+#endif

@@ -1,0 +1,1 @@
+// Conversions between the 6-byte real type and text.

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the builds and tests need, only what is missing.
+# Idempotent; needs root (or sudo). Downloads nothing but Debian packages.
+set -euo pipefail
+
+packages=(
+  cmake g++ make ninja-build
+  googletest libgtest-dev libbenchmark-dev
+  g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
+  wine wine32:i386 xvfb xauth imagemagick x11-utils
+  clang libclang-rt-14-dev hyperfine
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all packages present"
+  exit 0
+fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  as_root dpkg --add-architecture i386
+fi
+echo "setup: installing ${missing[*]}"
+as_root apt-get update -qq
+DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
