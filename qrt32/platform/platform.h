@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace plat {
@@ -76,12 +77,67 @@ bool file_exists(const char *path);
 bool file_dos_time(int32_t file, uint16_t *dos_time);
 // Attributes of an open file in the Windows FILE_ATTRIBUTE_* numbering.
 bool file_attributes(int32_t file, uint32_t *attributes);
+// Sets a file's last access and last write times (seconds since 1970, UTC).
+bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
 
 // ---- Current directory ---------------------------------------------------------
 // Writes the current directory into buffer (at most size bytes with the NUL);
 // answers its length, or 0 when it does not fit or cannot be read.
 uint32_t current_directory(char *buffer, uint32_t size);
 bool set_current_directory(const char *path);
+
+// ---- Directory listing and path status -------------------------------------------
+// The separator the system writes between a directory and a name.
+char path_separator();
+
+// One entry of a directory listing.  The attributes and the three times are
+// the listing's own data on Windows (the find data: FILE_ATTRIBUTE_* numbering,
+// FILETIME values, 100 ns units since 1601 UTC); on POSIX they are made from
+// the entry's status in the same numbering (creation time: the status change
+// time).  Sizes are 64-bit, so files of 4 GiB and more keep their size.
+struct DirEntry {
+    std::string name;
+    uint64_t size = 0;
+    bool is_directory = false;
+    uint32_t attributes = 0;
+    uint64_t creation_time = 0;
+    uint64_t access_time = 0;
+    uint64_t write_time = 0;
+};
+
+// Lists one directory: every entry the system gives, "." and ".." included
+// (callers skip them), in the system's order.  On Windows the listing pattern
+// is directory + "\*" as given, so "" lists the root of the current drive and
+// "C:" the root of drive C; on POSIX "" lists "/".  Symbolic links are followed
+// for the size and the directory flag, as the path status does.
+class DirListing {
+public:
+    explicit DirListing(const std::string &directory);
+    ~DirListing();
+    DirListing(const DirListing &) = delete;
+    DirListing &operator=(const DirListing &) = delete;
+    // False when the directory could not be listed (missing, no access, ...).
+    bool is_open() const { return state_ != nullptr; }
+    // Takes the next entry, the first one included; false once exhausted.
+    bool next(DirEntry &entry);
+
+private:
+    struct State;
+    State *state_ = nullptr;
+};
+
+// What the run-time library's status call says of a path (symbolic links
+// followed).  Failure: the call failed (missing, no access, name too long).
+enum class PathKind { Directory, Regular, Other, Failure };
+struct PathStatus {
+    PathKind kind = PathKind::Failure;
+    uint64_t size = 0;             // 64-bit: right for files of 2 GiB and more
+    std::time_t modified = 0;      // st_mtime
+    std::time_t accessed = 0;      // st_atime
+    std::time_t changed = 0;       // st_ctime (the creation time on Windows)
+    uint32_t mode = 0;             // st_mode
+};
+PathStatus path_status(const char *path);
 
 // ---- Test seams -----------------------------------------------------------------
 // Makes the k-th file_write from now on (1-based) fail; 0 turns it off.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -74,6 +75,17 @@ int32_t windows_error(int err) {
     }
 }
 
+// Windows tells a missing file (2) from a missing directory on its path (3).
+int32_t open_error(const char *path, int err) {
+    if (err != ENOENT) return windows_error(err);
+    std::string parent(path);
+    size_t slash = parent.find_last_of('/');
+    if (slash == std::string::npos) return 2;
+    parent.resize(slash ? slash : 1);
+    struct stat st;
+    return (::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ? 2 : 3;
+}
+
 int write_seam = 0;  // the k-th write from now fails; 0 off
 void (*write_observer)(uint32_t) = nullptr;
 
@@ -93,7 +105,7 @@ int32_t file_open(const char *path, OpenMode mode) {
     case OpenMode::Write: flags |= O_WRONLY; break;
     }
     int fd = ::open(path, flags, 0666);
-    if (fd < 0) return -windows_error(errno);
+    if (fd < 0) return -open_error(path, errno);
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -180,6 +192,13 @@ bool file_attributes(int32_t file, uint32_t *attributes) {
     return true;
 }
 
+bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
+    struct timespec times[2] = {};
+    times[0].tv_sec = static_cast<time_t>(access_time);
+    times[1].tv_sec = static_cast<time_t>(write_time);
+    return path && utimensat(AT_FDCWD, path, times, 0) == 0;
+}
+
 // ---- Current directory ---------------------------------------------------------
 
 uint32_t current_directory(char *buffer, uint32_t size) {
@@ -189,5 +208,80 @@ uint32_t current_directory(char *buffer, uint32_t size) {
 }
 
 bool set_current_directory(const char *path) { return path && ::chdir(path) == 0; }
+
+// ---- Directory listing and path status -------------------------------------------
+
+char path_separator() { return '/'; }
+
+namespace {
+
+// Seconds and nanoseconds since 1970 as a FILETIME value (100 ns since 1601).
+uint64_t as_filetime(const struct timespec &time) {
+    const int64_t kSecondsFrom1601To1970 = 11644473600LL;
+    if (time.tv_sec < -kSecondsFrom1601To1970) return 0;
+    return static_cast<uint64_t>(time.tv_sec + kSecondsFrom1601To1970) * 10000000u +
+           static_cast<uint64_t>(time.tv_nsec / 100);
+}
+
+// The listing data Windows would give, made from the entry's status.
+void copy_status(const struct stat &st, DirEntry &entry) {
+    const uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
+    entry.is_directory = S_ISDIR(st.st_mode);
+    entry.size = entry.is_directory ? 0 : static_cast<uint64_t>(st.st_size);
+    entry.attributes = entry.is_directory ? kDirectory : kArchive;
+    if (!(st.st_mode & S_IWUSR)) entry.attributes |= kReadOnly;
+    entry.creation_time = as_filetime(st.st_ctim);
+    entry.access_time = as_filetime(st.st_atim);
+    entry.write_time = as_filetime(st.st_mtim);
+}
+
+}  // namespace
+
+struct DirListing::State {
+    DIR *dir = nullptr;
+};
+
+DirListing::DirListing(const std::string &directory) {
+    DIR *dir = ::opendir(directory.empty() ? "/" : directory.c_str());
+    if (!dir) return;
+    state_ = new (std::nothrow) State;
+    if (state_) state_->dir = dir;
+    else ::closedir(dir);
+}
+
+DirListing::~DirListing() {
+    if (!state_) return;
+    ::closedir(state_->dir);
+    delete state_;
+}
+
+bool DirListing::next(DirEntry &entry) {
+    if (!state_) return false;
+    struct dirent *found = ::readdir(state_->dir);
+    if (!found) return false;
+    entry = DirEntry();
+    entry.name = found->d_name;
+    // The status of the entry itself; one that cannot be read (a dangling
+    // link, say) keeps size 0 and what the listing says of its type.
+    struct stat st;
+    if (::fstatat(dirfd(state_->dir), found->d_name, &st, 0) == 0) copy_status(st, entry);
+    else entry.is_directory = found->d_type == DT_DIR;
+    return true;
+}
+
+PathStatus path_status(const char *path) {
+    PathStatus status;
+    struct stat st;
+    if (!path || ::stat(path, &st) != 0) return status;
+    status.kind = S_ISDIR(st.st_mode) ? PathKind::Directory
+                : S_ISREG(st.st_mode) ? PathKind::Regular
+                                      : PathKind::Other;
+    status.size = static_cast<uint64_t>(st.st_size);
+    status.modified = st.st_mtime;
+    status.accessed = st.st_atime;
+    status.changed = st.st_ctime;
+    status.mode = st.st_mode;
+    return status;
+}
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 
@@ -45,15 +47,17 @@ void block_free(void *block) {
 void *block_handle(void *block) { return block ? GlobalHandle(block) : nullptr; }
 
 // ---- Guarded memory copy ------------------------------------------------------
-// ReadProcessMemory on our own process fails instead of faulting when either
-// side is not accessible.
+// Both ranges are probed in the process itself before the copy: an
+// inaccessible side makes the copy fail without a fault.  (ReadProcessMemory
+// on our own process does the same but costs a server round trip per record
+// under Wine.)
 
 bool guarded_copy(void *destination, const void *source, size_t n) {
     if (n == 0) return true;
     if (!destination || !source) return false;
-    SIZE_T done = 0;
-    BOOL ok = ReadProcessMemory(GetCurrentProcess(), source, destination, n, &done);
-    return ok && done == n;
+    if (IsBadReadPtr(source, n) || IsBadWritePtr(destination, n)) return false;
+    std::memmove(destination, source, n);
+    return true;
 }
 
 // ---- Locks --------------------------------------------------------------------
@@ -162,6 +166,31 @@ bool file_attributes(int32_t file, uint32_t *attributes) {
     return true;
 }
 
+namespace {
+
+FILETIME file_time_of(int64_t unix_time) {
+    // 100-nanosecond intervals since 1601.
+    const int64_t kEpochDifference = 11644473600LL;
+    uint64_t ticks = static_cast<uint64_t>(unix_time + kEpochDifference) * 10000000ULL;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return ft;
+}
+
+}  // namespace
+
+bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
+    if (!path) return false;
+    HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FILETIME accessed = file_time_of(access_time), written = file_time_of(write_time);
+    BOOL ok = SetFileTime(h, nullptr, &accessed, &written);
+    CloseHandle(h);
+    return ok != 0;
+}
+
 // ---- Current directory ---------------------------------------------------------
 
 uint32_t current_directory(char *buffer, uint32_t size) {
@@ -171,5 +200,81 @@ uint32_t current_directory(char *buffer, uint32_t size) {
 }
 
 bool set_current_directory(const char *path) { return path && SetCurrentDirectoryA(path); }
+
+// ---- Directory listing and path status -------------------------------------------
+
+char path_separator() { return '\\'; }
+
+namespace {
+
+uint64_t as_u64(const FILETIME &time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+void copy_find_data(const WIN32_FIND_DATAA &data, DirEntry &entry) {
+    entry.name = data.cFileName;
+    entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.attributes = data.dwFileAttributes;
+    entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.creation_time = as_u64(data.ftCreationTime);
+    entry.access_time = as_u64(data.ftLastAccessTime);
+    entry.write_time = as_u64(data.ftLastWriteTime);
+}
+
+}  // namespace
+
+// FindFirstFile hands out the first entry with the handle: it waits in data
+// until the first next().
+struct DirListing::State {
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA data;
+    bool first_pending = true;
+};
+
+DirListing::DirListing(const std::string &directory) {
+    State *state = new (std::nothrow) State;
+    if (!state) return;
+    const std::string pattern = directory + "\\*";
+    state->find = FindFirstFileA(pattern.c_str(), &state->data);
+    if (state->find == INVALID_HANDLE_VALUE) {
+        delete state;
+        return;
+    }
+    state_ = state;
+}
+
+DirListing::~DirListing() {
+    if (!state_) return;
+    FindClose(state_->find);
+    delete state_;
+}
+
+bool DirListing::next(DirEntry &entry) {
+    if (!state_) return false;
+    if (state_->first_pending) {
+        state_->first_pending = false;
+    } else if (!FindNextFileA(state_->find, &state_->data)) {
+        return false;  // ERROR_NO_MORE_FILES, or the listing broke off
+    }
+    copy_find_data(state_->data, entry);
+    return true;
+}
+
+// The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
+PathStatus path_status(const char *path) {
+    PathStatus status;
+    struct _stat64 st;
+    if (!path || _stat64(path, &st) != 0) return status;
+    const unsigned type = st.st_mode & _S_IFMT;
+    status.kind = type == _S_IFDIR ? PathKind::Directory
+                : type == _S_IFREG ? PathKind::Regular
+                                   : PathKind::Other;
+    status.size = static_cast<uint64_t>(st.st_size);
+    status.modified = st.st_mtime;
+    status.accessed = st.st_atime;
+    status.changed = st.st_ctime;
+    status.mode = st.st_mode;
+    return status;
+}
 
 }  // namespace plat

@@ -1,1 +1,178 @@
-#include <gtest/gtest.h>
+// File and memory utilities.
+#include "test_support.h"
+#include "platform/platform.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using qrt_test::read_file;
+using qrt_test::write_file;
+
+namespace {
+
+class FileUtil : public ::testing::Test {
+protected:
+    void SetUp() override { dir = qrt_test::make_temp_dir(); }
+    void TearDown() override { qrt_test::remove_tree(dir); }
+    std::string path(const char *name) const { return dir + "/" + name; }
+    std::string dir;
+};
+
+TEST_F(FileUtil, ExistsLeavesTheFileAlone) {
+    write_file(path("a.txt"), "hello");
+    EXPECT_EQ(Exists(path("a.txt").c_str()), 1);
+    EXPECT_EQ(_Exists(path("a.txt").c_str()), 1);
+    EXPECT_EQ(read_file(path("a.txt")), "hello");
+    EXPECT_EQ(Exists(path("missing").c_str()), 0);
+    EXPECT_EQ(Exists(dir.c_str()), 0);  // a directory is no file
+}
+
+struct SplitCase {
+    const char *path, *dir, *name, *ext;
+};
+
+TEST(FileSplit, SplitsDirectoryNameAndExtension) {
+    const SplitCase cases[] = {
+        {"C:\\WORK\\FOLVANE.MBF", "\\WORK\\", "FOLVANE", ".MBF"},
+        {"FOLVANE.MBF", "", "FOLVANE", ".MBF"},
+        {"C:README", "", "README", ""},
+        {"\\A.B\\C", "\\A.B\\", "C", ""},
+        {"/tmp/x/list.tar.db", "/tmp/x/", "list.tar", ".db"},
+        {"", "", "", ""},
+    };
+    for (const SplitCase &c : cases) {
+        char dir[256], name[256], ext[256];
+        EXPECT_EQ(QRTFileSplit(c.path, dir, name, ext), 0);
+        EXPECT_STREQ(dir, c.dir) << c.path;
+        EXPECT_STREQ(name, c.name) << c.path;
+        EXPECT_STREQ(ext, c.ext) << c.path;
+    }
+}
+
+TEST(FileSplit, LongPartsAreCutToTheirBuffers) {
+    std::string long_path = "\\" + std::string(400, 'd') + "\\" + std::string(300, 'n') + ".e";
+    char dir[256], name[256], ext[256];
+    QRTFileSplit(long_path.c_str(), dir, name, ext);
+    EXPECT_EQ(std::strlen(dir), 255u);
+    EXPECT_EQ(std::strlen(name), 255u);
+    EXPECT_STREQ(ext, ".e");
+}
+
+std::vector<uint32_t> *write_sizes = nullptr;
+void record_write(uint32_t count) { write_sizes->push_back(count); }
+
+TEST_F(FileUtil, ExtractFileCopiesInChunks) {
+    std::string content(50000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    write_file(path("box"), content);
+    std::vector<uint32_t> sizes;
+    write_sizes = &sizes;
+    plat::observe_writes(record_write);
+    EXPECT_EQ(ExtractFile(path("box").c_str(), path("out").c_str(), 100, 40000), 0);
+    plat::observe_writes(nullptr);
+    EXPECT_EQ(sizes, (std::vector<uint32_t>{16384, 16384, 7232}));
+    EXPECT_EQ(read_file(path("out")), content.substr(100, 40000));
+}
+
+TEST_F(FileUtil, ExtractFileStopsAtTheContainerEnd) {
+    write_file(path("box"), "0123456789");
+    ExtractOrgFile(path("box").c_str(), path("out").c_str(), 6, 100);
+    EXPECT_EQ(read_file(path("out")), "6789");
+    ExtractFile(path("box").c_str(), path("empty").c_str(), 0, 0);
+    EXPECT_EQ(Exists(path("empty").c_str()), 1);
+    EXPECT_EQ(read_file(path("empty")), "");
+}
+
+TEST_F(FileUtil, AppendFileCreatesOrExtends) {
+    write_file(path("src"), "abc");
+    AppendFile(path("src").c_str(), path("dst").c_str());
+    EXPECT_EQ(read_file(path("dst")), "abc");
+    AppendFile(path("src").c_str(), path("dst").c_str());
+    EXPECT_EQ(read_file(path("dst")), "abcabc");
+}
+
+TEST_F(FileUtil, CopyFileMakesABackup) {
+    write_file(path("list.db"), "list");
+    EXPECT_EQ(QRTCopyFile(path("list.db").c_str()), 0);
+    EXPECT_EQ(read_file(path("list.db.BAK")), "list");
+}
+
+TEST_F(FileUtil, DeleteFile) {
+    write_file(path("gone"), "x");
+    EXPECT_EQ(QRTDeleteFile(path("gone").c_str()), 0);
+    EXPECT_EQ(Exists(path("gone").c_str()), 0);
+    EXPECT_EQ(QRTDeleteFile(path("gone").c_str()), 0);
+}
+
+TEST_F(FileUtil, BlockTransferSizeAndTime) {
+    write_file(path("f"), std::string(1000, 'q'));
+    // 2026-01-02 13:45:30 UTC.
+    ASSERT_TRUE(plat::set_file_times(path("f").c_str(), 1767361530, 1767361530));
+    int32_t file = plat::file_open(path("f").c_str(), plat::OpenMode::ReadWrite);
+    ASSERT_GE(file, 0);
+    uint32_t time = 0;
+    EXPECT_EQ(QRTGetFTime(file, &time), 0);
+    EXPECT_EQ(time, 0x6DAFu);
+    uint32_t attributes = 0;
+    EXPECT_EQ(QRTGetFAttr(file, &attributes), 0);
+    EXPECT_EQ(attributes & 0x10u, 0u);  // not a directory
+    plat::file_seek(file, 10, plat::Seek::Begin);
+    EXPECT_EQ(_fsize(file), 1000);
+    char buffer[600];
+    int32_t got = -7;
+    EXPECT_EQ(QRTBlockRead(file, buffer, 600, &got), 600);  // _fsize left it at the start
+    EXPECT_EQ(got, 600);
+    EXPECT_EQ(QRTBlockRead(file, buffer, 600, &got), 400);
+    EXPECT_EQ(QRTBlockRead(file, buffer, 600, &got), 0);
+    EXPECT_EQ(QRTBlockWrite(file, "tail", 4), 4);
+    plat::file_close(file);
+    EXPECT_EQ(read_file(path("f")).size(), 1004u);
+}
+
+TEST(FileOpen, FailureAnswersTheNegatedSystemError) {
+    EXPECT_EQ(plat::file_open("/no/such/dir/file", plat::OpenMode::Read), -3);
+    std::string dir = qrt_test::make_temp_dir();
+    EXPECT_EQ(plat::file_open((dir + "/missing").c_str(), plat::OpenMode::Read), -2);
+    qrt_test::remove_tree(dir);
+}
+
+TEST(FileOpen, PathsBeyondTheClassicLimitOpen) {
+    std::string dir = qrt_test::make_temp_dir();
+    std::string deep = dir + "/" + std::string(100, 'a') + "/" + std::string(100, 'b');
+    std::filesystem::create_directories(deep);
+    std::string file = deep + "/file.txt";
+    write_file(file, "deep");
+    ASSERT_GT(file.size(), 200u);
+    EXPECT_EQ(Exists(file.c_str()), 1);
+    int32_t handle = plat::file_open(file.c_str(), plat::OpenMode::Read);
+    EXPECT_GE(handle, 0);
+    plat::file_close(handle);
+    qrt_test::remove_tree(dir);
+}
+
+TEST(CurrentDirectory, AnswersItsLength) {
+    char buffer[1024];
+    int32_t length = QRTGetCurDir(buffer, 0, sizeof buffer);
+    EXPECT_GT(length, 0);
+    EXPECT_EQ(static_cast<size_t>(length), std::strlen(buffer));
+    char tiny[2];
+    EXPECT_EQ(QRTGetCurDir(tiny, 0, sizeof tiny), 0);
+}
+
+TEST(GuardedCopy, UnreadableMemoryLeavesTheBufferAlone) {
+    char out[8] = "keepme";
+    EXPECT_EQ(QRTMemoryRead(nullptr, 0, out, 4), 0);
+    EXPECT_STREQ(out, "keepme");
+    EXPECT_EQ(QRTMemoryRead(reinterpret_cast<void *>(16), 0, out, 4), 0);
+    EXPECT_STREQ(out, "keepme");
+    EXPECT_EQ(QRTMemoryWrite(reinterpret_cast<void *>(16), 0, "xx", 2), 0);
+    const char source[] = "abcdef";
+    EXPECT_EQ(QRTMemoryRead(source, 2, out, 3), 0);
+    EXPECT_EQ(std::string(out, 3), "cde");
+    char target[8] = "-------";
+    EXPECT_EQ(QRTMemoryWrite(target, 1, "XYZ", 3), 0);
+    EXPECT_STREQ(target, "-XYZ---");
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Small helpers shared by the engine's tests.
+#ifndef QRT_TEST_SUPPORT_H
+#define QRT_TEST_SUPPORT_H
+
+#include "qrt32.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace qrt_test {
+
+// Field names or type names as NUL-terminated 21-byte slots, as DefineTable takes them.
+inline std::vector<TbName> slots(std::initializer_list<const char *> names) {
+    std::vector<TbName> out(names.size() + 1);
+    std::memset(out.data(), 0, out.size() * sizeof(TbName));
+    size_t i = 0;
+    for (const char *n : names) std::snprintf(out[i++], TB_NAME_SLOT, "%s", n);
+    return out;
+}
+
+inline intptr_t define(int32_t client, const char *table, std::initializer_list<const char *> fields,
+                       std::initializer_list<const char *> types, int32_t capacity = 1,
+                       int32_t sortOrder = 0, int32_t keys = 0) {
+    std::vector<TbName> f = slots(fields), t = slots(types);
+    return DefineTable(client, table, nullptr, TB_STATIC_MEM, static_cast<int32_t>(fields.size()),
+                       f.data(), t.data(), capacity, sortOrder, keys);
+}
+
+// Every test starts and ends with no clients.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { AllClientDone(); }
+    void TearDown() override { AllClientDone(); }
+};
+
+// A scratch directory of the test's own, removed afterwards.
+std::string make_temp_dir();
+void remove_tree(const std::string &dir);
+void write_file(const std::string &path, const std::string &bytes);
+std::string read_file(const std::string &path);
+
+}  // namespace qrt_test
+
+#endif
