@@ -9,10 +9,12 @@
 #include <new>
 
 #include <dirent.h>
+#include <csetjmp>
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace plat {
@@ -33,16 +35,59 @@ void block_free(void *block) { std::free(block); }
 void *block_handle(void *block) { return block; }
 
 // ---- Guarded memory copy ------------------------------------------------------
-// process_vm_readv on our own process copies like memcpy but reports EFAULT
-// instead of faulting when either side is not accessible.
+// A fault inside the copy is caught by our SIGSEGV/SIGBUS handler, which jumps
+// back out of the copy: a bad address costs a failed copy, not the process, and
+// a good one costs no system call.  Faults elsewhere go on to the handler that
+// was there before ours.
+
+namespace {
+
+thread_local sigjmp_buf *active_guard = nullptr;
+struct sigaction previous_segv, previous_bus;
+
+void on_fault(int signal, siginfo_t *, void *) {
+    if (sigjmp_buf *guard = active_guard) {
+        active_guard = nullptr;
+        siglongjmp(*guard, 1);
+    }
+    // Not a guarded copy: give the fault back to whoever handled it before.
+    sigaction(signal, signal == SIGSEGV ? &previous_segv : &previous_bus, nullptr);
+}
+
+void install_fault_handler() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &previous_segv);
+    sigaction(SIGBUS, &action, &previous_bus);
+}
+
+// Touches one byte of every page of the range, in our own code, so that a
+// wild address is caught before any checked library copy sees it.
+__attribute__((no_sanitize("address", "undefined"), noinline)) void probe(const void *at, size_t n) {
+    const volatile unsigned char *bytes = static_cast<const volatile unsigned char *>(at);
+    const size_t kPage = 4096;
+    for (size_t offset = 0; offset < n; offset += kPage) (void)bytes[offset];
+    (void)bytes[n - 1];
+}
+
+}  // namespace
 
 bool guarded_copy(void *destination, const void *source, size_t n) {
     if (n == 0) return true;
     if (!destination || !source) return false;
-    struct iovec local = {destination, n};
-    struct iovec remote = {const_cast<void *>(source), n};
-    ssize_t done = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
-    return done == static_cast<ssize_t>(n);
+    static std::once_flag installed;
+    std::call_once(installed, install_fault_handler);
+    sigjmp_buf guard;
+    if (sigsetjmp(guard, 0) != 0) return false;  // a fault jumped back here
+    active_guard = &guard;
+    probe(source, n);
+    probe(destination, n);
+    std::memmove(destination, source, n);
+    active_guard = nullptr;
+    return true;
 }
 
 // ---- Locks --------------------------------------------------------------------

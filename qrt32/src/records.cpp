@@ -22,12 +22,12 @@ uint8_t *slot_address(TableInfo *t, uint32_t recno) {
     return t->data + bytes_for(t, recno - 1);
 }
 
-// Makes room for `records` records in the data block.  Bytes are reserved in
-// steps of half the block again, so that filling a table costs amortised
-// constant time whatever its growth value.
+// Makes room for `records` records in the data block.  The reservation at
+// least doubles each time, so that filling a table costs amortised constant
+// time whatever its growth value; capacity keeps its own arithmetic.
 bool reserve_records(TableInfo *t, uint32_t records) {
     if (records <= t->reservedRecords && t->data) return true;
-    uint32_t step = t->reservedRecords / 2 + 16;
+    uint32_t step = t->reservedRecords + 16;
     uint32_t target = t->reservedRecords + step;
     if (target < records) target = records;
     if (target > kMaxRecords) target = kMaxRecords;
