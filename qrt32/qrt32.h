@@ -217,7 +217,48 @@ int32_t InsRecordMem(TableInfo *table, int32_t a, int32_t b, int32_t c);
 int32_t InsRecordDynamicMem(TableInfo *table, int32_t a, int32_t b, int32_t c);
 int32_t InsRecordDisk(TableInfo *table, int32_t a, int32_t b, int32_t c);
 
+/* ==== Table files ========================================================== */
+
+/* Saves under path (either name form); the buffer then holds the file's name
+ * and extension.  A failed save leaves any previous file as it was. */
+int32_t SaveTable(int32_t client, const char *table, char *path);
+int32_t TbSaveTable(TableInfo *table);
+int32_t SaveTableDisk(TableInfo *table);
+int32_t WriteCompiledFileStaticMem(TableInfo *table);
+int32_t ReadCompiledFileStaticMem(TableInfo *table);
+/* Defines and loads a table from a file.  outName (at least 21 bytes) gets the
+ * table's name: the stored one, or the file's base name when the client has
+ * that one.  Answers 0, 5, 6, a negated open error, or the descriptor of a
+ * table that already holds the chosen name. */
+intptr_t fOpenTable(int32_t client, const char *path, char *outName, int32_t mode);
+int32_t WriteTableHeader(int32_t file, TableInfo *table);
+int32_t WriteTableData(TableInfo *table, int32_t file, uint32_t count);
+int32_t ReadTableHeader(int32_t file, TableInfo *table, int32_t allocate);
+int32_t ReadTableData(TableInfo *table, int32_t file, uint32_t count);
+uint32_t TbfHeaderSize(const TableInfo *table);
+
 /* ==== Sorting and searching ================================================ */
+
+int32_t SortTable(int32_t client, const char *table, int32_t order, int32_t k);
+int32_t TbSortTable(TableInfo *table, int32_t order, int32_t k);
+int32_t SortStaticTable(int32_t ignored, TableInfo *table, int32_t order, int32_t k);
+int32_t SortDynamicTable(int32_t ignored, TableInfo *table, int32_t order, int32_t k);
+/* 1 when record a precedes record b in the order. */
+int32_t SortRecords(TableInfo *table, int32_t k, int32_t order, const void *a, const void *b);
+/* Key searches copy the found record into key and set *recno (0 first). */
+int32_t TbSearchKey(TableInfo *table, int32_t k, void *key, uint16_t *recno);
+int32_t SearchKey(int32_t client, const char *table, int32_t k, void *key, uint16_t *recno);
+int32_t _sqSearchKey(TableInfo *table, int32_t k, void *key, uint16_t *recno);
+int32_t _stSearchKey(TableInfo *table, int32_t k, void *key, uint16_t *recno);
+int32_t _SearchFirst(TableInfo *table, int32_t k, void *key, uint16_t *recno);
+/* Ref searches answer the record number, or 0. */
+int32_t TbSearchRef(TableInfo *table, int32_t k, const void *key);
+int32_t _sqSearchRef(TableInfo *table, int32_t k, const void *key);
+int32_t _stSearchRef(TableInfo *table, int32_t k, const void *key);
+int32_t SearchRecord(int32_t client, const char *table, const char *field, const void *value,
+                     int32_t ignored, uint16_t *recno);
+int32_t _sqSearchRecord(int32_t client, const char *table, const char *field, const void *value,
+                        int32_t ignored, uint16_t *recno);
 
 /* Compares two field images by the field's type name; size bounds text. */
 int32_t tMemCmp(const void *a, const void *b, const char *type, int32_t size);
@@ -241,6 +282,80 @@ int32_t CloseCursorTables(int32_t client, TableInfo *catalogue);
 TbClient *GetTableOfClients(void);
 /* Stores up to *count client numbers holding the table; *count := stored. */
 int32_t FindTableCursor(const char *table, uint16_t *count, uint16_t *clients);
+
+/* ==== Fields and values ================================================== */
+
+/* A field is named by its position (1..field count) or by its name, in
+ * either name form and any letter case.  Raw field reads and writes pass a
+ * length equal to the field's size; a null buffer is refused with
+ * TB_ERR_SIZE.  Text is written into n bytes: NUL-terminated when shorter
+ * than n, else cut to n characters without a terminator. */
+int32_t TbGetField(TableInfo *table, int32_t recno, int32_t field, void *buffer, int32_t length);
+/* Never moves the record, even in a sorted table. */
+int32_t TbSetField(TableInfo *table, int32_t recno, int32_t field, const void *buffer,
+                   int32_t length);
+/* The position when it names a field, else the name. */
+int32_t GetFieldStaticMem(TableInfo *table, const char *name, int32_t field, int32_t recno,
+                          void *buffer, int32_t length);
+int32_t SetFieldStaticMem(TableInfo *table, const char *name, int32_t field, int32_t recno,
+                          const void *buffer, int32_t length);
+int32_t GetField(int32_t client, const char *table, const char *name, int32_t field,
+                 int32_t recno, void *buffer, int32_t length);
+/* On a sorted table the changed record moves to its sorted place. */
+int32_t SetField(int32_t client, const char *table, const char *name, int32_t field,
+                 int32_t recno, const void *buffer, int32_t length);
+/* Position 1..field count, or 0. */
+int32_t GetFieldPos(const TableInfo *table, const char *name);
+int32_t GetFldPos(const TableInfo *table, const char *name);
+/* The stored name slot into name (21 bytes). */
+int32_t GetFldName(const TableInfo *table, int32_t field, char *name);
+/* Field 0 asks by name.  The type slot goes into type (21 bytes); the answer
+ * is the field's size, or 2 when there is no such field. */
+int32_t GetType(const TableInfo *table, const char *name, int32_t field, char *type);
+int32_t GetVarType(const TableInfo *table, const char *name, int32_t field, char *type);
+/* The field's size, or 0 when the table or the field is unknown. */
+uint16_t GetDataType(int32_t client, const char *table, const char *name, int32_t field,
+                     char *type);
+/* Copies between a caller's record image and value: direction 1 out of the
+ * record, 0 into it, any other not at all.  Answers 0 or 2. */
+int32_t BufFieldByPos(const TableInfo *table, int32_t field, void *record, void *value,
+                      const char *type, int32_t length, int32_t direction);
+/* By name; the field's type slot goes into type.  Beeps when it fails. */
+int32_t BufField(const TableInfo *table, const char *name, void *record, void *value, char *type,
+                 int32_t length, int32_t direction);
+int32_t BufFieldNP(const TableInfo *table, const char *name, int32_t field, void *record,
+                   void *value, char *type, int32_t length, int32_t direction);
+/* Field 0 answers 0 and writes nothing. */
+int32_t TbGetValue(TableInfo *table, int32_t field, int32_t recno, char *text, int32_t n);
+/* Field 0 asks by name. */
+int32_t TbSetValue(TableInfo *table, const char *name, int32_t field, int32_t recno,
+                   const char *text, int32_t ignored);
+int32_t GetValue(int32_t client, const char *table, const char *name, int32_t field,
+                 int32_t recno, char *text, int32_t n);
+int32_t SetValue(int32_t client, const char *table, const char *name, int32_t field,
+                 int32_t recno, const char *text, int32_t ignored);
+/* Text of a field of a caller's record image; text must hold the field's
+ * size + 1 bytes, and at least 16. */
+int32_t TbGetRecBuffValue(const TableInfo *table, int32_t field, const void *record, char *text);
+int32_t TbSetRecBuffValue(const TableInfo *table, int32_t field, void *record, const char *text);
+/* Records the sort order and key-field count; no record moves. */
+int32_t TbSetSortFlags(TableInfo *table, int32_t order, int32_t keys);
+int32_t SetSortFlags(int32_t client, const char *table, int32_t order, int32_t keys);
+
+/* ==== Record-image conversions and the cipher ============================== */
+
+/* A value's bytes and its text, by type name (either name form).  value holds
+ * the type's size in bytes; text for QRTDataToLPSTR must hold that size + 1
+ * bytes, and at least 16.  Both answer 0 (TB_ERR_SIZE for a null buffer). */
+int32_t LPSTRToQRTData(const char *text, void *value, const char *type);
+int32_t QRTDataToLPSTR(char *text, const void *value, const char *type);
+/* Up to 31 characters of codes 33 to 126, not ending in a backslash, into a
+ * cipher text of 32 such characters (cipher holds 33 bytes); 0, or -1 when
+ * the text is not acceptable. */
+int32_t QRT_encrypt(const char *plain, char *cipher);
+/* plain holds 32 bytes; answers the plain text's length + 1, or -1 when the
+ * text is not a cipher text. */
+int32_t QRT_decrypt(const char *cipher, char *plain);
 
 /* ==== File and memory utilities ============================================ */
 

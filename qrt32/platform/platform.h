@@ -58,7 +58,8 @@ private:
 // Handles are 32-bit values >= 0; failures answer the negated system error code
 // in the Windows numbering (2 file not found, 3 path not found, 5 access denied,
 // 32 sharing violation, 80 file exists, 112 disk full, ...).
-enum class OpenMode { Read, ReadWrite, Create, Write };
+// CreateNew fails with 80 when the file exists.
+enum class OpenMode { Read, ReadWrite, Create, Write, CreateNew };
 int32_t file_open(const char *path, OpenMode mode);
 // Answers the bytes read (0 at the end), or -1.
 int32_t file_read(int32_t file, void *buffer, uint32_t count);
@@ -72,6 +73,12 @@ void file_close(int32_t file);
 int32_t file_delete(const char *path);
 int32_t file_rename_replace(const char *from, const char *to);
 bool file_exists(const char *path);
+// True when the file exists and carries the read-only attribute (on POSIX:
+// no write permission bit at all, whoever asks).
+bool file_is_read_only(const char *path);
+// Free bytes of the volume holding `directory` ("" for the current one);
+// false when the system cannot tell.
+bool free_bytes(const char *directory, uint64_t *bytes);
 
 // Last-write time of an open file as a DOS time word (UTC).
 bool file_dos_time(int32_t file, uint16_t *dos_time);
@@ -139,11 +146,37 @@ struct PathStatus {
 };
 PathStatus path_status(const char *path);
 
+// ---- Messages ---------------------------------------------------------------------
+// An error box owned by the window that has the keyboard focus (Windows); on
+// systems without windows the text goes to the standard error stream.
+void error_box(const char *text);
+
+// ---- Profile (INI) files ----------------------------------------------------------
+// Sections "[name]" holding lines "key=value"; section and key names match
+// without regard to case.  On Windows these are the system's private profile
+// functions, so a bare file name means that file in the Windows directory; on
+// POSIX the file is the path as given.
+// The value of key in section, at most max_length characters of it;
+// default_value when the file, the section or the key is missing.
+std::string profile_read(const char *file, const char *section, const char *key,
+                         const char *default_value, size_t max_length);
+// Sets key in section to value, adding the section and the key when missing;
+// false when the file could not be written.
+bool profile_write(const char *file, const char *section, const char *key, const char *value);
+
+// ---- Sound and process ----------------------------------------------------------
+// The default system beep (MessageBeep on Windows; silent elsewhere).
+void beep();
+// The id of the calling process.
+uint32_t process_id();
+
 // ---- Test seams -----------------------------------------------------------------
 // Makes the k-th file_write from now on (1-based) fail; 0 turns it off.
 void fail_write_after(int k);
 // Calls observer with the byte count of every file_write; null turns it off.
 void observe_writes(void (*observer)(uint32_t count));
+// Calls observer on every beep (the beep still sounds); null turns it off.
+void observe_beeps(void (*observer)());
 
 }  // namespace plat
 

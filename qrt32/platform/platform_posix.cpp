@@ -2,11 +2,14 @@
 #include "platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <csetjmp>
@@ -14,7 +17,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace plat {
@@ -148,6 +153,7 @@ int32_t file_open(const char *path, OpenMode mode) {
     case OpenMode::ReadWrite: flags |= O_RDWR; break;
     case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
     case OpenMode::Write: flags |= O_WRONLY; break;
+    case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
     int fd = ::open(path, flags, 0666);
     if (fd < 0) return -open_error(path, errno);
@@ -215,6 +221,21 @@ bool file_exists(const char *path) {
     struct stat st;
     return path && ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
 }
+
+bool file_is_read_only(const char *path) {
+    struct stat st;
+    if (!path || ::stat(path, &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool free_bytes(const char *directory, uint64_t *bytes) {
+    struct statvfs fs;
+    if (::statvfs(directory && *directory ? directory : ".", &fs) != 0) return false;
+    *bytes = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+    return true;
+}
+
+void error_box(const char *text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
 
 bool file_dos_time(int32_t file, uint16_t *dos_time) {
     struct stat st;
@@ -328,5 +349,133 @@ PathStatus path_status(const char *path) {
     status.mode = st.st_mode;
     return status;
 }
+
+// ---- Profile (INI) files ----------------------------------------------------------
+// A small reader and writer of the format the Windows profile functions use.
+
+namespace {
+
+std::string trimmed(const std::string &text) {
+    size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return "";
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool same_name(const std::string &a, const char *b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+// The section a line opens, or false when it opens none.
+bool section_of(const std::string &line, std::string *name) {
+    std::string t = trimmed(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
+    *name = trimmed(t.substr(1, t.size() - 2));
+    return true;
+}
+
+// The key and value of a "key=value" line, or false.
+bool entry_of(const std::string &line, std::string *key, std::string *value) {
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) return false;
+    *key = trimmed(line.substr(0, equals));
+    *value = trimmed(line.substr(equals + 1));
+    return !key->empty();
+}
+
+std::vector<std::string> profile_lines(const char *file) {
+    std::vector<std::string> lines;
+    std::FILE *in = file ? std::fopen(file, "r") : nullptr;
+    if (!in) return lines;
+    std::string line;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    std::fclose(in);
+    return lines;
+}
+
+}  // namespace
+
+std::string profile_read(const char *file, const char *section, const char *key,
+                         const char *default_value, size_t max_length) {
+    std::string value = default_value ? default_value : "";
+    bool in_section = false;
+    for (const std::string &line : profile_lines(file)) {
+        std::string name, entry_key, entry_value;
+        if (section_of(line, &name)) {
+            in_section = same_name(name, section);
+        } else if (in_section && entry_of(line, &entry_key, &entry_value) &&
+                   same_name(entry_key, key)) {
+            value = entry_value;
+            break;
+        }
+    }
+    if (value.size() > max_length) value.resize(max_length);
+    return value;
+}
+
+bool profile_write(const char *file, const char *section, const char *key, const char *value) {
+    if (!file || !section || !key) return false;
+    std::vector<std::string> lines = profile_lines(file);
+    const std::string entry = std::string(key) + "=" + (value ? value : "");
+    bool in_section = false, written = false;
+    size_t section_end = 0;  // where a new key of the section goes
+    bool section_found = false;
+    for (size_t i = 0; i < lines.size() && !written; ++i) {
+        std::string name, entry_key, entry_value;
+        if (section_of(lines[i], &name)) {
+            in_section = same_name(name, section);
+            if (in_section) {
+                section_found = true;
+                section_end = i + 1;
+            }
+        } else if (in_section) {
+            if (entry_of(lines[i], &entry_key, &entry_value) && same_name(entry_key, key)) {
+                lines[i] = entry;
+                written = true;
+            } else if (!trimmed(lines[i]).empty()) {
+                section_end = i + 1;
+            }
+        }
+    }
+    if (!written && section_found) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(section_end), entry);
+    } else if (!written) {
+        lines.push_back(std::string("[") + section + "]");
+        lines.push_back(entry);
+    }
+    // Written aside, then put in place, so a failed write leaves the old file.
+    const std::string aside = std::string(file) + ".new";
+    std::FILE *out = std::fopen(aside.c_str(), "w");
+    if (!out) return false;
+    bool ok = true;
+    for (const std::string &line : lines) ok = ok && std::fprintf(out, "%s\n", line.c_str()) >= 0;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || file_rename_replace(aside.c_str(), file) != 0) {
+        ::unlink(aside.c_str());
+        return false;
+    }
+    return true;
+}
+
+// ---- Sound and process ----------------------------------------------------------
+
+namespace {
+void (*beep_observer)() = nullptr;
+}  // namespace
+
+void observe_beeps(void (*observer)()) { beep_observer = observer; }
+
+// No system beep here: the observer alone hears it.
+void beep() {
+    if (beep_observer) beep_observer();
+}
+
+uint32_t process_id() { return static_cast<uint32_t>(::getpid()); }
 
 }  // namespace plat

@@ -102,6 +102,10 @@ int32_t file_open(const char *path, OpenMode mode) {
         disposition = CREATE_ALWAYS;
         break;
     case OpenMode::Write: access = GENERIC_WRITE; break;
+    case OpenMode::CreateNew:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = CREATE_NEW;
+        break;
     }
     HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -148,6 +152,24 @@ bool file_exists(const char *path) {
     if (!path) return false;
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool file_is_read_only(const char *path) {
+    if (!path) return false;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool free_bytes(const char *directory, uint64_t *bytes) {
+    DWORD per_cluster = 0, per_sector = 0, free_clusters = 0, clusters = 0;
+    const char *root = directory && *directory ? directory : nullptr;
+    if (!GetDiskFreeSpaceA(root, &per_cluster, &per_sector, &free_clusters, &clusters)) return false;
+    *bytes = static_cast<uint64_t>(per_sector) * per_cluster * free_clusters;
+    return true;
+}
+
+void error_box(const char *text) {
+    MessageBoxA(GetFocus(), text ? text : "", nullptr, MB_OK | MB_ICONERROR);
 }
 
 bool file_dos_time(int32_t file, uint16_t *dos_time) {
@@ -276,5 +298,35 @@ PathStatus path_status(const char *path) {
     status.mode = st.st_mode;
     return status;
 }
+
+// ---- Profile (INI) files ----------------------------------------------------------
+
+std::string profile_read(const char *file, const char *section, const char *key,
+                         const char *default_value, size_t max_length) {
+    std::string value(max_length + 1, '\0');
+    DWORD n = GetPrivateProfileStringA(section, key, default_value ? default_value : "", &value[0],
+                                       static_cast<DWORD>(value.size()), file);
+    value.resize(n);
+    return value;
+}
+
+bool profile_write(const char *file, const char *section, const char *key, const char *value) {
+    return WritePrivateProfileStringA(section, key, value, file) != 0;
+}
+
+// ---- Sound and process ----------------------------------------------------------
+
+namespace {
+void (*beep_observer)() = nullptr;
+}  // namespace
+
+void observe_beeps(void (*observer)()) { beep_observer = observer; }
+
+void beep() {
+    if (beep_observer) beep_observer();
+    MessageBeep(0xFFFFFFFF);  // the simple beep of the default sound device
+}
+
+uint32_t process_id() { return GetCurrentProcessId(); }
 
 }  // namespace plat

@@ -34,6 +34,10 @@ inline bool is_prefixed(const char *name) {
 void plain_name(const char *name, char *out, size_t out_size);
 // A name in either form as a length-prefixed, NUL-terminated upper-case slot.
 void name_to_slot(const char *name, TbName slot, bool upper);
+// The characters of a path given in either name form, as a NUL-terminated
+// engine block (null when out of memory).  A path is length-prefixed when its
+// first byte is below 65 and counts exactly the characters that follow.
+char *path_text(const char *path);
 // Case-insensitive ASCII comparison of two NUL-terminated strings.
 int compare_nocase(const char *a, const char *b);
 
@@ -43,9 +47,28 @@ void *alloc_zeroed(size_t size);
 void release(void *block);
 char *copy_string(const char *text);  // null for null or empty
 
+// A zeroed engine block of n elements, released with its owner.  Test it
+// before use: allocation failures are answered, never thrown.
+template <typename T>
+class Scratch {
+public:
+    explicit Scratch(size_t n) : items_(static_cast<T *>(alloc_zeroed(n * sizeof(T)))) {}
+    ~Scratch() { release(items_); }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    explicit operator bool() const { return items_ != nullptr; }
+    T *get() const { return items_; }
+    T &operator[](size_t i) const { return items_[i]; }
+
+private:
+    T *items_;
+};
+
 // ---- Records (records.cpp) ------------------------------------------------------------
 void mark_changed(TableInfo *table);
 void destroy_table(TableInfo *table);  // releases storage and the descriptor
+// Replaces the data block by a zeroed one of `records` records (at least one).
+bool replace_block(TableInfo *table, uint32_t records);
 
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
 TbClient *client_list();

@@ -46,6 +46,19 @@ void name_to_slot(const char *name, TbName slot, bool to_upper) {
     for (size_t i = 0; i < length; ++i) slot[1 + i] = to_upper ? upper(chars[i]) : chars[i];
 }
 
+char *path_text(const char *path) {
+    if (!path) return nullptr;
+    size_t length = std::strlen(path);
+    size_t declared = static_cast<unsigned char>(path[0]);
+    bool prefixed = length > 0 && declared < 65 && declared + 1 == length && path[0] != '/' &&
+                    path[0] != '.';
+    const char *chars = prefixed ? path + 1 : path;
+    size_t count = prefixed ? declared : length;
+    char *out = static_cast<char *>(alloc_zeroed(count + 1));
+    if (out) std::memcpy(out, chars, count);
+    return out;
+}
+
 int compare_nocase(const char *a, const char *b) {
     for (;; ++a, ++b) {
         unsigned char x = static_cast<unsigned char>(upper(*a));

@@ -88,6 +88,11 @@ namespace qrt {
 
 void mark_changed(TableInfo *table) { update_state(table, 0); }
 
+bool replace_block(TableInfo *table, uint32_t records) {
+    release_block(table);
+    return allocate_block(table, records);
+}
+
 }  // namespace qrt
 
 extern "C" {
@@ -98,7 +103,8 @@ int32_t OpenTableStaticMem(TableInfo *t, int32_t mode) {
     if (!t) return TB_ERR_NOT_FOUND;
     release_block(t);
     if (!allocate_block(t, t->capacity)) return TB_ERR_NO_MEMORY;
-    (void)mode;  // loading a table file in modes 1 and 4 comes with table files
+    bool loads = mode == TB_OPEN_READ || mode == TB_OPEN_UPDATE;
+    if (loads && t->fileName) return ReadCompiledFileStaticMem(t);
     return TB_OK;
 }
 

@@ -2,6 +2,9 @@
 // first of a run of equal records.
 #include "compare.h"
 #include "engine.h"
+#include "types.h"
+
+#include <cstring>
 
 namespace {
 
@@ -36,9 +39,123 @@ Probe binary_search(TableInfo *t, int32_t k, const void *key) {
     return {found, static_cast<uint16_t>(mid), static_cast<uint16_t>(lo)};
 }
 
+void set_out(uint16_t *recno, uint16_t value) {
+    if (recno) *recno = value;
+}
+
+// Copies stored record `recno` into the caller's key buffer.
+void copy_record_to(TableInfo *t, uint16_t recno, void *key) {
+    TbGetRecord(t, recno, key, t->recordSize);
+}
+
+uint16_t sequential_find(TableInfo *t, int32_t k, const void *key) {
+    for (uint32_t i = 1; i <= t->recordCount; ++i)
+        if (qrt::compare_with_record(t, k, key, static_cast<uint16_t>(i)) == 0)
+            return static_cast<uint16_t>(i);
+    return 0;
+}
+
+// 1-based position of the named field, or 0.
+uint16_t field_position(const TableInfo *t, const char *name) {
+    TbName wanted;
+    qrt::name_to_slot(name, wanted, true);
+    for (uint16_t i = 0; i < t->fieldCount; ++i)
+        if (std::memcmp(t->fieldNames[i], wanted, static_cast<size_t>(wanted[0]) + 1) == 0)
+            return static_cast<uint16_t>(i + 1);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+int32_t _sqSearchRef(TableInfo *t, int32_t k, const void *key) {
+    if (!t || !key) return 0;
+    return sequential_find(t, k, key);
+}
+
+int32_t _sqSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
+    set_out(recno, 0);
+    uint16_t found = static_cast<uint16_t>(_sqSearchRef(t, k, key));
+    if (!found) return TB_ERR_NOT_FOUND;
+    copy_record_to(t, found, key);
+    set_out(recno, found);
+    return TB_OK;
+}
+
+int32_t _stSearchRef(TableInfo *t, int32_t k, const void *key) {
+    if (!t || !key || !has_order(t) || t->recordCount == 0) return 0;
+    Probe probe = binary_search(t, k, key);
+    return probe.found ? probe.mid : 0;
+}
+
+int32_t _stSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
+    set_out(recno, 0);
+    uint16_t found = static_cast<uint16_t>(_stSearchRef(t, k, key));
+    if (!found) return TB_ERR_NOT_FOUND;
+    copy_record_to(t, found, key);
+    set_out(recno, found);
+    return TB_OK;
+}
+
+int32_t _SearchFirst(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
+    if (!t || !key || !recno) return TB_OK;
+    uint16_t start = *recno;
+    _SearchFirstRef(t, k, key, recno);
+    if (*recno != start) return TbGetRecord(t, *recno, key, t->recordSize);
+    return TB_OK;
+}
+
+int32_t TbSearchRef(TableInfo *t, int32_t k, const void *key) {
+    if (!t || !key || t->recordCount == 0) return 0;
+    if (t->sortOrder == TB_SORT_NONE) return _sqSearchRef(t, k, key);
+    uint16_t found = static_cast<uint16_t>(_stSearchRef(t, k, key));
+    if (found) _SearchFirstRef(t, k, key, &found);
+    return found;
+}
+
+int32_t TbSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
+    set_out(recno, 0);
+    if (!t || !key || t->recordCount == 0) return TB_ERR_NOT_FOUND;
+    if (t->sortOrder == TB_SORT_NONE) return _sqSearchKey(t, k, key, recno);
+    uint16_t found = static_cast<uint16_t>(_stSearchRef(t, k, key));
+    if (!found) return TB_ERR_NOT_FOUND;
+    // With a full key, keys are taken to be unique.
+    if ((k & 0xFFFF) < t->keyFieldCount || t->keyFieldCount == 0) _SearchFirstRef(t, k, key, &found);
+    copy_record_to(t, found, key);
+    set_out(recno, found);
+    return TB_OK;
+}
+
+int32_t SearchKey(int32_t client, const char *table, int32_t k, void *key, uint16_t *recno) {
+    set_out(recno, 0);
+    TableInfo *t = GetTableInfo(client, table);
+    if (!t || t->recordCount == 0) return TB_ERR_NOT_FOUND;
+    return TbSearchKey(t, k, key, recno);
+}
+
+int32_t _sqSearchRecord(int32_t client, const char *table, const char *field, const void *value,
+                        int32_t, uint16_t *recno) {
+    set_out(recno, 0);
+    TableInfo *t = GetTableInfo(client, table);
+    if (!t || !value) return TB_ERR_NOT_FOUND;
+    uint16_t position = field_position(t, field);
+    if (!position) return TB_ERR_NOT_FOUND;
+    int32_t offset = t->fieldOffsets[position - 1];
+    for (uint32_t i = 1; i <= t->recordCount; ++i) {
+        const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(t, static_cast<int32_t>(i)));
+        if (tMemCmp(value, record + offset, t->fieldTypes[position - 1], t->fieldSizes[position - 1]) == 0) {
+            set_out(recno, static_cast<uint16_t>(i));
+            return TB_OK;
+        }
+    }
+    return TB_ERR_NOT_FOUND;
+}
+
+int32_t SearchRecord(int32_t client, const char *table, const char *field, const void *value,
+                     int32_t ignored, uint16_t *recno) {
+    return _sqSearchRecord(client, table, field, value, ignored, recno);
+}
 
 int32_t _stSearchInsPos(TableInfo *t, int32_t k, const void *record) {
     if (!t) return 0;

@@ -1,0 +1,128 @@
+// Sorting a table in place on its leading fields with a heap sort.
+//
+// The heap sort runs over record numbers: the same comparisons and the same
+// exchanges as a sort that moves whole records, so the same final order for
+// equal keys, but each step moves two bytes instead of a record.  The records
+// are put into that order once at the end.
+#include "compare.h"
+#include "engine.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+bool is_disk(const TableInfo *t) { return (t->flags & TB_DISK) != 0; }
+
+// Precedence: for ascending order a precedes b when a sorts before b; for
+// descending order when it sorts after; for any other order never.
+class Precedence {
+public:
+    Precedence(TableInfo *t, int32_t order, int32_t keys) : t_(t), order_(order), keys_(keys) {}
+    bool operator()(uint16_t a, uint16_t b) const {
+        if (order_ != TB_SORT_ASC && order_ != TB_SORT_DESC) return false;
+        const void *ra = TbGetRecordAddress(t_, a), *rb = TbGetRecordAddress(t_, b);
+        int32_t d = CmpRecords(t_, keys_, ra, rb, 0);
+        return order_ == TB_SORT_ASC ? d < 0 : d > 0;
+    }
+
+private:
+    TableInfo *t_;
+    int32_t order_, keys_;
+};
+
+// heap[1..n] holds record numbers; sift down from s within 1..m.
+void sift_down(uint16_t *heap, uint32_t s, uint32_t m, const Precedence &precedes) {
+    uint16_t aside = heap[s];
+    while (s <= m / 2) {
+        uint32_t c = 2 * s;
+        if (c < m && precedes(heap[c], heap[c + 1])) ++c;
+        if (!precedes(aside, heap[c])) break;
+        heap[s] = heap[c];
+        s = c;
+    }
+    heap[s] = aside;
+}
+
+void heap_sort(uint16_t *heap, uint32_t n, const Precedence &precedes) {
+    for (uint32_t s = n / 2; s >= 1; --s) sift_down(heap, s, n, precedes);
+    for (uint32_t e = n; e >= 2; --e) {
+        std::swap(heap[1], heap[e]);
+        sift_down(heap, 1, e - 1, precedes);
+    }
+}
+
+// Rewrites the records in the order heap[1..n] names.
+int32_t apply_order(TableInfo *t, const uint16_t *heap, uint32_t n) {
+    size_t size = t->recordSize;
+    qrt::Scratch<uint8_t> sorted(size * n);
+    if (!sorted) return TB_ERR_NO_MEMORY;
+    for (uint32_t i = 1; i <= n; ++i)
+        std::memcpy(sorted.get() + (i - 1) * size, TbGetRecordAddress(t, heap[i]), size);
+    QRTMemoryWrite(t->data, 0, sorted.get(), static_cast<int32_t>(size * n));
+    t->currentRecord = 1;  // the last write of the sort is to record 1
+    qrt::mark_changed(t);
+    return TB_OK;
+}
+
+// A table without storage of its own: every record access fails, and each
+// failure is shown, as a sort through record reads and writes would.
+int32_t sort_unreadable(TableInfo *t, uint32_t n) {
+    qrt::Scratch<uint8_t> record(t->recordSize ? t->recordSize : 1);
+    if (!record) return TB_ERR_NO_MEMORY;
+    int32_t result = TB_OK;
+    for (uint32_t s = n / 2; s >= 1; --s)
+        if (TbGetRecord(t, static_cast<int32_t>(s), record.get(), t->recordSize) != TB_OK)
+            plat::error_box("Err Get 8");
+    for (uint32_t e = n; e >= 2; --e) {
+        if (TbGetRecord(t, 1, record.get(), t->recordSize) != TB_OK) plat::error_box("Err Get 8");
+        result = TbSetRecord(t, static_cast<int32_t>(e), record.get(), t->recordSize);
+        if (result != TB_OK) plat::error_box("Err Set 9");
+    }
+    return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t SortRecords(TableInfo *t, int32_t k, int32_t order, const void *a, const void *b) {
+    if (!t || (order != TB_SORT_ASC && order != TB_SORT_DESC)) return 0;
+    int32_t d = CmpRecords(t, k, a, b, 0);
+    return (order == TB_SORT_ASC ? d < 0 : d > 0) ? 1 : 0;
+}
+
+int32_t SortStaticTable(int32_t, TableInfo *t, int32_t order, int32_t k) {
+    if (!t) return TB_OK;
+    uint32_t n = t->recordCount;
+    if (n < 2) return TB_OK;
+    if (is_disk(t) || !t->data) return sort_unreadable(t, n);
+    qrt::Scratch<uint16_t> heap(n + 1);
+    if (!heap) return TB_ERR_NO_MEMORY;
+    for (uint32_t i = 1; i <= n; ++i) heap[i] = static_cast<uint16_t>(i);
+    heap_sort(heap.get(), n, Precedence(t, order, k));
+    return apply_order(t, heap.get(), n);
+}
+
+int32_t SortDynamicTable(int32_t ignored, TableInfo *t, int32_t order, int32_t k) {
+    return SortStaticTable(ignored, t, order, k);
+}
+
+int32_t TbSortTable(TableInfo *t, int32_t order, int32_t k) {
+    if (!t) return -1;
+    if ((t->sortOrder & 0xFF) == (order & 0xFF) && (t->keyFieldCount & 0xFF) == (k & 0xFF))
+        return TB_OK;
+    t->sortOrder = TB_SORT_NONE;
+    int32_t result = SortStaticTable(0, t, order, k);
+    t->sortOrder = static_cast<uint16_t>(order & 0xFFFF);
+    t->keyFieldCount = static_cast<uint16_t>(k & 0xFFFF);
+    return result;
+}
+
+int32_t SortTable(int32_t client, const char *table, int32_t order, int32_t k) {
+    TableInfo *t = GetTableInfo(client, table);
+    if (!t) return -1;
+    return TbSortTable(t, order, k);
+}
+
+}  // extern "C"

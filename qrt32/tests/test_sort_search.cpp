@@ -1,0 +1,256 @@
+// Sorting and searching: value comparison, the heap sort and the searches.
+#include "test_support.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+using qrt_test::define;
+using qrt_test::EngineTest;
+
+namespace {
+
+uint16_t word_at(const void *address) {
+    uint16_t value;
+    std::memcpy(&value, address, sizeof value);
+    return value;
+}
+
+class SortSearch : public EngineTest {
+protected:
+    // A table of WORD keys with a BYTE tag telling records apart.
+    TableInfo *tagged(std::initializer_list<uint16_t> keys, const char *type = "WORD") {
+        EXPECT_EQ(define(6, "K", {"Key", "Tag"}, {type, "BYTE"}), 0);
+        EXPECT_EQ(OpenTable(6, "K", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(6, "K");
+        uint8_t tag = 0;
+        for (uint16_t key : keys) {
+            uint8_t record[3];
+            std::memcpy(record, &key, 2);
+            record[2] = ++tag;
+            EXPECT_EQ(TbAddRecord(t, record, 3, TB_ADD_LAST), 0);
+        }
+        return t;
+    }
+    static std::vector<uint16_t> keys(TableInfo *t) {
+        std::vector<uint16_t> out;
+        for (uint16_t i = 1; i <= TbGetNbRecs(t); ++i) out.push_back(word_at(TbGetFieldAddress(t, i, 1)));
+        return out;
+    }
+    static std::vector<uint8_t> tags(TableInfo *t) {
+        std::vector<uint8_t> out;
+        for (uint16_t i = 1; i <= TbGetNbRecs(t); ++i)
+            out.push_back(*static_cast<uint8_t *>(TbGetFieldAddress(t, i, 2)));
+        return out;
+    }
+};
+
+TEST_F(SortSearch, WordKeysBothWays) {
+    TableInfo *t = tagged({5, 1, 3});
+    EXPECT_EQ(SortTable(6, "K", TB_SORT_ASC, 1), 0);
+    EXPECT_EQ(keys(t), (std::vector<uint16_t>{1, 3, 5}));
+    EXPECT_EQ(t->sortOrder, TB_SORT_ASC);
+    EXPECT_EQ(t->keyFieldCount, 1);
+    EXPECT_EQ(TbSortTable(t, TB_SORT_DESC, 1), 0);
+    EXPECT_EQ(keys(t), (std::vector<uint16_t>{5, 3, 1}));
+    EXPECT_EQ(SortTable(6, "none", TB_SORT_ASC, 1), -1);
+    EXPECT_EQ(TbSortTable(nullptr, TB_SORT_ASC, 1), -1);
+}
+
+TEST_F(SortSearch, IntegerMinusOneSortsAfterOne) {
+    TableInfo *t = tagged({0xFFFF, 1}, "INTEGER");
+    TbSortTable(t, TB_SORT_ASC, 1);
+    EXPECT_EQ(keys(t), (std::vector<uint16_t>{1, 0xFFFF}));
+}
+
+TEST_F(SortSearch, SameRequestLeavesRecordsAlone) {
+    TableInfo *t = tagged({2, 1});
+    TbSortTable(t, TB_SORT_ASC, 1);
+    uint8_t out_of_order[3] = {0, 0, 9};
+    std::memcpy(TbGetRecordAddress(t, 2), out_of_order, 3);  // key 0 after key 1
+    EXPECT_EQ(TbSortTable(t, TB_SORT_ASC, 1), 0);
+    EXPECT_EQ(keys(t), (std::vector<uint16_t>{1, 0}));
+}
+
+TEST_F(SortSearch, NoneOrOneRecordOnlySetsFlags) {
+    TableInfo *t = tagged({});
+    EXPECT_EQ(TbSortTable(t, TB_SORT_ASC, 1), 0);
+    EXPECT_EQ(t->sortOrder, TB_SORT_ASC);
+    EXPECT_EQ(t->modified, 0);
+    CloseTable(6, "K");
+    t = tagged({4});
+    EXPECT_EQ(TbSortTable(t, TB_SORT_DESC, 1), 0);
+    EXPECT_EQ(keys(t), (std::vector<uint16_t>{4}));
+}
+
+// The reference: the heap sort moving whole records through record reads and
+// writes, step by step as described for the engine.
+std::vector<uint8_t> reference_heap_sort(std::vector<std::pair<uint16_t, uint8_t>> records, bool ascending) {
+    auto precedes = [&](const std::pair<uint16_t, uint8_t> &a, const std::pair<uint16_t, uint8_t> &b) {
+        return ascending ? a.first < b.first : a.first > b.first;
+    };
+    size_t n = records.size();
+    records.insert(records.begin(), {0, 0});  // 1-based
+    auto sift = [&](size_t s, size_t m) {
+        auto aside = records[s];
+        while (s <= m / 2) {
+            size_t c = 2 * s;
+            if (c < m && precedes(records[c], records[c + 1])) ++c;
+            if (!precedes(aside, records[c])) break;
+            records[s] = records[c];
+            s = c;
+        }
+        records[s] = aside;
+    };
+    for (size_t s = n / 2; s >= 1; --s) sift(s, n);
+    for (size_t e = n; e >= 2; --e) {
+        std::swap(records[1], records[e]);
+        sift(1, e - 1);
+    }
+    std::vector<uint8_t> order;
+    for (size_t i = 1; i <= n; ++i) order.push_back(records[i].second);
+    return order;
+}
+
+TEST_F(SortSearch, EqualKeysEndWhereTheHeapSortPutsThem) {
+    std::mt19937 gen(7);
+    for (bool ascending : {true, false}) {
+        std::vector<std::pair<uint16_t, uint8_t>> records;
+        ASSERT_EQ(define(6, "H", {"Key", "Tag"}, {"WORD", "BYTE"}), 0);
+        ASSERT_EQ(OpenTable(6, "H", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(6, "H");
+        for (uint8_t tag = 1; tag <= 200; ++tag) {
+            uint16_t key = static_cast<uint16_t>(gen() % 8);
+            records.push_back({key, tag});
+            uint8_t record[3] = {static_cast<uint8_t>(key), 0, tag};
+            TbAddRecord(t, record, 3, TB_ADD_LAST);
+        }
+        TbSortTable(t, ascending ? TB_SORT_ASC : TB_SORT_DESC, 1);
+        EXPECT_EQ(tags(t), reference_heap_sort(records, ascending));
+        CloseTable(6, "H");
+    }
+}
+
+TEST(ValueCompare, EachTypeFamily) {
+    uint16_t w1 = 1, w2 = 0xFFFF;
+    EXPECT_LT(tMemCmp(&w1, &w2, "\x04WORD", 2), 0);
+    EXPECT_LT(tMemCmp(&w1, &w2, "\x07INTEGER", 2), 0);  // read unsigned
+    EXPECT_GT(tMemCmp(&w1, &w2, "\x08SHORTINT", 2), 0);  // signed
+    int32_t l1 = -5, l2 = 3;
+    EXPECT_EQ(tMemCmp(&l1, &l2, "\x04LONG", 4), -1);
+    double d1 = 2.5, d2 = 2.5;
+    EXPECT_EQ(tMemCmp(&d1, &d2, "\x06" "DOUBLE", 8), 0);
+    float f1 = 1.5f, f2 = -1.0f;
+    EXPECT_EQ(tMemCmp(&f1, &f2, "\x06SINGLE", 4), 1);
+    EXPECT_EQ(tMemCmp("abc", "abd", "\x09" "CSTRING20", 20), -1);
+    EXPECT_EQ(tMemCmp("abcX", "abcY", "\x09" "CSTRING03", 3), 0);  // bounded by the size
+    uint8_t b1 = 200, b2 = 100;
+    EXPECT_GT(tMemCmp(&b1, &b2, "\x04" "BYTE", 1), 0);
+    EXPECT_LT(tMemCmp(&b1, &b2, "\x04" "CHAR", 1), 0);  // signed characters
+    EXPECT_EQ(tMemCmp(&b1, &b2, "\x07" "BOOLEAN", 1), 0);  // never compared
+}
+
+TEST(ValueCompare, LengthPrefixedTextAndThePercentRule) {
+    EXPECT_LT(sstrcmp("\x03" "abc", "\x03" "abd"), 0);
+    EXPECT_LT(sstrcmp("\x03" "abc", "\x04" "abcd"), 0);
+    EXPECT_GT(sstrcmp("\x04" "abcd", "\x03" "abc"), 0);
+    EXPECT_EQ(sstrcmp("\x04" "abcz", "\x04" "abc%"), 0);
+    EXPECT_NE(sstrcmp("\x05" "abcde", "\x04" "abc%"), 0);  // lengths must agree
+    EXPECT_NE(sstrcmp("\x03" "ABC", "\x03" "abc"), 0);     // case counts
+}
+
+TEST_F(SortSearch, RefSearchFindsTheFirstOfAnEqualRun) {
+    TableInfo *t = tagged({1, 2, 2, 2, 3});
+    TbSortTable(t, TB_SORT_DESC, 1);
+    TbSortTable(t, TB_SORT_ASC, 1);
+    uint8_t key[3] = {2, 0, 0};
+    EXPECT_EQ(TbSearchRef(t, 1, key), 2);
+    uint8_t missing[3] = {9, 0, 0};
+    EXPECT_EQ(TbSearchRef(t, 1, missing), 0);
+    EXPECT_EQ(_stSearchRef(t, 1, key) >= 2, true);
+}
+
+TEST_F(SortSearch, KeySearchCopiesTheRecord) {
+    TableInfo *t = tagged({10, 20, 30});
+    TbSortTable(t, TB_SORT_ASC, 1);
+    uint8_t key[3] = {20, 0, 0};
+    uint16_t recno = 99;
+    EXPECT_EQ(TbSearchKey(t, 1, key, &recno), 0);
+    EXPECT_EQ(recno, 2);
+    EXPECT_EQ(key[2], 2);  // the stored tag came into the key buffer
+    uint8_t missing[3] = {25, 0, 77};
+    EXPECT_EQ(TbSearchKey(t, 1, missing, &recno), TB_ERR_NOT_FOUND);
+    EXPECT_EQ(recno, 0);
+    EXPECT_EQ(missing[2], 77);
+    EXPECT_EQ(SearchKey(6, "K", 1, key, &recno), 0);
+    EXPECT_EQ(SearchKey(6, "none", 1, key, &recno), TB_ERR_NOT_FOUND);
+}
+
+TEST_F(SortSearch, SequentialSearchOnUnsortedTables) {
+    TableInfo *t = tagged({7, 3, 7});
+    uint8_t key[3] = {7, 0, 0};
+    EXPECT_EQ(TbSearchRef(t, 1, key), 1);
+    uint16_t recno = 0;
+    EXPECT_EQ(TbSearchKey(t, 1, key, &recno), 0);
+    EXPECT_EQ(recno, 1);
+    EXPECT_EQ(_stSearchRef(t, 1, key), 0);  // no sort order: the binary form finds nothing
+}
+
+TEST_F(SortSearch, EmptyTables) {
+    TableInfo *t = tagged({});
+    uint8_t key[3] = {1, 0, 0};
+    EXPECT_EQ(TbSearchRef(t, 1, key), 0);
+    uint16_t recno = 5;
+    EXPECT_EQ(TbSearchKey(t, 1, key, &recno), TB_ERR_NOT_FOUND);
+    EXPECT_EQ(recno, 0);
+    EXPECT_EQ(SearchKey(6, "K", 1, key, &recno), TB_ERR_NOT_FOUND);
+}
+
+TEST_F(SortSearch, InsertionPositions) {
+    TableInfo *t = tagged({10, 20, 30});
+    TbSortTable(t, TB_SORT_ASC, 1);
+    uint8_t smaller[3] = {5, 0, 0}, between[3] = {25, 0, 0}, larger[3] = {40, 0, 0};
+    EXPECT_EQ(_stSearchInsPos(t, 1, smaller), 1);
+    EXPECT_EQ(_stSearchInsPos(t, 1, between), 2);
+    EXPECT_EQ(_stSearchInsPos(t, 1, larger), 3);
+    EXPECT_EQ(TbAddRecord(t, smaller, 3, TB_ADD_SORTED), 0);
+    EXPECT_EQ(keys(t), (std::vector<uint16_t>{5, 10, 20, 30}));
+}
+
+TEST_F(SortSearch, FieldSearchByName) {
+    tagged({4, 8, 8});
+    uint8_t tag = 3;
+    uint16_t recno = 0;
+    EXPECT_EQ(SearchRecord(6, "K", "tag", &tag, 0, &recno), 0);
+    EXPECT_EQ(recno, 3);
+    EXPECT_EQ(SearchRecord(6, "K", "NoSuchField", &tag, 0, &recno), TB_ERR_NOT_FOUND);
+    EXPECT_EQ(recno, 0);
+    uint16_t key = 9;
+    EXPECT_EQ(_sqSearchRecord(6, "K", "KEY", &key, 0, &recno), TB_ERR_NOT_FOUND);
+}
+
+TEST_F(SortSearch, TwoKeyTextSortMatchesStdSort) {
+    ASSERT_EQ(define(6, "F", {"Name", "Path"}, {"CSTRING16", "CSTRING16"}), 0);
+    ASSERT_EQ(OpenTable(6, "F", TB_OPEN_NEW), 0);
+    TableInfo *t = GetTableInfo(6, "F");
+    std::mt19937 gen(3);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i = 0; i < 500; ++i) {
+        char record[32] = {0};
+        std::string name = "N" + std::to_string(gen() % 20), path = "\\D" + std::to_string(gen() % 50);
+        std::snprintf(record, 16, "%s", name.c_str());
+        std::snprintf(record + 16, 16, "%s", path.c_str());
+        TbAddRecord(t, record, 32, TB_ADD_LAST);
+        expected.push_back({name, path});
+    }
+    TbSortTable(t, TB_SORT_ASC, 2);
+    std::sort(expected.begin(), expected.end());
+    for (uint16_t i = 1; i <= 500; ++i) {
+        const char *record = static_cast<const char *>(TbGetRecordAddress(t, i));
+        ASSERT_EQ(std::string(record), expected[i - 1].first);
+        ASSERT_EQ(std::string(record + 16), expected[i - 1].second);
+    }
+}
+
+}  // namespace

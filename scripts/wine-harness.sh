@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# wine-harness.sh COMMAND [ARGS...]
+#
+# Runs COMMAND with a private, initialised Wine prefix and an X display:
+#   - the prefix is <repo>/build/wineprefix (override: WINEPREFIX_DIR), never
+#     ~/.wine; it is initialised once (wineboot -i, unmanaged windows, no crash
+#     dialog);
+#   - when $DISPLAY is not set or not usable, a private Xvfb is started on a
+#     free display (Xvfb picks a free :N itself, -displayfd);
+#   - WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY are exported;
+#   - COMMAND's output passes through and its exit code is returned;
+#   - at the end it stops only what it started: its Xvfb (by pid) and the
+#     wineserver of its own prefix (wineserver -k with WINEPREFIX set).
+#
+# Harnesses that run at the same time on the same prefix (wine-exec.sh used
+# alone under ctest -j) share one display and one wineserver: the first one
+# starts them, the last one to leave stops them.  A wineserver that was already
+# running for the prefix before any harness came is left alone.
+#
+# Environment:
+#   WINEPREFIX_DIR   prefix directory (default <repo>/build/wineprefix)
+#   WINEDEBUG        default -all
+#   WINEDLLOVERRIDES default "mscoree,mshtml=;winemenubuilder.exe=d" (no Mono,
+#                    no Gecko, no menu entries in your home)
+#   HARNESS_XVFB     1: a private Xvfb even when $DISPLAY works (scripts/test.sh)
+#   HARNESS_SCREEN   Xvfb screen geometry (default 1280x1024x24)
+#   HARNESS_VERBOSE  1: say what the harness does (on stderr)
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARGS...]" >&2
+  exit 2
+fi
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+prefix="${WINEPREFIX_DIR:-$root/build/wineprefix}"
+mkdir -p "$(dirname "$prefix")" || exit 125
+prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
+state="$prefix.harness"   # shared state of the harnesses using this prefix
+
+say() { if [ "${HARNESS_VERBOSE:-0}" = 1 ]; then echo "wine-harness[$$]: $*" >&2; fi; }
+die() { echo "wine-harness: $*" >&2; exit 125; }
+
+command -v wine >/dev/null 2>&1 || die "wine is not installed (run scripts/setup.sh)"
+command -v wineserver >/dev/null 2>&1 || die "wineserver is not installed (run scripts/setup.sh)"
+command -v flock >/dev/null 2>&1 || die "flock (util-linux) is missing"
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+export WINEARCH=win32
+# Tells wine-exec.sh that it runs inside a harness of this prefix.
+export TARVIK_WINE_HARNESS="$prefix"
+
+# ---- helpers -------------------------------------------------------------------
+
+display_usable() {  # $1: display name
+  [ -n "$1" ] || return 1
+  if command -v xdpyinfo >/dev/null 2>&1; then
+    timeout 5 xdpyinfo -display "$1" >/dev/null 2>&1
+  elif command -v xset >/dev/null 2>&1; then
+    timeout 5 xset -display "$1" q >/dev/null 2>&1
+  else
+    return 0  # nothing to check with: trust it
+  fi
+}
+
+server_running() { wineserver -k0 >/dev/null 2>&1; }
+
+is_our_xvfb() {  # $1: pid recorded in the state
+  [ -n "$1" ] && [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -q '^Xvfb .*-displayfd'
+}
+
+alive() {  # $1: pid; a zombie (our child not yet reaped) counts as gone
+  [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
+stop_pid() {  # $1: pid; TERM, up to 5 s, then KILL
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do alive "$1" || return 0; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null || true
+}
+
+start_xvfb() {
+  command -v Xvfb >/dev/null 2>&1 || die "no usable DISPLAY and Xvfb is not installed (run scripts/setup.sh)"
+  local fdfile="$state/displayfd" n pid
+  rm -f "$fdfile"
+  # Xvfb chooses a free display itself and writes its number once it accepts
+  # connections.  setsid: a Ctrl-C at the terminal reaches it only through us.
+  setsid Xvfb -displayfd 3 -screen 0 "${HARNESS_SCREEN:-1280x1024x24}" -nolisten tcp \
+    3>"$fdfile" >"$state/xvfb.log" 2>&1 </dev/null &
+  pid=$!
+  echo "$pid" >"$state/xvfb.pid"
+  for _ in $(seq 200); do
+    if [ -s "$fdfile" ] && n="$(head -n1 "$fdfile")" && [ -n "$n" ]; then
+      echo ":$n" >"$state/display"
+      say "started Xvfb (pid $pid) on :$n"
+      return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      cat "$state/xvfb.log" >&2
+      rm -f "$state/xvfb.pid"
+      die "Xvfb failed to start"
+    fi
+    sleep 0.05
+  done
+  cat "$state/xvfb.log" >&2
+  stop_pid "$pid"
+  rm -f "$state/xvfb.pid"
+  die "Xvfb did not report a display within 10 s"
+}
+
+init_prefix() {
+  local marker="$WINEPREFIX/.harness-initialised" log="$state/init.log"
+  [ -f "$marker" ] && return 0
+  if [ -e "$WINEPREFIX" ]; then  # half made (an interrupted first run): anew
+    say "removing the half-initialised prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+  fi
+  echo "wine-harness: initialising the Wine prefix $WINEPREFIX (once, ~15 s)" >&2
+  {
+    wineboot -i &&
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+      wineserver -w   # the server writes the registry when it exits
+  } </dev/null >"$log" 2>&1 || {
+    cat "$log" >&2
+    wineserver -k >/dev/null 2>&1
+    die "initialising $WINEPREFIX failed (log above, also in $log)"
+  }
+  date >"$marker"
+}
+
+live_users() {  # the pids in $state/users that still run, one a line
+  [ -f "$state/users" ] || return 0
+  local p
+  while read -r p; do
+    [ -n "$p" ] && kill -0 "$p" 2>/dev/null && echo "$p"
+  done <"$state/users"
+}
+
+# ---- join (under the lock) ---------------------------------------------------------
+
+mkdir -p "$state" || die "cannot create $state"
+exec 9>"$state/lock"
+
+child=""
+leave() {
+  local rc=$?
+  trap - EXIT INT TERM HUP
+  if [ -n "$child" ] && kill -0 "$child" 2>/dev/null; then
+    # Interrupted: the command goes first.
+    kill -TERM "$child" 2>/dev/null
+    wait "$child" 2>/dev/null
+  fi
+  flock 9
+  local others
+  others="$(live_users | grep -vx "$$" || true)"
+  printf '%s\n' $others >"$state/users"
+  if [ -z "$others" ]; then
+    # Last one out: stop what the harnesses started.
+    if [ -f "$state/server-ours" ]; then
+      say "stopping the wineserver of $WINEPREFIX"
+      wineserver -k >/dev/null 2>&1 || true
+      timeout 20 wineserver -w >/dev/null 2>&1 || true
+      rm -f "$state/server-ours"
+    fi
+    local xp
+    xp="$(cat "$state/xvfb.pid" 2>/dev/null || true)"
+    if is_our_xvfb "$xp"; then
+      say "stopping Xvfb (pid $xp)"
+      stop_pid "$xp"
+    fi
+    wait 2>/dev/null
+    rm -f "$state/xvfb.pid" "$state/display" "$state/displayfd" "$state/users"
+  fi
+  flock -u 9
+  exit "$rc"
+}
+
+flock 9
+trap leave EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+others="$(live_users)"
+if [ -n "$others" ]; then
+  # Join the harnesses already running on this prefix: their display, their server.
+  if [ -s "$state/display" ]; then
+    DISPLAY="$(cat "$state/display")"
+    export DISPLAY
+  fi
+  say "joining the harness(es) $(echo $others) on DISPLAY=${DISPLAY:-}"
+  [ -f "$WINEPREFIX/.harness-initialised" ] || init_prefix
+else
+  # First one: leftovers of a harness that was killed are cleaned up.
+  xp="$(cat "$state/xvfb.pid" 2>/dev/null || true)"
+  if is_our_xvfb "$xp"; then stop_pid "$xp"; fi
+  rm -f "$state/xvfb.pid" "$state/display" "$state/displayfd"
+  if [ -f "$state/server-ours" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
+    rm -f "$state/server-ours"
+  fi
+
+  if [ "${HARNESS_XVFB:-0}" != 1 ] && display_usable "${DISPLAY:-}"; then
+    say "using DISPLAY=$DISPLAY"
+    echo "$DISPLAY" >"$state/display"
+  else
+    start_xvfb
+    DISPLAY="$(cat "$state/display")"
+    export DISPLAY
+  fi
+
+  if server_running; then
+    say "a wineserver already serves $WINEPREFIX: using it, leaving it alone"
+    [ -f "$WINEPREFIX/.harness-initialised" ] || init_prefix
+  else
+    init_prefix
+    # A persistent server (the programs that ctest runs one after the other
+    # share it), its output detached from COMMAND's pipes; it goes by itself
+    # 60 s after its last client, should every harness be killed.
+    touch "$state/server-ours"
+    wineserver -p60 </dev/null >/dev/null 2>&1 || die "cannot start wineserver"
+    # Start Wine's own services now, detached from COMMAND's pipes too, so that
+    # no pipe of ctest's stays open in a background Wine process.
+    wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+  fi
+fi
+echo "$$" >>"$state/users"
+flock -u 9
+
+# ---- run --------------------------------------------------------------------------
+
+say "running (DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX): $*"
+# In the background (stdin passed on explicitly) so that a signal to the
+# harness is handled at once: the trap stops the command, then cleans up.
+if { true <&0; } 2>/dev/null; then
+  "$@" <&0 &
+else
+  "$@" </dev/null &   # no standard input at all (CI)
+fi
+child=$!
+wait "$child"
+rc=$?
+child=""
+say "command exited with $rc"
+exit "$rc"
