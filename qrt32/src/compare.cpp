@@ -19,12 +19,11 @@ int32_t three_way(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int32_t compare_cstrings(const uint8_t *a, const uint8_t *b, int32_t size) {
-    for (int32_t i = 0; i < size; ++i) {
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-        if (a[i] == 0) break;
-    }
-    return 0;
+int32_t compare_cstrings(const void *a, const void *b, int32_t size) {
+    if (size <= 0) return 0;
+    int d = std::strncmp(static_cast<const char *>(a), static_cast<const char *>(b),
+                         static_cast<size_t>(size));
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
 uint16_t clamp_keys(const TableInfo *t, int32_t k) {
@@ -32,28 +31,62 @@ uint16_t clamp_keys(const TableInfo *t, int32_t k) {
     return static_cast<uint16_t>(keys > t->fieldCount ? t->fieldCount : keys);
 }
 
-int32_t compare_images(TableInfo *t, int32_t k, const uint8_t *a, const uint8_t *b) {
-    uint16_t keys = clamp_keys(t, k);
-    for (uint16_t i = 0; i < keys; ++i) {
-        int32_t offset = t->fieldOffsets[i];
-        int32_t d = tMemCmp(a + offset, b + offset, t->fieldTypes[i], t->fieldSizes[i]);
+}  // namespace
+
+namespace qrt {
+
+int32_t compare_value(TypeKind kind, const void *a, const void *b, int32_t size) {
+    switch (kind) {
+    case TypeKind::String:
+    case TypeKind::PString:
+        return sstrcmp(static_cast<const char *>(a), static_cast<const char *>(b));
+    case TypeKind::CString:
+    case TypeKind::BuffByte: return compare_cstrings(a, b, size);
+    case TypeKind::Float:
+    case TypeKind::Real6:  // its first four bytes, read as a float
+        return three_way(load<float>(a), load<float>(b));
+    case TypeKind::Double: return three_way(load<double>(a), load<double>(b));
+    case TypeKind::Long: return three_way(load<int32_t>(a), load<int32_t>(b));
+    case TypeKind::Short: return load<int16_t>(a) - load<int16_t>(b);
+    case TypeKind::Int16:
+    case TypeKind::Word: return load<uint16_t>(a) - load<uint16_t>(b);
+    case TypeKind::Byte: return load<uint8_t>(a) - load<uint8_t>(b);
+    case TypeKind::Char: return load<int8_t>(a) - load<int8_t>(b);
+    case TypeKind::Byte224:
+    case TypeKind::Unknown: break;
+    }
+    return 0;
+}
+
+KeyPlan::KeyPlan(const TableInfo *t, int32_t k) : fields_(inline_), count_(clamp_keys(t, k)) {
+    if (count_ > kInline) {
+        fields_ = static_cast<Field *>(alloc_zeroed(sizeof(Field) * count_));
+        if (!fields_) {
+            fields_ = inline_;
+            count_ = kInline;  // out of memory: compare what fits
+        }
+    }
+    for (uint16_t i = 0; i < count_; ++i)
+        fields_[i] = {type_kind(t->fieldTypes[i]), t->fieldOffsets[i], t->fieldSizes[i]};
+}
+
+KeyPlan::~KeyPlan() {
+    if (fields_ != inline_) release(fields_);
+}
+
+int32_t KeyPlan::compare(const uint8_t *a, const uint8_t *b) const {
+    for (uint16_t i = 0; i < count_; ++i) {
+        const Field &f = fields_[i];
+        int32_t d = compare_value(f.kind, a + f.offset, b + f.offset, f.size);
         if (d != 0) return d;
     }
     return 0;
 }
 
-const uint8_t *stored(TableInfo *t, uint16_t recno) {
-    return static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
-}
-
-}  // namespace
-
-namespace qrt {
-
 int32_t compare_with_record(TableInfo *t, int32_t k, const void *key, uint16_t recno) {
-    const uint8_t *record = stored(t, recno);
+    const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
     if (!record) return 0;
-    return compare_images(t, k, static_cast<const uint8_t *>(key), record);
+    return KeyPlan(t, k).compare(static_cast<const uint8_t *>(key), record);
 }
 
 bool sorts_before(TableInfo *t, const void *image, uint16_t recno) {
@@ -80,33 +113,11 @@ int32_t sstrcmp(const char *left, const char *right) {
 }
 
 int32_t tMemCmp(const void *a, const void *b, const char *type, int32_t size) {
-    switch (qrt::type_kind(type)) {
-    case qrt::TypeKind::String:
-    case qrt::TypeKind::PString:
-        return sstrcmp(static_cast<const char *>(a), static_cast<const char *>(b));
-    case qrt::TypeKind::CString:
-    case qrt::TypeKind::BuffByte:
-        return compare_cstrings(static_cast<const uint8_t *>(a), static_cast<const uint8_t *>(b),
-                                size);
-    case qrt::TypeKind::Float:
-    case qrt::TypeKind::Real6:  // its first four bytes, read as a float
-        return three_way(load<float>(a), load<float>(b));
-    case qrt::TypeKind::Double: return three_way(load<double>(a), load<double>(b));
-    case qrt::TypeKind::Long: return three_way(load<int32_t>(a), load<int32_t>(b));
-    case qrt::TypeKind::Short: return load<int16_t>(a) - load<int16_t>(b);
-    case qrt::TypeKind::Int16:
-    case qrt::TypeKind::Word: return load<uint16_t>(a) - load<uint16_t>(b);
-    case qrt::TypeKind::Byte: return load<uint8_t>(a) - load<uint8_t>(b);
-    case qrt::TypeKind::Char: return load<int8_t>(a) - load<int8_t>(b);
-    case qrt::TypeKind::Byte224:
-    case qrt::TypeKind::Unknown: break;
-    }
-    return 0;
+    return qrt::compare_value(qrt::type_kind(type), a, b, size);
 }
 
 int32_t CmpRecords(TableInfo *t, int32_t k, const void *a, const void *b, int32_t) {
-    return compare_images(t, k, static_cast<const uint8_t *>(a),
-                          static_cast<const uint8_t *>(b));
+    return qrt::KeyPlan(t, k).compare(static_cast<const uint8_t *>(a), static_cast<const uint8_t *>(b));
 }
 
 int32_t TbCmpRecords(TableInfo *t, int32_t k, const void *a, const void *b, int32_t op) {

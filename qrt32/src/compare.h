@@ -3,8 +3,34 @@
 #define QRT_COMPARE_H
 
 #include "qrt32.h"
+#include "types.h"
 
 namespace qrt {
+
+// One field image compared with another by the field's kind; size bounds text.
+int32_t compare_value(TypeKind kind, const void *a, const void *b, int32_t size);
+
+// The first k fields of a table, resolved once, for comparing many records.
+class KeyPlan {
+public:
+    KeyPlan(const TableInfo *t, int32_t k);
+    ~KeyPlan();
+    KeyPlan(const KeyPlan &) = delete;
+    KeyPlan &operator=(const KeyPlan &) = delete;
+    // Negative when a comes first, 0 when equal, positive when a comes after.
+    int32_t compare(const uint8_t *a, const uint8_t *b) const;
+
+private:
+    struct Field {
+        TypeKind kind;
+        int32_t offset;
+        int32_t size;
+    };
+    static constexpr uint16_t kInline = 8;
+    Field inline_[kInline];
+    Field *fields_;
+    uint16_t count_;
+};
 
 // The key image compared with stored record `recno` on the first k fields
 // (key on the left).

@@ -24,10 +24,12 @@ Probe binary_search(TableInfo *t, int32_t k, const void *key) {
     uint32_t lo = 1, hi = static_cast<uint32_t>(t->recordCount) + 1, step = hi, mid = lo;
     bool found = false;
     bool ascending = t->sortOrder == TB_SORT_ASC;
+    qrt::KeyPlan plan(t, k);
+    const uint8_t *image = static_cast<const uint8_t *>(key);
     while (!found && step > 0) {
         step = (hi - lo) / 2;
         mid = lo + step;
-        int32_t d = qrt::compare_with_record(t, k, key, static_cast<uint16_t>(mid));
+        int32_t d = plan.compare(image, t->data + (mid - 1) * t->recordSize);
         if (d == 0) {
             found = true;
         } else if ((d < 0) == ascending) {
@@ -49,8 +51,10 @@ void copy_record_to(TableInfo *t, uint16_t recno, void *key) {
 }
 
 uint16_t sequential_find(TableInfo *t, int32_t k, const void *key) {
+    if (!t->data) return 0;
+    qrt::KeyPlan plan(t, k);
     for (uint32_t i = 1; i <= t->recordCount; ++i)
-        if (qrt::compare_with_record(t, k, key, static_cast<uint16_t>(i)) == 0)
+        if (plan.compare(static_cast<const uint8_t *>(key), t->data + (i - 1) * t->recordSize) == 0)
             return static_cast<uint16_t>(i);
     return 0;
 }
@@ -170,7 +174,10 @@ int32_t _stSearchInsPos(TableInfo *t, int32_t k, const void *record) {
 int32_t _SearchFirstRef(TableInfo *t, int32_t k, const void *key, uint16_t *recno) {
     if (!t || !recno) return 0;
     uint16_t p = *recno;
-    while (p >= 2 && qrt::compare_with_record(t, k, key, static_cast<uint16_t>(p - 1)) == 0) --p;
+    if (p > t->recordCount || !t->data) return p;
+    qrt::KeyPlan plan(t, k);
+    const uint8_t *image = static_cast<const uint8_t *>(key);
+    while (p >= 2 && plan.compare(image, t->data + (p - 2u) * t->recordSize) == 0) --p;
     *recno = p;
     return p;
 }

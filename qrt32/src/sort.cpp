@@ -2,12 +2,16 @@
 //
 // The heap sort runs over record numbers: the same comparisons and the same
 // exchanges as a sort that moves whole records, so the same final order for
-// equal keys, but each step moves two bytes instead of a record.  The records
-// are put into that order once at the end.
+// equal keys, but each step moves two bytes instead of a record.  Its
+// comparisons are answered from each record's rank (records with equal keys
+// share one), worked out beforehand by one quick sort of the record numbers:
+// the answers are the same as comparing the records, without touching them
+// again.  The records are put into the final order once at the end.
 #include "compare.h"
 #include "engine.h"
 
 #include <cstring>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -18,18 +22,60 @@ bool is_disk(const TableInfo *t) { return (t->flags & TB_DISK) != 0; }
 // descending order when it sorts after; for any other order never.
 class Precedence {
 public:
-    Precedence(TableInfo *t, int32_t order, int32_t keys) : t_(t), order_(order), keys_(keys) {}
+    Precedence(const uint32_t *rank, int32_t order) : rank_(rank), order_(order) {}
     bool operator()(uint16_t a, uint16_t b) const {
-        if (order_ != TB_SORT_ASC && order_ != TB_SORT_DESC) return false;
-        const void *ra = TbGetRecordAddress(t_, a), *rb = TbGetRecordAddress(t_, b);
-        int32_t d = CmpRecords(t_, keys_, ra, rb, 0);
-        return order_ == TB_SORT_ASC ? d < 0 : d > 0;
+        if (order_ == TB_SORT_ASC) return rank_[a] < rank_[b];
+        if (order_ == TB_SORT_DESC) return rank_[a] > rank_[b];
+        return false;
     }
 
 private:
-    TableInfo *t_;
-    int32_t order_, keys_;
+    const uint32_t *rank_;
+    int32_t order_;
 };
+
+// The first eight bytes of a text field up to its end, as a number that
+// orders like the text: most orderings are decided without the records.
+uint64_t text_prefix(const uint8_t *text, int32_t size) {
+    uint64_t prefix = 0;
+    int32_t i = 0;
+    for (; i < 8 && i < size && text[i]; ++i) prefix = (prefix << 8) | text[i];
+    return prefix << (8 * (8 - i));
+}
+
+struct Ranked {
+    uint64_t prefix;
+    uint16_t record;
+};
+
+// rank[i] for every record i: its place among the distinct keys, ascending.
+bool rank_records(TableInfo *t, int32_t k, uint32_t *rank, uint32_t n) {
+    qrt::Scratch<Ranked> order(n);
+    if (!order) return false;
+    qrt::KeyPlan plan(t, k);
+    const size_t size = t->recordSize;
+    auto record = [&](uint16_t i) { return t->data + (i - 1u) * size; };
+    bool text_key = (k & 0xFFFF) >= 1 && t->fieldCount >= 1 &&
+                    (qrt::type_kind(t->fieldTypes[0]) == qrt::TypeKind::CString ||
+                     qrt::type_kind(t->fieldTypes[0]) == qrt::TypeKind::BuffByte);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint16_t r = static_cast<uint16_t>(i + 1);
+        order[i] = {text_key ? text_prefix(record(r) + t->fieldOffsets[0], t->fieldSizes[0]) : 0, r};
+    }
+    auto compare = [&](const Ranked &a, const Ranked &b) -> int32_t {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+        return plan.compare(record(a.record), record(b.record));
+    };
+    std::sort(order.get(), order.get() + n,
+              [&](const Ranked &a, const Ranked &b) { return compare(a, b) < 0; });
+    uint32_t current = 0;
+    rank[order[0].record] = 0;
+    for (uint32_t i = 1; i < n; ++i) {
+        if (compare(order[i - 1], order[i]) != 0) ++current;
+        rank[order[i].record] = current;
+    }
+    return true;
+}
 
 // heap[1..n] holds record numbers; sift down from s within 1..m.
 void sift_down(uint16_t *heap, uint32_t s, uint32_t m, const Precedence &precedes) {
@@ -52,14 +98,27 @@ void heap_sort(uint16_t *heap, uint32_t n, const Precedence &precedes) {
     }
 }
 
-// Rewrites the records in the order heap[1..n] names.
-int32_t apply_order(TableInfo *t, const uint16_t *heap, uint32_t n) {
-    size_t size = t->recordSize;
-    qrt::Scratch<uint8_t> sorted(size * n);
-    if (!sorted) return TB_ERR_NO_MEMORY;
-    for (uint32_t i = 1; i <= n; ++i)
-        std::memcpy(sorted.get() + (i - 1) * size, TbGetRecordAddress(t, heap[i]), size);
-    QRTMemoryWrite(t->data, 0, sorted.get(), static_cast<int32_t>(size * n));
+// Rewrites the records in the order heap[1..n] names, in place: each cycle
+// of the permutation is followed once with one record held aside.  `heap` is
+// used up (its entries are cleared as their records arrive).
+int32_t apply_order(TableInfo *t, uint16_t *heap, uint32_t n) {
+    const size_t size = t->recordSize;
+    qrt::Scratch<uint8_t> aside(size ? size : 1);
+    if (!aside) return TB_ERR_NO_MEMORY;
+    auto slot = [&](uint32_t i) { return t->data + (i - 1) * size; };
+    for (uint32_t start = 1; start <= n; ++start) {
+        if (heap[start] == 0 || heap[start] == start) continue;
+        std::memcpy(aside.get(), slot(start), size);
+        uint32_t at = start;
+        while (heap[at] != start) {
+            uint32_t from = heap[at];
+            std::memcpy(slot(at), slot(from), size);
+            heap[at] = 0;
+            at = from;
+        }
+        std::memcpy(slot(at), aside.get(), size);
+        heap[at] = 0;
+    }
     t->currentRecord = 1;  // the last write of the sort is to record 1
     qrt::mark_changed(t);
     return TB_OK;
@@ -98,9 +157,12 @@ int32_t SortStaticTable(int32_t, TableInfo *t, int32_t order, int32_t k) {
     if (n < 2) return TB_OK;
     if (is_disk(t) || !t->data) return sort_unreadable(t, n);
     qrt::Scratch<uint16_t> heap(n + 1);
-    if (!heap) return TB_ERR_NO_MEMORY;
+    qrt::Scratch<uint32_t> rank(n + 1);
+    if (!heap || !rank) return TB_ERR_NO_MEMORY;
+    if (!rank_records(t, k, rank.get(), n)) return TB_ERR_NO_MEMORY;
     for (uint32_t i = 1; i <= n; ++i) heap[i] = static_cast<uint16_t>(i);
-    heap_sort(heap.get(), n, Precedence(t, order, k));
+    Precedence precedes(rank.get(), order);
+    heap_sort(heap.get(), n, precedes);
     return apply_order(t, heap.get(), n);
 }
 
