@@ -87,6 +87,27 @@ bool file_attributes(int32_t file, uint32_t *attributes);
 // Sets a file's last access and last write times (seconds since 1970, UTC).
 bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
 
+// Reads a file for its contents only, in binary, leaving its times alone: on
+// POSIX without moving its access time where the system permits (O_NOATIME),
+// never rewriting times (that would move the status-change time backup tools
+// rely on); on Windows the last access and last write times are put back when
+// the reader closes.
+class QuietReader {
+public:
+    explicit QuietReader(const char *path);
+    ~QuietReader();
+    QuietReader(const QuietReader &) = delete;
+    QuietReader &operator=(const QuietReader &) = delete;
+    bool is_open() const { return file_ >= 0; }
+    // Bytes read (0 at the end), or -1.
+    int32_t read(void *buffer, uint32_t count);
+
+private:
+    int32_t file_ = -1;
+    uint64_t accessed_ = 0, written_ = 0;  // Windows: the times to put back
+    bool have_times_ = false;
+};
+
 // ---- Current directory ---------------------------------------------------------
 // Writes the current directory into buffer (at most size bytes with the NUL);
 // answers its length, or 0 when it does not fit or cannot be read.
@@ -143,8 +164,19 @@ struct PathStatus {
     std::time_t accessed = 0;      // st_atime
     std::time_t changed = 0;       // st_ctime (the creation time on Windows)
     uint32_t mode = 0;             // st_mode
+    // The rest of the status call's fields, as the system gives them.
+    uint32_t dev = 0, ino = 0, nlink = 0, uid = 0, gid = 0, rdev = 0;
 };
 PathStatus path_status(const char *path);
+
+// The name of the file system holding a path (for example "NTFS", "FAT",
+// "EXT4"), "" when the system cannot tell.  Asked once per volume: the answer
+// is kept by volume (the drive root on Windows, the device on POSIX).
+std::string file_system_name(const char *path, const PathStatus &status);
+
+// A path in the form the lists keep: backslashes for separators.  On Windows
+// the path as given; on POSIX every "/" becomes "\".
+std::string windows_form(const std::string &path);
 
 // ---- Messages ---------------------------------------------------------------------
 // An error box owned by the window that has the keyboard focus (Windows); on

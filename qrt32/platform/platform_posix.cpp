@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
 #include <strings.h>
@@ -265,6 +267,20 @@ bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
     return path && utimensat(AT_FDCWD, path, times, 0) == 0;
 }
 
+QuietReader::QuietReader(const char *path) {
+    if (!path) return;
+    // O_NOATIME is refused (EPERM) on files of other owners: open plainly then.
+    file_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NOATIME);
+    if (file_ < 0 && errno == EPERM) file_ = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file_ < 0) file_ = -1;
+}
+
+QuietReader::~QuietReader() {
+    if (file_ >= 0) ::close(file_);
+}
+
+int32_t QuietReader::read(void *buffer, uint32_t count) { return file_read(file_, buffer, count); }
+
 // ---- Current directory ---------------------------------------------------------
 
 uint32_t current_directory(char *buffer, uint32_t size) {
@@ -347,7 +363,53 @@ PathStatus path_status(const char *path) {
     status.accessed = st.st_atime;
     status.changed = st.st_ctime;
     status.mode = st.st_mode;
+    status.dev = static_cast<uint32_t>(st.st_dev);
+    status.ino = static_cast<uint32_t>(st.st_ino);
+    status.nlink = static_cast<uint32_t>(st.st_nlink);
+    status.uid = st.st_uid;
+    status.gid = st.st_gid;
+    status.rdev = static_cast<uint32_t>(st.st_rdev);
     return status;
+}
+
+namespace {
+
+// The names of the file systems a Linux machine commonly holds files on.
+const char *linux_file_system(unsigned long magic) {
+    switch (magic) {
+    case 0xEF53: return "EXT4";
+    case 0x01021994: return "TMPFS";
+    case 0x58465342: return "XFS";
+    case 0x9123683E: return "BTRFS";
+    case 0x794C7630: return "OVERLAY";
+    case 0x6969: return "NFS";
+    case 0x4D44: return "FAT";
+    case 0x5346544E: return "NTFS";
+    case 0x65735546: return "FUSE";
+    case 0x2FC12FC1: return "ZFS";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+std::string file_system_name(const char *path, const PathStatus &status) {
+    static Lock lock;
+    static std::map<uint32_t, std::string> by_device;
+    Hold hold(lock);
+    auto known = by_device.find(status.dev);
+    if (known != by_device.end()) return known->second;
+    struct statfs fs;
+    std::string name = (path && ::statfs(path, &fs) == 0) ? linux_file_system(static_cast<unsigned long>(fs.f_type)) : "";
+    by_device[status.dev] = name;
+    return name;
+}
+
+std::string windows_form(const std::string &path) {
+    std::string form = path;
+    for (char &c : form)
+        if (c == '/') c = '\\';
+    return form;
 }
 
 // ---- Profile (INI) files ----------------------------------------------------------

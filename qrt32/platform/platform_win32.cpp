@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <new>
 
 namespace plat {
@@ -213,6 +215,51 @@ bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
     return ok != 0;
 }
 
+namespace {
+
+uint64_t ticks_of(const FILETIME &ft) {
+    return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+FILETIME file_time_from_ticks(uint64_t ticks) {
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return ft;
+}
+
+}  // namespace
+
+QuietReader::QuietReader(const char *path) {
+    if (!path) return;
+    HANDLE h = CreateFileA(path, GENERIC_READ | FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)  // no right to set times: read all the same
+        h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
+    FILETIME accessed, written;
+    if (GetFileTime(h, nullptr, &accessed, &written)) {
+        accessed_ = ticks_of(accessed);
+        written_ = ticks_of(written);
+        have_times_ = true;
+    }
+}
+
+QuietReader::~QuietReader() {
+    if (file_ < 0) return;
+    HANDLE h = as_handle(file_);
+    if (have_times_) {
+        FILETIME accessed = file_time_from_ticks(accessed_), written = file_time_from_ticks(written_);
+        SetFileTime(h, nullptr, &accessed, &written);  // a failure is of no consequence
+    }
+    CloseHandle(h);
+}
+
+int32_t QuietReader::read(void *buffer, uint32_t count) { return file_read(file_, buffer, count); }
+
 // ---- Current directory ---------------------------------------------------------
 
 uint32_t current_directory(char *buffer, uint32_t size) {
@@ -296,8 +343,42 @@ PathStatus path_status(const char *path) {
     status.accessed = st.st_atime;
     status.changed = st.st_ctime;
     status.mode = st.st_mode;
+    status.dev = static_cast<uint32_t>(st.st_dev);
+    status.ino = st.st_ino;
+    status.nlink = static_cast<uint32_t>(st.st_nlink);
+    status.uid = static_cast<uint32_t>(st.st_uid);
+    status.gid = static_cast<uint32_t>(st.st_gid);
+    status.rdev = static_cast<uint32_t>(st.st_rdev);
     return status;
 }
+
+namespace {
+
+// The root a volume is asked by: drive letter, colon and backslash, or "\"
+// for a path without a drive.
+std::string volume_root(const char *path) {
+    if (path && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':')
+        return std::string(path, 2) + "\\";
+    return "\\";
+}
+
+}  // namespace
+
+std::string file_system_name(const char *path, const PathStatus &) {
+    static Lock lock;
+    static std::map<std::string, std::string> by_root;
+    std::string root = volume_root(path);
+    Hold hold(lock);
+    auto known = by_root.find(root);
+    if (known != by_root.end()) return known->second;
+    char name[64] = "";
+    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, sizeof name))
+        name[0] = '\0';  // the volume would not say (Wine's Z: often will not)
+    by_root[root] = name;
+    return name;
+}
+
+std::string windows_form(const std::string &path) { return path; }
 
 // ---- Profile (INI) files ----------------------------------------------------------
 

@@ -54,7 +54,7 @@ protected:
         EXPECT_EQ(OpenTable(3, name, TB_OPEN_NEW), 0);
         TableInfo *t = GetTableInfo(3, name);
         for (const Item &r : records) EXPECT_EQ(TbAddRecord(t, &r, sizeof r, TB_ADD_LAST), 0);
-        t->sortOrder = static_cast<uint16_t>(order);  // the records are given in order
+        EXPECT_EQ(TbSetSortFlags(t, order, 1), 0);  // the records are given in order
         t->modified = 0;
         return t;
     }
@@ -92,7 +92,8 @@ TEST_F(Fields, RawAccessChecksTableFieldRecordAndLength) {
     };
     for (const auto &c : cases) {
         int32_t out = -1;
-        EXPECT_EQ(TbGetField(t, c.recno, c.field, &out, c.length), c.get) << c.recno << "/" << c.field;
+        EXPECT_EQ(TbGetField(t, c.recno, c.field, &out, c.length), c.get)
+            << c.recno << "/" << c.field;
         EXPECT_EQ(out, c.get == TB_OK ? 7 : -1);
         Item before = record(t, 1);
         int32_t value = 99;
@@ -239,7 +240,8 @@ TEST_F(Fields, RecordImageCopiesGoBothWaysAndCheckTheLength) {
     for (const auto &c : cases) {
         image.count = 50;
         uint16_t value = 77;
-        EXPECT_EQ(BufFieldByPos(t, c.field, &image, &value, nullptr, c.length, c.direction), c.result);
+        EXPECT_EQ(BufFieldByPos(t, c.field, &image, &value, nullptr, c.length, c.direction),
+                  c.result);
         EXPECT_EQ(value, c.direction == 1 && c.result == TB_OK ? 50 : 77);
         EXPECT_EQ(image.count, c.count_after);
     }
@@ -284,13 +286,15 @@ TEST_F(Fields, BufFieldGivesTheTypeAndBeepsOnlyWhenItFails) {
 TEST_F(Fields, SetFieldOnASortedTableMovesTheRecordToItsPlace) {
     for (int32_t order : {TB_SORT_ASC, TB_SORT_DESC}) {
         bool asc = order == TB_SORT_ASC;
-        TableInfo *t = asc ? items({item(10, "ten", 1), item(20, "twenty", 2), item(30, "thirty", 3)},
-                                   "S", order)
-                           : items({item(30, "thirty", 3), item(20, "twenty", 2), item(10, "ten", 1)},
-                                   "S", order);
+        Item ten = item(10, "ten", 1), twenty = item(20, "twenty", 2);
+        Item thirty = item(30, "thirty", 3);
+        TableInfo *t = asc ? items({ten, twenty, thirty}, "S", order)
+                           : items({thirty, twenty, ten}, "S", order);
+        const std::vector<int32_t> moved =
+            asc ? std::vector<int32_t>{20, 25, 30} : std::vector<int32_t>{30, 25, 20};
         int32_t key = 25;
         EXPECT_EQ(SetField(3, "S", "ST_SIZE", 0, asc ? 1 : 3, &key, sizeof key), 0);
-        EXPECT_EQ(sizes(t), asc ? (std::vector<int32_t>{20, 25, 30}) : (std::vector<int32_t>{30, 25, 20}));
+        EXPECT_EQ(sizes(t), moved);
         EXPECT_STREQ(record(t, 2).name, "ten");  // the whole record moved
         EXPECT_EQ(record(t, 2).count, 1);
         EXPECT_EQ(TbGetNbRecs(t), 3);
@@ -298,7 +302,7 @@ TEST_F(Fields, SetFieldOnASortedTableMovesTheRecordToItsPlace) {
         // A field outside the key changes in place.
         uint16_t count = 9;
         EXPECT_EQ(SetField(3, "S", nullptr, 3, 2, &count, sizeof count), 0);
-        EXPECT_EQ(sizes(t), asc ? (std::vector<int32_t>{20, 25, 30}) : (std::vector<int32_t>{30, 25, 20}));
+        EXPECT_EQ(sizes(t), moved);
         EXPECT_EQ(record(t, 2).count, 9);
         EXPECT_EQ(CloseTable(3, "S"), 0);
     }

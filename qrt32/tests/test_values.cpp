@@ -396,9 +396,15 @@ TEST_F(Values, RecordImageBytesToTextMatchTheTable) {
         const char *type;
         std::string content;
     } cases[] = {
-        {"INTEGER", bytes({0xFF, 0xFF})}, {kShort, bytes({0xFF, 0xFF})}, {"LONG", raw<int32_t>(-5)},
-        {"BYTE", bytes({200})},           {kFloat, raw(0.1f)},           {kDouble, raw(-3.25e-5)},
-        {kReal, bytes({0x81, 0, 0, 0, 0, 0})}, {kChar, "q"},                 {"CSTRING8", "abcdefgh"},
+        {"INTEGER", bytes({0xFF, 0xFF})},
+        {kShort, bytes({0xFF, 0xFF})},
+        {"LONG", raw<int32_t>(-5)},
+        {"BYTE", bytes({200})},
+        {kFloat, raw(0.1f)},
+        {kDouble, raw(-3.25e-5)},
+        {kReal, bytes({0x81, 0, 0, 0, 0, 0})},
+        {kChar, "q"},
+        {"CSTRING8", "abcdefgh"},
         {"STRING5", bytes({9}) + "abcde"},
     };
     for (const auto &c : cases) {
