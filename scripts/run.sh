@@ -81,7 +81,10 @@ if [ "${1:-}" = "--headless-inside-harness" ]; then
 
   mkdir -p "$root/build/screenshots"
   shot="$root/build/screenshots/${exe_name%.exe}-$(date +%Y%m%d-%H%M%S).png"
-  if import -display "$DISPLAY" -window root "$shot"; then
+  # The main window alone (Wine draws its frame and title bar into it, since
+  # no window manager runs); the whole screen if that fails.
+  if import -display "$DISPLAY" -window "$window" "$shot" 2>/dev/null ||
+     import -display "$DISPLAY" -window root "$shot"; then
     echo "run.sh: screenshot: $shot"
     rc=0
   else

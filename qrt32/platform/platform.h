@@ -118,6 +118,20 @@ bool set_current_directory(const char *path);
 // The separator the system writes between a directory and a name.
 char path_separator();
 
+// What the run-time library's status call says of a path (symbolic links
+// followed).  Failure: the call failed (missing, no access, name too long).
+enum class PathKind { Directory, Regular, Other, Failure };
+struct PathStatus {
+    PathKind kind = PathKind::Failure;
+    uint64_t size = 0;             // 64-bit: right for files of 2 GiB and more
+    std::time_t modified = 0;      // st_mtime
+    std::time_t accessed = 0;      // st_atime
+    std::time_t changed = 0;       // st_ctime (the creation time on Windows)
+    uint32_t mode = 0;             // st_mode
+    // The rest of the status call's fields, as the system gives them.
+    uint32_t dev = 0, ino = 0, nlink = 0, uid = 0, gid = 0, rdev = 0;
+};
+
 // One entry of a directory listing.  The attributes and the three times are
 // the listing's own data on Windows (the find data: FILE_ATTRIBUTE_* numbering,
 // FILETIME values, 100 ns units since 1601 UTC); on POSIX they are made from
@@ -131,6 +145,10 @@ struct DirEntry {
     uint64_t creation_time = 0;
     uint64_t access_time = 0;
     uint64_t write_time = 0;
+    // POSIX listings read each entry's status anyway and hand it on here;
+    // Windows listings do not (has_status false): ask path_status then.
+    PathStatus status;
+    bool has_status = false;
 };
 
 // Lists one directory: every entry the system gives, "." and ".." included
@@ -154,19 +172,6 @@ private:
     State *state_ = nullptr;
 };
 
-// What the run-time library's status call says of a path (symbolic links
-// followed).  Failure: the call failed (missing, no access, name too long).
-enum class PathKind { Directory, Regular, Other, Failure };
-struct PathStatus {
-    PathKind kind = PathKind::Failure;
-    uint64_t size = 0;             // 64-bit: right for files of 2 GiB and more
-    std::time_t modified = 0;      // st_mtime
-    std::time_t accessed = 0;      // st_atime
-    std::time_t changed = 0;       // st_ctime (the creation time on Windows)
-    uint32_t mode = 0;             // st_mode
-    // The rest of the status call's fields, as the system gives them.
-    uint32_t dev = 0, ino = 0, nlink = 0, uid = 0, gid = 0, rdev = 0;
-};
 PathStatus path_status(const char *path);
 
 // The name of the file system holding a path (for example "NTFS", "FAT",

@@ -305,8 +305,30 @@ uint64_t as_filetime(const struct timespec &time) {
            static_cast<uint64_t>(time.tv_nsec / 100);
 }
 
-// The listing data Windows would give, made from the entry's status.
+PathStatus status_of(const struct stat &st) {
+    PathStatus status;
+    status.kind = S_ISDIR(st.st_mode) ? PathKind::Directory
+                : S_ISREG(st.st_mode) ? PathKind::Regular
+                                      : PathKind::Other;
+    status.size = static_cast<uint64_t>(st.st_size);
+    status.modified = st.st_mtime;
+    status.accessed = st.st_atime;
+    status.changed = st.st_ctime;
+    status.mode = st.st_mode;
+    status.dev = static_cast<uint32_t>(st.st_dev);
+    status.ino = static_cast<uint32_t>(st.st_ino);
+    status.nlink = static_cast<uint32_t>(st.st_nlink);
+    status.uid = st.st_uid;
+    status.gid = st.st_gid;
+    status.rdev = static_cast<uint32_t>(st.st_rdev);
+    return status;
+}
+
+// The listing data Windows would give, made from the entry's status, and the
+// status itself, so that walks need not ask for it again.
 void copy_status(const struct stat &st, DirEntry &entry) {
+    entry.status = status_of(st);
+    entry.has_status = true;
     const uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
     entry.is_directory = S_ISDIR(st.st_mode);
     entry.size = entry.is_directory ? 0 : static_cast<uint64_t>(st.st_size);
@@ -352,24 +374,9 @@ bool DirListing::next(DirEntry &entry) {
 }
 
 PathStatus path_status(const char *path) {
-    PathStatus status;
     struct stat st;
-    if (!path || ::stat(path, &st) != 0) return status;
-    status.kind = S_ISDIR(st.st_mode) ? PathKind::Directory
-                : S_ISREG(st.st_mode) ? PathKind::Regular
-                                      : PathKind::Other;
-    status.size = static_cast<uint64_t>(st.st_size);
-    status.modified = st.st_mtime;
-    status.accessed = st.st_atime;
-    status.changed = st.st_ctime;
-    status.mode = st.st_mode;
-    status.dev = static_cast<uint32_t>(st.st_dev);
-    status.ino = static_cast<uint32_t>(st.st_ino);
-    status.nlink = static_cast<uint32_t>(st.st_nlink);
-    status.uid = st.st_uid;
-    status.gid = st.st_gid;
-    status.rdev = static_cast<uint32_t>(st.st_rdev);
-    return status;
+    if (!path || ::stat(path, &st) != 0) return PathStatus();
+    return status_of(st);
 }
 
 namespace {

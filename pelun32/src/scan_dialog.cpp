@@ -1,0 +1,134 @@
+// The "Directory size scanner " dialog.  Its controls are its whole state: the
+// list of entries found, the count ("Files :") and the total size ("Size :"),
+// which every scan reads back and adds to.
+#include "pelun32.h"
+
+#include "dialog_look.h"
+#include "directory_chooser.h"
+#include "module.h"
+#include "resource.h"
+
+#include "size_total.h"
+#include "walk.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The whole text of a control, however long: a directory cut short would
+// be another directory.
+std::string ControlText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    int length = GetWindowTextLengthA(control);
+    if (length <= 0) return std::string();
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(control, text.data(), length + 1);
+    return std::string(text.data());
+}
+
+bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+// Appends one entry to the list and both totals, and repaints at once so that
+// the list and totals grow visibly while the walk runs.
+void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &listed) {
+    UINT count = GetDlgItemInt(dialog, IDC_FILE_COUNT, nullptr, FALSE);
+    char total_text[25] = "";  // at most 24 characters are read back
+    GetDlgItemTextA(dialog, IDC_TOTAL_SIZE, total_text, sizeof total_text);
+    int64_t total = sizewalk::ParseTotal(total_text);
+
+    SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    total = sizewalk::AddToTotal(total, listed.size);
+    SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, sizewalk::FormatTotal(total).c_str());
+    SetDlgItemInt(dialog, IDC_FILE_COUNT, count + 1, FALSE);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// Walks the directory of the edit with the three check boxes' choices,
+// adding what it lists to the present list and totals.
+void ScanIntoList(HWND dialog) {
+    sizewalk::WalkOptions options;
+    options.recurse = IsChecked(dialog, IDC_RECURSE);
+    options.add_files = IsChecked(dialog, IDC_ADD_FILES);
+    options.add_directories = IsChecked(dialog, IDC_ADD_DIRECTORIES);
+    sizewalk::WalkDirectory(ControlText(dialog, IDC_SCAN_DIRECTORY), options, sizewalk::kTopDepth,
+                            [dialog](const std::string &path, const plat::DirEntry &listed,
+                                     const plat::PathStatus &) { AddScanEntry(dialog, path, listed); });
+}
+
+void ClearListAndTotals(HWND dialog) {
+    SetDlgItemInt(dialog, IDC_FILE_COUNT, 0, FALSE);
+    SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, "0");
+    SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_RESETCONTENT, 0, 0);
+}
+
+void Browse(HWND dialog) {
+    char directory[kChooserBufferSize] = "*";
+    if (SelectDirectory(dialog, directory) == 0) SetDlgItemTextA(dialog, IDC_SCAN_DIRECTORY, directory);
+}
+
+void OnCommand(HWND dialog, int id) {
+    switch (id) {
+    case IDC_EXIT:
+    case IDM_EXIT:
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        break;
+    case IDC_BROWSE:
+        Browse(dialog);
+        break;
+    case IDC_NEW_LIST:
+        SetDlgItemTextA(dialog, IDC_SIZE_UNIT, "bytes");
+        ClearListAndTotals(dialog);
+        ScanIntoList(dialog);
+        break;
+    case IDC_APPEND_TO_LIST:
+        SetDlgItemTextA(dialog, IDC_SIZE_UNIT, "bytes");
+        ScanIntoList(dialog);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnInitDialog(HWND dialog) {
+    ShowCentred(dialog);
+    HICON icon = LoadIconA(ModuleInstance(), "IDI_INIT");
+    SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+    CheckDlgButton(dialog, IDC_ADD_FILES, BST_CHECKED);
+}
+
+}  // namespace
+
+extern "C" INT_PTR CALLBACK PackList_DlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInitDialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        // No C++ exception (an allocation failing in a walk) may unwind
+        // through the system's dialog code: the command is then given up.
+        try {
+            OnCommand(dialog, LOWORD(wparam));
+        } catch (...) {
+        }
+        return FALSE;
+    case WM_CLOSE:
+    case WM_QUIT:
+        EndDialog(dialog, 1);
+        return TRUE;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORDLG:
+        return DialogColours(reinterpret_cast<HDC>(wparam));
+    default:
+        return FALSE;
+    }
+}
+
+extern "C" INT_PTR WINAPI PackList_DlgBox(void) {
+    return DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_SIZE_SCANNER), nullptr, PackList_DlgProc, 0);
+}
+
+extern "C" INT_PTR WINAPI ScanSize_DlgBox(HWND owner) {
+    return DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_SIZE_SCANNER), owner, PackList_DlgProc, 0);
+}

@@ -1,0 +1,25 @@
+// The CRC of a file's contents: the CRC-16 polynomial 0x1021 fed most
+// significant bit first into a 32-bit register, without a final flush, so
+// that the low 16 bits hold the remainder and the high 16 bits the bits
+// shifted out.  "abc" gives 0x671EE4, "123456789" 0x6416BEEF, nothing 0.
+#ifndef TARVIK_CRC_H
+#define TARVIK_CRC_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarvik {
+
+// The register after feeding `n` bytes into `crc`, sixteen bytes at a time.
+uint32_t crc_update(uint32_t crc, const uint8_t *data, size_t n);
+
+// The same, one bit at a time: the definition the fast form is checked against.
+uint32_t crc_update_bitwise(uint32_t crc, const uint8_t *data, size_t n);
+
+// The CRC of a file's bytes (read in binary), stored as a signed value; 0 when
+// the file cannot be opened.  Reading leaves the file's times as they were.
+int32_t FileCrc(const char *path);
+
+}  // namespace tarvik
+
+#endif

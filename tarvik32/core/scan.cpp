@@ -1,0 +1,133 @@
+// The directory scan.
+#include "core/scan.h"
+
+#include "core/crc.h"
+#include "core/filters.h"
+#include "walk.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tarvik {
+
+namespace {
+
+std::string upper(std::string text) {
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool has_drive(const std::string &path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// Copies text into a fixed field; false when it does not fit with its NUL.
+bool fits_into(char *field, size_t width, const std::string &text) {
+    if (text.size() >= width) return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
+}  // namespace
+
+PathParts SplitListPath(const std::string &list_path) {
+    PathParts parts;
+    std::string rest = list_path;
+    if (has_drive(rest)) {
+        parts.drive = rest.substr(0, 2);
+        rest = rest.substr(2);
+    }
+    size_t slash = rest.find_last_of('\\');
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    parts.directory = rest.substr(0, base);
+    std::string file = rest.substr(base);
+    size_t dot = file.find_last_of('.');
+    parts.name = dot == std::string::npos ? file : file.substr(0, dot);
+    parts.extension = dot == std::string::npos ? "" : file.substr(dot);
+    return parts;
+}
+
+std::string ListLine(const FileRecord &record) {
+    return std::string(record.szPath, strnlen(record.szPath, sizeof record.szPath)) +
+           std::string(record.szFileName, strnlen(record.szFileName, sizeof record.szFileName));
+}
+
+int32_t Scan::AddFileRecord(const std::string &path, const plat::PathStatus &status) {
+    if (settings_.table.empty()) return -1;
+    const char *table = settings_.table.c_str();
+    if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
+
+    PathParts parts = SplitListPath(upper(plat::windows_form(path)));
+    bool accepted = PassesFilters(settings_.base_cursor, parts.directory.c_str(), parts.name.c_str(),
+                                  parts.extension.c_str());
+    if (!accepted) return -1;
+
+    FileRecord record;
+    std::memset(&record, 0, sizeof record);
+    std::string directory = parts.directory;
+    if (settings_.relative_paths) directory = root_cut_ < directory.size() ? directory.substr(root_cut_) : "";
+    if (!fits_into(record.szFileName, sizeof record.szFileName, parts.name + parts.extension) ||
+        !fits_into(record.szPath, sizeof record.szPath, directory)) {
+        ++result_.too_long;
+        return -1;
+    }
+    std::snprintf(record.szFileType, sizeof record.szFileType, "%s",
+                  plat::file_system_name(path.c_str(), status).c_str());
+    record.st_dev = low16(status.dev);
+    record.st_ino = low16(status.ino);
+    record.st_mode = low16(status.mode);
+    record.st_nlink = low16(status.nlink);
+    record.st_uid = low16(status.uid);
+    record.st_gid = low16(status.gid);
+    record.st_rdev = low16(status.rdev);
+    record.st_size = static_cast<int32_t>(static_cast<uint32_t>(status.size & 0xFFFFFFFFu));
+    record.atime = static_cast<int32_t>(status.accessed);
+    record.mtime = static_cast<int32_t>(status.modified);
+    record.ctime = static_cast<int32_t>(status.changed);
+    record.crc = settings_.crc_wanted ? FileCrc(path.c_str()) : 0;
+
+    int32_t added = AddRecord(settings_.cursor, table, &record, sizeof record, TB_ADD_LAST);
+    if (added != TB_OK) ++result_.not_added;
+    return added;
+}
+
+bool Scan::WalkLine(const std::string &line) {
+    // Relative paths drop the listed directory from every path under it; the
+    // drive has already gone with the split.
+    std::string form = plat::windows_form(line);
+    root_cut_ = form.size() - (has_drive(form) ? 2 : 0);
+    sizewalk::WalkOptions options;
+    options.recurse = true;
+    options.add_files = true;
+    options.stop = settings_.abort;
+    int depth = settings_.subdirectories ? sizewalk::kTopDepth : 1;
+    return sizewalk::WalkDirectory(line, options, depth,
+                                   [&](const std::string &path, const plat::DirEntry &, const plat::PathStatus &status) {
+                                       AddFileRecord(path, status);
+                                       if (settings_.on_visit) settings_.on_visit(visit_);
+                                       ++visit_;
+                                       ++result_.visited;
+                                   });
+}
+
+ScanResult Scan::Run(const std::vector<std::string> &lines) {
+    result_ = ScanResult();
+    visit_ = 1;
+    const char *table = settings_.table.c_str();
+    CloseTable(settings_.cursor, table);
+    for (const std::string &line : lines) {
+        if (!WalkLine(line)) {
+            result_.aborted = true;
+            break;
+        }
+    }
+    if (!result_.aborted) SortTable(settings_.cursor, table, TB_SORT_ASC, 2);
+    result_.records = GetNbRecs(settings_.cursor, table);
+    return result_;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,71 @@
+// Scanning directories into a file table: the walk over every listed
+// directory, one record per regular file that passes the filters, the CRC on
+// request, and the sort at the end.  No windows here: the scan worker of the
+// main dialog runs this and shows what it reports.
+#ifndef TARVIK_SCAN_H
+#define TARVIK_SCAN_H
+
+#include "core/file_tables.h"
+#include "platform/platform.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+struct ScanSettings {
+    int32_t cursor = kListCursor;
+    std::string table;                      // "MASTER" or "SLAVE"
+    bool subdirectories = true;             // depth 256, else 1
+    bool crc_wanted = false;
+    bool relative_paths = false;
+    int32_t base_cursor = 0;                // where the filter tables live; 0: none
+    TableSizes sizes;                       // for defining the table
+    const std::atomic<bool> *abort = nullptr;
+    std::function<void(uint32_t visit)> on_visit;  // after each file taken
+};
+
+struct ScanResult {
+    uint16_t records = 0;     // in the table after the scan
+    uint32_t visited = 0;     // regular files taken by the walk
+    uint32_t too_long = 0;    // left out: name or directory does not fit its field
+    uint32_t not_added = 0;   // left out: the table could not take them (full)
+    bool aborted = false;     // the walk was stopped; the table is not sorted
+    uint32_t left_out() const { return too_long + not_added; }
+};
+
+// The parts of a path in list form (upper case, backslashes): the drive
+// ("C:" or ""), the directory after it up to and including the last
+// backslash, the name up to the last dot, and the extension from it.
+struct PathParts {
+    std::string drive, directory, name, extension;
+};
+PathParts SplitListPath(const std::string &list_path);
+
+// The scan state one run carries from file to file.
+class Scan {
+public:
+    explicit Scan(ScanSettings &settings) : settings_(settings) {}
+    // Drops the old table, walks every line, sorts unless aborted.
+    ScanResult Run(const std::vector<std::string> &lines);
+    // Builds and adds one file's record: the engine's answer, or -1 when the
+    // filters (or a field too small for the name) left it out.
+    int32_t AddFileRecord(const std::string &path, const plat::PathStatus &status);
+
+private:
+    bool WalkLine(const std::string &line);
+    ScanSettings &settings_;
+    ScanResult result_;
+    size_t root_cut_ = 0;     // characters cut from directories for relative paths
+    uint32_t visit_ = 1;
+};
+
+// The line a file list shows for a record: directory, then name.
+std::string ListLine(const FileRecord &record);
+
+}  // namespace tarvik
+
+#endif

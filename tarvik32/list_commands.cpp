@@ -1,0 +1,41 @@
+// Add, Delete and Reset of the master and slave lists.
+#include <windows.h>
+
+#include "commands.h"
+#include "delete_lines.h"
+#include "list_sides.h"
+#include "module_state.h"
+#include "qrt32.h"
+#include "select_directory.h"
+#include "status_bar.h"
+
+namespace tarvik {
+
+namespace {
+
+void add_directory(HWND dialog, const ListSide &side) {
+    char directory[kDirectoryBufferSize] = "*";
+    if (SelectDirectory(dialog, directory) != 0) return;  // cancelled
+    SendDlgItemMessageA(dialog, side.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(directory));
+}
+
+// Empties the list and drops its table: the side starts afresh.
+void reset_side(HWND dialog, const ListSide &side) {
+    SendDlgItemMessageA(dialog, side.list, LB_RESETCONTENT, 0, 0);
+    CloseTable(kListCursor, side.table);
+    enable_group(dialog, side, true);
+    SetDlgItemTextA(dialog, side.count, "0");
+    SetDlgItemTextA(dialog, side.label, "");
+    set_status_text(module().status_bar, kStatusPane1, "");
+}
+
+}  // namespace
+
+void on_master_add(HWND dialog) { add_directory(dialog, kMasterSide); }
+void on_slave_add(HWND dialog) { add_directory(dialog, kSlaveSide); }
+void on_master_delete(HWND dialog) { delete_selected_lines(dialog, kMasterSide.list); }
+void on_slave_delete(HWND dialog) { delete_selected_lines(dialog, kSlaveSide.list); }
+void on_master_reset(HWND dialog) { reset_side(dialog, kMasterSide); }
+void on_slave_reset(HWND dialog) { reset_side(dialog, kSlaveSide); }
+
+}  // namespace tarvik

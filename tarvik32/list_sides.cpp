@@ -1,0 +1,38 @@
+#include "list_sides.h"
+
+#include <initializer_list>
+
+#include "tarvik32_resource.h"
+
+namespace tarvik {
+
+const ListSide kMasterSide{IDC_MASTER_LIST,   IDC_MASTER_LABEL,  IDC_MASTER_COUNT,
+                           IDC_MASTER_ADD,    IDC_MASTER_DELETE, IDC_MASTER_CREATE,
+                           "MASTER",          &ModuleState::master_editable};
+const ListSide kSlaveSide{IDC_SLAVE_LIST,   IDC_SLAVE_LABEL,  IDC_SLAVE_COUNT,
+                          IDC_SLAVE_ADD,    IDC_SLAVE_DELETE, IDC_SLAVE_CREATE,
+                          "SLAVE",          &ModuleState::slave_editable};
+
+namespace {
+
+void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
+
+}  // namespace
+
+void enable_common_buttons(HWND dialog, bool on) {
+    for (int id : {IDC_COMPARE, IDC_DISPLAY_RESULT, IDC_SEARCH_DUPLICATES, IDC_FILE_USAGE})
+        enable(dialog, id, on);
+}
+
+void enable_group(HWND dialog, const ListSide &side, bool on) {
+    for (int id : {side.add, side.remove, side.create}) enable(dialog, id, on);
+    module().*side.editable = on;
+    enable_common_buttons(dialog, !module().master_editable && !module().slave_editable);
+}
+
+bool list_has_items(HWND dialog, int list_id) {
+    LRESULT count = SendDlgItemMessageA(dialog, list_id, LB_GETCOUNT, 0, 0);
+    return count != LB_ERR && count > 0;
+}
+
+}  // namespace tarvik

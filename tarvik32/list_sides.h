@@ -1,0 +1,36 @@
+// The two sides of the main dialog, master and slave: their controls, their
+// table and the rules that enable their buttons.
+#ifndef TARVIK32_LIST_SIDES_H
+#define TARVIK32_LIST_SIDES_H
+
+#include <windows.h>
+
+#include "module_state.h"
+
+namespace tarvik {
+
+struct ListSide {
+    int list;      // the list box of directories, then files
+    int label;     // what the list holds (scan time or file)
+    int count;     // the number of files
+    int add;
+    int remove;
+    int create;
+    const char *table;
+    bool ModuleState::*editable;
+};
+
+extern const ListSide kMasterSide;
+extern const ListSide kSlaveSide;
+
+// Enables or disables the side's Add, Delete and Create buttons and stores
+// on as its editable flag; then the four common buttons are enabled exactly
+// when neither side is editable any more.
+void enable_group(HWND dialog, const ListSide &side, bool on);
+// "&Compare", "Dis&play Result", "Search Du&plicates" and "File &Usage".
+void enable_common_buttons(HWND dialog, bool on);
+bool list_has_items(HWND dialog, int list_id);
+
+}  // namespace tarvik
+
+#endif

@@ -1,0 +1,48 @@
+// The comparer's module state: one copy per process, living as long as the
+// library is loaded.  The main dialog's initialisation resets what it names.
+#ifndef TARVIK32_MODULE_STATE_H
+#define TARVIK32_MODULE_STATE_H
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace tarvik {
+
+// The engine client under which the comparer keeps all its list tables.
+constexpr int32_t kListCursor = 10;
+
+struct ModuleState {
+    HINSTANCE instance = nullptr;
+
+    // Set by the dialog thread before a worker starts, cleared by the worker
+    // at its end; read by both threads.
+    std::atomic<bool> master_scan_running{false};
+    std::atomic<bool> slave_scan_running{false};
+    std::atomic<bool> compare_running{false};
+    // Raised by Abort; the scan walk looks at it before each directory entry.
+    std::atomic<bool> scan_abort_requested{false};
+    HANDLE scan_thread = nullptr;
+
+    // 1 while that side's list accepts Add, Delete and Create.
+    bool master_editable = true;
+    bool slave_editable = true;
+
+    // Options taken when a scan, compare or search starts.
+    bool crc_wanted = false;
+    bool fill_list = true;
+    bool relative_paths = false;
+
+    // The table size settings.
+    uint16_t initial_table_size = 5000;
+    uint16_t table_growth = 100;
+
+    HWND status_bar = nullptr;
+};
+
+ModuleState &module();
+
+}  // namespace tarvik
+
+#endif

@@ -1,0 +1,73 @@
+// The table size settings dialog.  The range rules live in the core
+// (core/table_options.h); this file moves texts between it and the dialog.
+#include "table_options_dialog.h"
+
+#include "core/table_options.h"
+#include "dialog_look.h"
+#include "module_state.h"
+#include "tarvik32_resource.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string entry_text(HWND window, int id) {
+    char text[128] = "";
+    GetDlgItemTextA(window, id, text, sizeof text);
+    return text;
+}
+
+void show_text(HWND window, int id, const std::string &text) {
+    if (GetDlgItem(window, id)) SetDlgItemTextA(window, id, text.c_str());
+}
+
+void keep_in_module(const TableOptions &options) {
+    module().initial_table_size = options.initial_size;
+    module().table_growth = options.growth;
+}
+
+INT_PTR CALLBACK table_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        center_and_show(dialog);
+        LoadTableOptions(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wparam) == IDOK) {
+            SaveTableOptions(dialog);
+            EndDialog(dialog, 1);
+        } else if (LOWORD(wparam) == IDCANCEL) {
+            EndDialog(dialog, 1);
+        }
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        return common_colours(message, wparam);
+    }
+}
+
+}  // namespace
+
+void LoadTableOptions(HWND window) {
+    TableOptionTexts texts = read_table_option_texts(kSettingsFile);
+    keep_in_module(options_from_file_texts(texts));
+    show_text(window, IDC_INITIAL_TABLE_SIZE, texts.initial_size);
+    show_text(window, IDC_TABLE_GROWTH, texts.growth);
+}
+
+void SaveTableOptions(HWND window) {
+    TableOptions options = options_from_entries(entry_text(window, IDC_INITIAL_TABLE_SIZE),
+                                                entry_text(window, IDC_TABLE_GROWTH));
+    keep_in_module(options);
+    // A failed write is not reported: the settings hold for this run.
+    write_table_options(kSettingsFile, options);
+}
+
+INT_PTR run_table_options_dialog(HWND owner) {
+    return DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_TABLE_OPTIONS), owner,
+                           table_options_proc, 0);
+}
+
+}  // namespace tarvik

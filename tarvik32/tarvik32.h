@@ -1,0 +1,26 @@
+/*
+ * tarvik32 — the directory comparer: its exports.
+ *
+ * TARVIK32_DlgBox (ordinal 1) runs the main dialog "Folvane" and answers its
+ * end code (1 after a normal close, -1 when the dialog cannot be created).
+ * GetInstDllInstance (ordinal 3) answers the library's module instance.
+ * FMExtensionProc (ordinal 4) is the File Manager extension entry.
+ */
+#ifndef TARVIK32_H
+#define TARVIK32_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int TARVIK32_DlgBox(void);
+HINSTANCE GetInstDllInstance(void);
+LONG WINAPI FMExtensionProc(HWND file_manager, WORD message, LONG param);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,71 @@
+// Resource and control identifiers of the comparer library.  Shared by the
+// resource script and the code (the resource compiler reads #define only).
+#ifndef TARVIK32_RESOURCE_H
+#define TARVIK32_RESOURCE_H
+
+// ---- Resources ----
+#define IDD_MAIN 101
+#define IDM_MAIN 106
+#define IDD_TABLE_OPTIONS 107
+#define IDD_ABOUT 112
+#define IDI_TARVIK 108
+#define IDB_ABOUT 105
+#define IDB_LOGO 108
+
+// ---- Main dialog ----
+#define IDC_MASTER_LABEL 1000
+#define IDC_MASTER_LIST 1001
+#define IDC_MASTER_ADD 1002
+#define IDC_MASTER_DELETE 1003
+#define IDC_SLAVE_LIST 1004
+#define IDC_SLAVE_ADD 1005
+#define IDC_SLAVE_DELETE 1006
+#define IDC_CHECK_FULL_PATH 1007
+#define IDC_ENABLE_CRC 1008
+#define IDC_SLAVE_LABEL 1009
+#define IDC_COMPARE 1010
+#define IDC_DISPLAY_RESULT 1011
+#define IDC_MASTER_RESET 1012
+#define IDC_SLAVE_RESET 1013
+#define IDC_MASTER_CREATE 1014
+#define IDC_SLAVE_CREATE 1015
+#define IDC_MASTER_COUNT 1016
+#define IDC_SLAVE_COUNT 1017
+#define IDC_FILL_LIST 1018
+#define IDC_ABORT_SCAN 1025
+#define IDC_MASTER_FULL_PATH 1028
+#define IDC_MASTER_RELATIVE_PATH 1029
+#define IDC_SLAVE_FULL_PATH 1030
+#define IDC_SLAVE_RELATIVE_PATH 1031
+#define IDC_SCAN_SUBDIRECTORIES 1034
+#define IDC_SEARCH_DUPLICATES 1035
+#define IDC_FILE_USAGE 1039
+#define IDC_EXIT 2
+
+// ---- Menu 106 ----
+#define IDM_MASTER_SAVE_AS 40001
+#define IDM_SLAVE_SAVE 40002
+#define IDM_EXIT 40003
+#define IDM_INSTALL_FILE_MANAGER 40004
+#define IDM_REMOVE_FILE_MANAGER 40005
+#define IDM_ABOUT 40006
+#define IDM_HELP_INDEX 40007
+#define IDM_SLAVE_LOAD 40008
+#define IDM_SLAVE_SAVE_AS 40012
+#define IDM_MASTER_SAVE 40013
+#define IDM_MASTER_LOAD 40014
+#define IDM_TABLE_OPTIONS 40021
+#define IDM_SIZE_SCANNER 40022
+#define IDM_SCAN_OPTIONS 40023
+#define IDM_WEB_PAGE 40024
+
+// ---- Table options dialog 107 ----
+#define IDC_INITIAL_TABLE_SIZE 1026
+#define IDC_TABLE_GROWTH 1027
+
+// ---- About box 112 ----
+#define IDC_ABOUT_NOTICE 1014
+#define IDC_ABOUT_DEVELOPER 1016
+#define IDC_ABOUT_ENGINE 1017
+
+#endif

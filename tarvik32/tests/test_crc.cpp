@@ -1,0 +1,81 @@
+// The file CRC: worked values, the fast form against the bit-serial one, and
+// files read in binary with their times left alone.
+#include "core/crc.h"
+
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t crc_of(const std::string &bytes) {
+    return tarvik::crc_update(0, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+}
+
+TEST(Crc, WorkedValues) {
+    EXPECT_EQ(crc_of("abc"), 0x671EE4u);
+    EXPECT_EQ(crc_of("123456789"), 0x6416BEEFu);
+    EXPECT_EQ(crc_of(""), 0u);
+}
+
+TEST(Crc, FastFormEqualsTheBitSerialRegister) {
+    std::mt19937 gen(11);
+    for (size_t length : {1u, 15u, 16u, 17u, 31u, 100u, 1000u, 4099u}) {
+        std::vector<uint8_t> data(length);
+        for (uint8_t &b : data) b = static_cast<uint8_t>(gen());
+        uint32_t start = static_cast<uint32_t>(gen());
+        EXPECT_EQ(tarvik::crc_update(start, data.data(), length),
+                  tarvik::crc_update_bitwise(start, data.data(), length))
+            << length;
+    }
+}
+
+class FileCrcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("crc-test-" + std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const char *name, const std::string &bytes) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    fs::path dir;
+};
+
+TEST_F(FileCrcTest, ReadsFilesInBinary) {
+    EXPECT_EQ(tarvik::FileCrc(write("abc", "abc").c_str()), 0x671EE4);
+    EXPECT_EQ(tarvik::FileCrc(write("empty", "").c_str()), 0);
+    // Bytes after a 0x1A count, and CR LF is not LF.
+    std::string a("\x1A" "first", 6), b("\x1A" "other", 6);
+    EXPECT_NE(tarvik::FileCrc(write("a", a).c_str()), tarvik::FileCrc(write("b", b).c_str()));
+    EXPECT_NE(tarvik::FileCrc(write("crlf", "line\r\n").c_str()),
+              tarvik::FileCrc(write("lf", "line\n").c_str()));
+    std::string big(200000, 'x');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13);
+    EXPECT_EQ(static_cast<uint32_t>(tarvik::FileCrc(write("big", big).c_str())), crc_of(big));
+    EXPECT_EQ(tarvik::FileCrc((dir / "missing").string().c_str()), 0);
+}
+
+TEST_F(FileCrcTest, LeavesTheFileTimesAlone) {
+    std::string path = write("timed", "some content");
+    const int64_t accessed = 1500000000, written = 1400000000;
+    ASSERT_TRUE(plat::set_file_times(path.c_str(), accessed, written));
+    tarvik::FileCrc(path.c_str());
+    plat::PathStatus status = plat::path_status(path.c_str());
+    EXPECT_EQ(status.modified, written);
+    EXPECT_EQ(status.accessed, accessed);
+}
+
+}  // namespace

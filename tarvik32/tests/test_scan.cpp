@@ -1,0 +1,283 @@
+// The directory scan on temporary trees: what is taken, how records are
+// built, the filters, and what is left out.
+#include "core/file_tables.h"
+#include "core/scan.h"
+
+#include "platform/platform.h"
+#include "qrt32.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using tarvik::FileRecord;
+
+namespace {
+
+class ScanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllClientDone();
+        root = fs::temp_directory_path() / ("scan-test-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root);
+        settings.table = "MASTER";
+    }
+    void TearDown() override {
+        AllClientDone();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    void file(const std::string &relative, const std::string &content = "x") {
+        fs::path path = root / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    tarvik::ScanResult scan(std::vector<std::string> lines = {}) {
+        if (lines.empty()) lines.push_back(root.string());
+        tarvik::Scan run(settings);
+        return run.Run(lines);
+    }
+    std::vector<std::string> lines() {
+        std::vector<std::string> out;
+        TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
+        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) out.push_back(tarvik::ListLine(*tarvik::FileRecordAt(t, i)));
+        return out;
+    }
+    const FileRecord *record(uint16_t i) { return tarvik::FileRecordAt(GetTableInfo(tarvik::kListCursor, "MASTER"), i); }
+    // The stored form of a directory under the test root.
+    std::string stored(const std::string &relative = "") {
+        std::string form = plat::windows_form((root / relative).make_preferred().string());
+        if (form.size() >= 2 && form[1] == ':') form = form.substr(2);
+        if (form.back() != '\\') form += '\\';
+        for (char &c : form) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return form;
+    }
+    static std::string separator() { return std::string(1, plat::path_separator()); }
+    fs::path root;
+    tarvik::ScanSettings settings;
+};
+
+TEST_F(ScanTest, RecordPositionsAreTheEnginesFieldAddresses) {
+    file("a.txt");
+    scan();
+    TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->fieldCount, 18);
+    EXPECT_EQ(t->recordSize, 458);
+    const FileRecord *r = record(1);
+    const char *base = reinterpret_cast<const char *>(r);
+    const std::vector<std::pair<int, const void *>> fields = {
+        {1, r->szFileName}, {2, r->szPath}, {3, &r->wCheck}, {4, &r->wDifference}, {5, r->szFileType},
+        {6, r->szDiff}, {7, &r->st_dev}, {8, &r->st_ino}, {9, &r->st_mode}, {10, &r->st_nlink},
+        {11, &r->st_uid}, {12, &r->st_gid}, {13, &r->st_rdev}, {14, &r->st_size}, {15, &r->atime},
+        {16, &r->mtime}, {17, &r->ctime}, {18, &r->crc}};
+    for (const auto &f : fields)
+        EXPECT_EQ(TbGetFieldAddress(t, 1, f.first), f.second) << "field " << f.first << " at " << (static_cast<const char *>(f.second) - base);
+
+    ASSERT_EQ(tarvik::DefineResultTable(tarvik::kListCursor, "OUTPUT", 10, 100), 0);
+    TableInfo *out = GetTableInfo(tarvik::kListCursor, "OUTPUT");
+    EXPECT_EQ(out->fieldCount, 6);
+    EXPECT_EQ(out->recordSize, 406);
+    const size_t offsets[] = {0, 128, 384, 386, 402, 404};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(out->fieldOffsets[i], static_cast<int32_t>(offsets[i]));
+}
+
+TEST_F(ScanTest, RecordsHoldUpperCaseWindowsFormPathsSorted) {
+    file("Sub/Deep/zeta.Txt", "12345");
+    file("alpha.DAT");
+    file("Sub/alpha.dat");
+    file("noext");
+    tarvik::ScanResult result = scan();
+    EXPECT_EQ(result.records, 4);
+    EXPECT_EQ(result.visited, 4u);
+    EXPECT_FALSE(result.aborted);
+    // Sorted on name, then directory.
+    EXPECT_EQ(lines(), (std::vector<std::string>{stored() + "ALPHA.DAT", stored("Sub") + "ALPHA.DAT",
+                                                 stored() + "NOEXT", stored("Sub/Deep") + "ZETA.TXT"}));
+    const FileRecord *zeta = record(4);
+    EXPECT_EQ(+zeta->st_size, 5);
+    EXPECT_EQ(+zeta->crc, 0);
+    EXPECT_EQ(+zeta->wCheck, 0);
+    EXPECT_STREQ(zeta->szDiff, "");
+    EXPECT_GT(+zeta->mtime, 0);
+    EXPECT_EQ(record(1)->szPath[0], '\\');
+}
+
+TEST_F(ScanTest, DepthOneTakesOnlyTheListedDirectory) {
+    file("top.txt");
+    file("sub/below.txt");
+    settings.subdirectories = false;
+    EXPECT_EQ(scan().records, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{stored() + "TOP.TXT"}));
+}
+
+TEST_F(ScanTest, RelativePathsDropTheListedDirectory) {
+    file("DATA/SUB/f.txt");
+    file("DATA/g.txt");
+    settings.relative_paths = true;
+    scan({(root / "DATA").string()});
+    EXPECT_EQ(lines(), (std::vector<std::string>{"\\SUB\\F.TXT", "\\G.TXT"}));
+    // A line ending in the separator leaves the leading one out.
+    scan({(root / "DATA").string() + separator()});
+    EXPECT_EQ(lines(), (std::vector<std::string>{"SUB\\F.TXT", "G.TXT"}));
+}
+
+TEST_F(ScanTest, CrcOnRequest) {
+    file("abc.txt", "abc");
+    settings.crc_wanted = true;
+    scan();
+    EXPECT_EQ(+record(1)->crc, 0x671EE4);
+}
+
+TEST_F(ScanTest, UnlistableLinesAndVanishedFilesAddNothing) {
+    file("real.txt");
+    std::error_code no_links;  // a system without symbolic links has no dangling ones
+    fs::create_symlink(root / "gone", root / "dangling", no_links);  // listed, but no status
+    tarvik::ScanResult result = scan({(root / "missing").string(), root.string()});
+    EXPECT_EQ(result.records, 1);
+    EXPECT_EQ(result.visited, 1u);
+}
+
+TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
+    file("ok.txt");
+    file(std::string(130, 'n') + ".txt");
+    std::string deep;
+    for (int i = 0; i < 3; ++i) deep += std::string(90, static_cast<char>('a' + i)) + "/";
+    file(deep + "far.txt");
+    // Where the system cannot make so deep a path, only the long name is left out.
+    std::string far = (root / (deep + "far.txt")).string();
+    uint32_t deep_made = plat::path_status(far.c_str()).kind == plat::PathKind::Regular ? 1 : 0;
+    tarvik::ScanResult result = scan();
+    EXPECT_EQ(result.records, 1);
+    EXPECT_EQ(result.too_long, 1u + deep_made);
+    EXPECT_EQ(result.left_out(), 1u + deep_made);
+    EXPECT_EQ(result.visited, 2u + deep_made);
+}
+
+TEST_F(ScanTest, AFullTableIsReported) {
+    file("one.txt");
+    tarvik::Scan run(settings);
+    plat::PathStatus status = plat::path_status((root / "one.txt").string().c_str());
+    ASSERT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
+    TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
+    std::vector<uint8_t> blank(458, 0);
+    while (TbGetNbRecs(t) < 65535) ASSERT_EQ(TbAddRecord(t, blank.data(), 458, TB_ADD_LAST), 0);
+    EXPECT_EQ(run.AddFileRecord((root / "one.txt").string(), status), TB_ERR_NO_MEMORY);
+    EXPECT_EQ(TbGetNbRecs(t), 65535);
+}
+
+TEST_F(ScanTest, AbortStopsTheWalkAndSkipsTheSort) {
+    for (int i = 0; i < 20; ++i) file("f" + std::to_string(20 - i) + ".txt");
+    std::atomic<bool> abort{false};
+    settings.abort = &abort;
+    settings.on_visit = [&](uint32_t visit) {
+        if (visit == 5) abort = true;
+    };
+    tarvik::ScanResult result = scan();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(result.records, 5);
+    EXPECT_EQ(GetTableInfo(tarvik::kListCursor, "MASTER")->sortOrder, TB_SORT_NONE);
+}
+
+TEST(SplitListPath, DriveDirectoryNameExtension) {
+    tarvik::PathParts p = tarvik::SplitListPath("C:\\DATA\\SUB\\FILE.TAR.GZ");
+    EXPECT_EQ(p.drive, "C:");
+    EXPECT_EQ(p.directory, "\\DATA\\SUB\\");
+    EXPECT_EQ(p.name, "FILE.TAR");
+    EXPECT_EQ(p.extension, ".GZ");
+    p = tarvik::SplitListPath("\\README");
+    EXPECT_EQ(p.drive, "");
+    EXPECT_EQ(p.directory, "\\");
+    EXPECT_EQ(p.name, "README");
+    EXPECT_EQ(p.extension, "");
+}
+
+// The filter tables, defined directly under a cursor of the test's own.
+class FilterTest : public ScanTest {
+protected:
+    void pattern_table(const char *name, std::vector<std::pair<std::string, std::string>> patterns) {
+        TbName names[3] = {}, types[3] = {};
+        std::snprintf(names[0], TB_NAME_SLOT, "szName");
+        std::snprintf(names[1], TB_NAME_SLOT, "szExt");
+        std::snprintf(types[0], TB_NAME_SLOT, "CSTRING128");
+        std::snprintf(types[1], TB_NAME_SLOT, "CSTRING16");
+        ASSERT_EQ(DefineTable(kBase, name, nullptr, 0, 2, names, types, 1, 0, 0), 0);
+        ASSERT_EQ(OpenTable(kBase, name, TB_OPEN_NEW), 0);
+        for (const auto &p : patterns) {
+            char record[144] = {0};
+            std::snprintf(record, 128, "%s", p.first.c_str());
+            std::snprintf(record + 128, 16, "%s", p.second.c_str());
+            ASSERT_EQ(AddRecord(kBase, name, record, sizeof record, TB_ADD_LAST), 0);
+        }
+    }
+    void exdir(std::vector<std::string> dirs) {
+        TbName names[2] = {}, types[2] = {};
+        std::snprintf(names[0], TB_NAME_SLOT, "szDir");
+        std::snprintf(types[0], TB_NAME_SLOT, "CSTRING256");
+        ASSERT_EQ(DefineTable(kBase, "EXDIR", nullptr, 0, 1, names, types, 1, 0, 0), 0);
+        ASSERT_EQ(OpenTable(kBase, "EXDIR", TB_OPEN_NEW), 0);
+        for (const std::string &d : dirs) {
+            char record[256] = {0};
+            std::snprintf(record, sizeof record, "%s", d.c_str());
+            ASSERT_EQ(AddRecord(kBase, "EXDIR", record, sizeof record, TB_ADD_LAST), 0);
+        }
+    }
+    std::set<std::string> taken() {
+        settings.base_cursor = kBase;
+        scan();
+        std::set<std::string> names;
+        for (const std::string &line : lines()) names.insert(line.substr(stored().size()));
+        return names;
+    }
+    static constexpr int32_t kBase = 44;
+};
+
+TEST_F(FilterTest, ExcludedExtensionsByContainment) {
+    file("a.tmp");
+    file("b.tmpx");
+    file("c.txt");
+    pattern_table("EXFILE", {{"*", ".TMP"}});
+    EXPECT_EQ(taken(), (std::set<std::string>{"C.TXT"}));
+}
+
+TEST_F(FilterTest, ExcludedDirectoriesAnywhereInThePath) {
+    file("SKIP/a.txt");
+    file("DATA/SKIP/OLD/b.txt");
+    file("DATA/c.txt");
+    exdir({"\\SKIP\\"});
+    EXPECT_EQ(taken(), (std::set<std::string>{"DATA\\C.TXT"}));
+}
+
+TEST_F(FilterTest, IncludeListsTakeOnlyMatches) {
+    file("keep.cpp");
+    file("drop.txt");
+    pattern_table("INCLFILE", {{"*", ".CPP"}});
+    EXPECT_EQ(taken(), (std::set<std::string>{"KEEP.CPP"}));
+}
+
+TEST_F(FilterTest, AnEmptyIncludeListTakesNothingAndAFilteredFileStillCounts) {
+    file("a.txt");
+    file("b.txt");
+    pattern_table("INCLFILE", {});
+    settings.base_cursor = kBase;
+    settings.crc_wanted = true;
+    tarvik::ScanResult result = scan();
+    EXPECT_EQ(result.records, 0);
+    EXPECT_EQ(result.visited, 2u);
+    EXPECT_EQ(GetTableInfo(tarvik::kListCursor, "MASTER") != nullptr, true);
+}
+
+TEST_F(FilterTest, NamePatternsMatchInsideTheName) {
+    file("report1.doc");
+    file("other.doc");
+    pattern_table("EXFILE", {{"PORT", ""}});
+    EXPECT_EQ(taken(), (std::set<std::string>{"OTHER.DOC"}));
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The worker threads of the main dialog as the dialog thread sees them.
+#ifndef TARVIK32_WORKERS_H
+#define TARVIK32_WORKERS_H
+
+namespace tarvik {
+
+// Asks the running scan to stop before its next directory entry and waits
+// until its thread has ended; the dialog keeps serving the messages the
+// worker sends it meanwhile.  Nothing happens when no scan thread runs.
+void stop_scan_worker();
+
+}  // namespace tarvik
+
+#endif
