@@ -7,6 +7,7 @@
 #include "list_sides.h"
 #include "module_state.h"
 #include "qrt32.h"
+#include "scan_worker.h"
 #include "status_bar.h"
 #include "table_options_dialog.h"
 #include "tarvik32.h"
@@ -63,8 +64,11 @@ void close_main_dialog(HWND dialog) {
     EndDialog(dialog, 1);
 }
 
-INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
+    case kScanFinished:
+        finish_scan(dialog, wparam, lparam);
+        return TRUE;
     case WM_INITDIALOG:
         initialise(dialog);
         return TRUE;

@@ -5,13 +5,13 @@
 
 #include <windows.h>
 
+#include "core/file_tables.h"
+
 #include <atomic>
 #include <cstdint>
 
 namespace tarvik {
 
-// The engine client under which the comparer keeps all its list tables.
-constexpr int32_t kListCursor = 10;
 
 struct ModuleState {
     HINSTANCE instance = nullptr;
@@ -39,6 +39,9 @@ struct ModuleState {
     uint16_t table_growth = 100;
 
     HWND status_bar = nullptr;
+
+    // The cursor of the filter base's tables; 0 while no base is open.
+    int32_t base_cursor = 0;
 };
 
 ModuleState &module();

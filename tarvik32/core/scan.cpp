@@ -114,20 +114,30 @@ bool Scan::WalkLine(const std::string &line) {
                                    });
 }
 
-ScanResult Scan::Run(const std::vector<std::string> &lines) {
+bool Scan::Walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
     visit_ = 1;
-    const char *table = settings_.table.c_str();
-    CloseTable(settings_.cursor, table);
+    CloseTable(settings_.cursor, settings_.table.c_str());
     for (const std::string &line : lines) {
         if (!WalkLine(line)) {
             result_.aborted = true;
-            break;
+            result_.records = GetNbRecs(settings_.cursor, settings_.table.c_str());
+            return false;
         }
     }
-    if (!result_.aborted) SortTable(settings_.cursor, table, TB_SORT_ASC, 2);
+    return true;
+}
+
+ScanResult Scan::Sort() {
+    const char *table = settings_.table.c_str();
+    SortTable(settings_.cursor, table, TB_SORT_ASC, 2);
     result_.records = GetNbRecs(settings_.cursor, table);
     return result_;
+}
+
+ScanResult Scan::Run(const std::vector<std::string> &lines) {
+    if (!Walk(lines)) return result_;
+    return Sort();
 }
 
 }  // namespace tarvik

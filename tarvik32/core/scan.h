@@ -51,6 +51,9 @@ public:
     explicit Scan(ScanSettings &settings) : settings_(settings) {}
     // Drops the old table, walks every line, sorts unless aborted.
     ScanResult Run(const std::vector<std::string> &lines);
+    // The two halves of Run: the walk (false when aborted) and the sort.
+    bool Walk(const std::vector<std::string> &lines);
+    ScanResult Sort();
     // Builds and adds one file's record: the engine's answer, or -1 when the
     // filters (or a field too small for the name) left it out.
     int32_t AddFileRecord(const std::string &path, const plat::PathStatus &status);

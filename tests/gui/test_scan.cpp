@@ -1,0 +1,143 @@
+// Scans from the main dialog: "&Master list Create" and "Sla&ve list create"
+// on fixture trees, the counts box, the list lines and labels, refusals while
+// a scan runs, and an abort in the middle of a scan.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "main_dialog_session.h"
+
+namespace {
+
+// The stored form of a directory: no drive, upper case, ending in "\".
+std::string stored(const std::string &directory) {
+    std::string form = directory.substr(2) + "\\";
+    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
+    return form;
+}
+
+void add_line(HWND main, int list, const std::string &line) {
+    SendDlgItemMessageA(main, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+// A small tree: two files at the top, one below.
+std::string small_tree(const std::string &name) {
+    std::string root = gui::fresh_directory(name);
+    CreateDirectoryA((root + "\\Sub").c_str(), nullptr);
+    gui::write_file(root + "\\beta.txt", 10);
+    gui::write_file(root + "\\Alpha.dat", 20);
+    gui::write_file(root + "\\Sub\\alpha.dat", 30);
+    return root;
+}
+
+// A tree large enough that a scan with CRCs is still running while the test
+// presses buttons: a few thousand files of 64 KiB.
+const std::string &large_tree() {
+    static const std::string root = [] {
+        std::string dir = gui::fresh_directory("scan-large");
+        for (int d = 0; d < 20; ++d) {
+            std::string sub = dir + "\\d" + std::to_string(d);
+            CreateDirectoryA(sub.c_str(), nullptr);
+            for (int f = 0; f < 150; ++f) gui::write_file(sub + "\\f" + std::to_string(f) + ".bin", 65536);
+        }
+        return dir;
+    }();
+    return root;
+}
+
+TEST(Scan, MasterCreateListsTheFilesSorted) {
+    std::string root = small_tree("scan-master");
+    gui::run_main_dialog([&](HWND main) {
+        add_line(main, IDC_MASTER_LIST, root);
+        gui::press(main, IDC_MASTER_CREATE);
+        gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
+        EXPECT_EQ(gui::seen(box), "Message | 1 Directory and 3 Files were scanned | information");
+        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "3"; }));
+        EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST),
+                  (std::vector<std::string>{stored(root) + "ALPHA.DAT", stored(root) + "SUB\\ALPHA.DAT",
+                                            stored(root) + "BETA.TXT"}));
+        EXPECT_FALSE(gui::enabled(main, IDC_MASTER_ADD));
+        EXPECT_FALSE(gui::enabled(main, IDC_MASTER_CREATE));
+        EXPECT_FALSE(gui::enabled(main, IDC_ABORT_SCAN));
+        EXPECT_TRUE(gui::enabled(main, IDC_SEARCH_DUPLICATES));
+        EXPECT_TRUE(gui::enabled(main, IDC_FILE_USAGE));
+        EXPECT_FALSE(gui::enabled(main, IDC_COMPARE));
+        EXPECT_EQ(gui::text(main, IDC_MASTER_LABEL).size(), 24u);  // the scan's date and time
+    });
+}
+
+TEST(Scan, SlaveCreateWithoutFillingAndWithoutSubdirectories) {
+    std::string root = small_tree("scan-slave");
+    gui::run_main_dialog([&](HWND main) {
+        gui::set_checked(main, IDC_FILL_LIST, false);
+        gui::set_checked(main, IDC_SCAN_SUBDIRECTORIES, false);
+        add_line(main, IDC_SLAVE_LIST, root);
+        gui::press(main, IDC_SLAVE_CREATE);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 2 Files were scanned | information");
+        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_SLAVE_COUNT) == "2"; }));
+        EXPECT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), (std::vector<std::string>{"Scanned!"}));
+        EXPECT_FALSE(gui::enabled(main, IDC_SEARCH_DUPLICATES));  // a slave scan does not enable it
+    });
+}
+
+TEST(Scan, BothSidesEnableTheCommonButtons) {
+    std::string master = small_tree("scan-both-m"), slave = small_tree("scan-both-s");
+    gui::run_main_dialog([&](HWND main) {
+        add_line(main, IDC_MASTER_LIST, master);
+        gui::press(main, IDC_MASTER_CREATE);
+        gui::answer_next_box(IDOK);
+        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "3"; }));
+        add_line(main, IDC_SLAVE_LIST, slave);
+        gui::press(main, IDC_SLAVE_CREATE);
+        gui::answer_next_box(IDOK);
+        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_SLAVE_COUNT) == "3"; }));
+        EXPECT_TRUE(gui::enabled(main, IDC_COMPARE));
+        EXPECT_TRUE(gui::enabled(main, IDC_DISPLAY_RESULT));
+    });
+}
+
+TEST(Scan, AnEmptyListSaysSoAndCountsNothing) {
+    gui::run_main_dialog([&](HWND main) {
+        gui::press(main, IDC_MASTER_CREATE);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Warrning | Empty Listbox ! | information");
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 0 Directory and 0 Files were scanned | information");
+        ASSERT_TRUE(gui::wait_until([&] { return !gui::enabled(main, IDC_ABORT_SCAN); }));
+        EXPECT_EQ(gui::text(main, IDC_MASTER_COUNT), "0");
+    });
+}
+
+TEST(Scan, CreateIsRefusedWhileAScanRunsAndAbortStopsIt) {
+    std::string big = large_tree(), small = small_tree("scan-after-abort");
+    gui::run_main_dialog([&](HWND main) {
+        gui::set_checked(main, IDC_ENABLE_CRC, true);
+        add_line(main, IDC_MASTER_LIST, big);
+        gui::press(main, IDC_MASTER_CREATE);
+        ASSERT_TRUE(gui::wait_until([&] { return gui::enabled(main, IDC_ABORT_SCAN); }));
+        gui::press(main, IDC_SLAVE_CREATE);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | Please wait Working! | none");
+        gui::press(main, IDC_ABORT_SCAN);
+        gui::MessageBoxInfo ask = gui::wait_message_box();
+        EXPECT_EQ(ask.text, "Do you really want to abort");
+        gui::answer(ask, IDYES);
+        // The side is usable again; the table keeps what was added; no counts box.
+        EXPECT_TRUE(gui::enabled(main, IDC_MASTER_CREATE));
+        EXPECT_FALSE(gui::enabled(main, IDC_ABORT_SCAN));
+        EXPECT_EQ(gui::text(main, IDC_MASTER_COUNT), "0");
+        EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST), (std::vector<std::string>{big}));
+        EXPECT_FALSE(gui::wait_message_box(300));
+        // And a new scan runs to its end.
+        SendDlgItemMessageA(main, IDC_MASTER_LIST, LB_RESETCONTENT, 0, 0);
+        add_line(main, IDC_MASTER_LIST, small);
+        gui::set_checked(main, IDC_ENABLE_CRC, false);
+        gui::press(main, IDC_MASTER_CREATE);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 3 Files were scanned | information");
+        EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "3"; }));
+    });
+}
+
+}  // namespace
