@@ -45,9 +45,13 @@ void set_out(uint16_t *recno, uint16_t value) {
     if (recno) *recno = value;
 }
 
-// Copies stored record `recno` into the caller's key buffer.
-void copy_record_to(TableInfo *t, uint16_t recno, void *key) {
-    TbGetRecord(t, recno, key, t->recordSize);
+// The answer of a key search: the found record goes into the caller's key
+// buffer and its number into *recno; 0 found, 2 not.
+int32_t key_answer(TableInfo *t, uint16_t found, void *key, uint16_t *recno) {
+    set_out(recno, found);
+    if (!found) return TB_ERR_NOT_FOUND;
+    TbGetRecord(t, found, key, t->recordSize);
+    return TB_OK;
 }
 
 uint16_t sequential_find(TableInfo *t, int32_t k, const void *key) {
@@ -79,12 +83,7 @@ int32_t _sqSearchRef(TableInfo *t, int32_t k, const void *key) {
 }
 
 int32_t _sqSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
-    set_out(recno, 0);
-    uint16_t found = static_cast<uint16_t>(_sqSearchRef(t, k, key));
-    if (!found) return TB_ERR_NOT_FOUND;
-    copy_record_to(t, found, key);
-    set_out(recno, found);
-    return TB_OK;
+    return key_answer(t, static_cast<uint16_t>(_sqSearchRef(t, k, key)), key, recno);
 }
 
 int32_t _stSearchRef(TableInfo *t, int32_t k, const void *key) {
@@ -94,12 +93,7 @@ int32_t _stSearchRef(TableInfo *t, int32_t k, const void *key) {
 }
 
 int32_t _stSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
-    set_out(recno, 0);
-    uint16_t found = static_cast<uint16_t>(_stSearchRef(t, k, key));
-    if (!found) return TB_ERR_NOT_FOUND;
-    copy_record_to(t, found, key);
-    set_out(recno, found);
-    return TB_OK;
+    return key_answer(t, static_cast<uint16_t>(_stSearchRef(t, k, key)), key, recno);
 }
 
 int32_t _SearchFirst(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
@@ -123,12 +117,10 @@ int32_t TbSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
     if (!t || !key || t->recordCount == 0) return TB_ERR_NOT_FOUND;
     if (t->sortOrder == TB_SORT_NONE) return _sqSearchKey(t, k, key, recno);
     uint16_t found = static_cast<uint16_t>(_stSearchRef(t, k, key));
-    if (!found) return TB_ERR_NOT_FOUND;
     // With a full key, keys are taken to be unique.
-    if ((k & 0xFFFF) < t->keyFieldCount || t->keyFieldCount == 0) _SearchFirstRef(t, k, key, &found);
-    copy_record_to(t, found, key);
-    set_out(recno, found);
-    return TB_OK;
+    bool full_key = (k & 0xFFFF) >= t->keyFieldCount && t->keyFieldCount != 0;
+    if (found && !full_key) _SearchFirstRef(t, k, key, &found);
+    return key_answer(t, found, key, recno);
 }
 
 int32_t SearchKey(int32_t client, const char *table, int32_t k, void *key, uint16_t *recno) {

@@ -10,11 +10,7 @@ using qrt_test::EngineTest;
 
 namespace {
 
-uint16_t word_at(const void *address) {
-    uint16_t value;
-    std::memcpy(&value, address, sizeof value);
-    return value;
-}
+using qrt_test::word_at;
 
 // Tables of one WORD field, whose records are their values.
 class Records : public EngineTest {

@@ -11,11 +11,7 @@ using qrt_test::EngineTest;
 
 namespace {
 
-uint16_t word_at(const void *address) {
-    uint16_t value;
-    std::memcpy(&value, address, sizeof value);
-    return value;
-}
+using qrt_test::word_at;
 
 class SortSearch : public EngineTest {
 protected:

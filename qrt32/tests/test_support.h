@@ -31,6 +31,13 @@ inline intptr_t define(int32_t client, const char *table, std::initializer_list<
                        f.data(), t.data(), capacity, sortOrder, keys);
 }
 
+// A 16-bit value at any address (records need not be aligned).
+inline uint16_t word_at(const void *address) {
+    uint16_t value;
+    std::memcpy(&value, address, sizeof value);
+    return value;
+}
+
 // Every test starts and ends with no clients.
 class EngineTest : public ::testing::Test {
 protected:
