@@ -6,7 +6,9 @@
 #include "walk.h"
 
 #include <cstdio>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace tarvik {
 
@@ -31,6 +33,9 @@ bool fits_into(char *field, size_t width, const std::string &text) {
 }
 
 uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
+constexpr size_t kCrcBatch = 256;      // files checksummed together
+constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread included
 
 }  // namespace
 
@@ -88,11 +93,41 @@ int32_t Scan::AddFileRecord(const std::string &path, const plat::PathStatus &sta
     record.atime = static_cast<int32_t>(status.accessed);
     record.mtime = static_cast<int32_t>(status.modified);
     record.ctime = static_cast<int32_t>(status.changed);
-    record.crc = settings_.crc_wanted ? FileCrc(path.c_str()) : 0;
+    if (!settings_.crc_wanted) return Add(record);
+    pending_.push_back({record, path});
+    if (pending_.size() >= kCrcBatch) FlushPending();
+    return TB_OK;
+}
 
-    int32_t added = AddRecord(settings_.cursor, table, &record, sizeof record, TB_ADD_LAST);
+int32_t Scan::Add(const FileRecord &record) {
+    int32_t added = AddRecord(settings_.cursor, settings_.table.c_str(), &record, sizeof record, TB_ADD_LAST);
     if (added != TB_OK) ++result_.not_added;
     return added;
+}
+
+// Reading and checksumming files is most of a CRC scan: a batch is shared
+// out among a few threads, then added in the order the walk met the files.
+void Scan::FlushPending() {
+    size_t count = pending_.size();
+    if (count == 0) return;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) pending_[i].record.crc = FileCrc(pending_[i].path.c_str());
+    };
+    unsigned helpers = std::thread::hardware_concurrency();
+    helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (...) {
+            break;  // no thread to be had: this one does the rest
+        }
+    }
+    work();
+    for (std::thread &thread : threads) thread.join();
+    for (const Pending &p : pending_) Add(p.record);
+    pending_.clear();
 }
 
 bool Scan::WalkLine(const std::string &line) {
@@ -121,10 +156,12 @@ bool Scan::Walk(const std::vector<std::string> &lines) {
     for (const std::string &line : lines) {
         if (!WalkLine(line)) {
             result_.aborted = true;
+            FlushPending();  // what was visited before the abort is kept
             result_.records = GetNbRecs(settings_.cursor, settings_.table.c_str());
             return false;
         }
     }
+    FlushPending();
     return true;
 }
 

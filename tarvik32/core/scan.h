@@ -55,11 +55,21 @@ public:
     bool Walk(const std::vector<std::string> &lines);
     ScanResult Sort();
     // Builds and adds one file's record: the engine's answer, or -1 when the
-    // filters (or a field too small for the name) left it out.
+    // filters (or a field too small for the name) left it out.  With CRCs
+    // wanted the record waits for its CRC, which is computed for a batch of
+    // files at a time on several threads; the answer is then 0 and a failed
+    // add is counted when the batch goes in (records keep the walk's order).
     int32_t AddFileRecord(const std::string &path, const plat::PathStatus &status);
 
 private:
+    struct Pending {
+        FileRecord record;
+        std::string path;
+    };
     bool WalkLine(const std::string &line);
+    int32_t Add(const FileRecord &record);
+    void FlushPending();
+    std::vector<Pending> pending_;
     ScanSettings &settings_;
     ScanResult result_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths

@@ -1,5 +1,6 @@
 // The directory scan on temporary trees: what is taken, how records are
 // built, the filters, and what is left out.
+#include "core/crc.h"
 #include "core/file_tables.h"
 #include "core/scan.h"
 
@@ -133,6 +134,21 @@ TEST_F(ScanTest, CrcOnRequest) {
     settings.crc_wanted = true;
     scan();
     EXPECT_EQ(+record(1)->crc, 0x671EE4);
+}
+
+TEST_F(ScanTest, CrcsOfManyFilesComputedTogetherStayWithTheirFiles) {
+    for (int i = 0; i < 600; ++i) file("many/f" + std::to_string(i) + ".txt", "content " + std::to_string(i));
+    settings.crc_wanted = true;
+    EXPECT_EQ(scan().records, 600);
+    TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
+    for (uint16_t i = 1; i <= 600; ++i) {
+        const FileRecord *r = tarvik::FileRecordAt(t, i);
+        std::string name(r->szFileName);
+        std::string content = "content " + name.substr(1, name.size() - 5);  // F123.TXT
+        EXPECT_EQ(static_cast<uint32_t>(r->crc),
+                  tarvik::crc_update(0, reinterpret_cast<const uint8_t *>(content.data()), content.size()))
+            << name;
+    }
 }
 
 TEST_F(ScanTest, UnlistableLinesAndVanishedFilesAddNothing) {
