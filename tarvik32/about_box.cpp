@@ -4,6 +4,7 @@
 
 #include "dialog_look.h"
 #include "module_state.h"
+#include "painted_bitmap.h"
 #include "tarvik32_resource.h"
 
 namespace tarvik {
@@ -15,49 +16,19 @@ constexpr const char *kDeveloper = "The Folvane team";
 constexpr const char *kEngineLine = "QRT32 used for high speed Application data managment.";
 
 // The picture, from the box's initialisation to its destruction.
-HBITMAP picture = nullptr;
-HDC picture_surface = nullptr;
-HGDIOBJ picture_surface_default = nullptr;
-
-void load_picture(HWND box) {
-    picture = LoadBitmapA(module().instance, MAKEINTRESOURCEA(IDB_ABOUT));
-    HDC dc = GetDC(box);
-    picture_surface = CreateCompatibleDC(dc);
-    ReleaseDC(box, dc);
-    if (picture_surface && picture) picture_surface_default = SelectObject(picture_surface, picture);
-}
-
-void release_picture() {
-    if (picture_surface) {
-        if (picture_surface_default) SelectObject(picture_surface, picture_surface_default);
-        DeleteDC(picture_surface);
-    }
-    if (picture) DeleteObject(picture);
-    picture = nullptr;
-    picture_surface = nullptr;
-    picture_surface_default = nullptr;
-}
-
-void paint_picture(HWND box) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(box, &ps);
-    BITMAP size;
-    if (picture && picture_surface && GetObjectA(picture, sizeof size, &size))
-        BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, picture_surface, 0, 0, SRCCOPY);
-    EndPaint(box, &ps);
-}
+PaintedBitmap picture;
 
 INT_PTR CALLBACK about_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        load_picture(box);
+        picture.load(box, module().instance, IDB_ABOUT);
         center_and_show(box);
         SetDlgItemTextA(box, IDC_ABOUT_NOTICE, kNotice);
         SetDlgItemTextA(box, IDC_ABOUT_DEVELOPER, kDeveloper);
         SetDlgItemTextA(box, IDC_ABOUT_ENGINE, kEngineLine);
         return TRUE;
     case WM_PAINT:
-        paint_picture(box);
+        picture.paint(box, 0, 0);
         return TRUE;
     case WM_COMMAND:
         if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) EndDialog(box, 0);
@@ -66,7 +37,7 @@ INT_PTR CALLBACK about_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM) {
         EndDialog(box, 0);
         return TRUE;
     case WM_DESTROY:
-        release_picture();
+        picture.release();
         return FALSE;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:

@@ -1,13 +1,45 @@
 // "&Compare", "Dis&play Result", "Search Du&plicates" and "File &Usage".
-// Their guards are in place; the work itself comes with the compare, the
-// result display, the duplicate search and the file usage search.
+// Their guards have let them through when they start.
 #include "commands.h"
+
+#include "compare_worker.h"
+#include "duplicate_search.h"
+#include "file_usage_dialog.h"
+#include "list_sides.h"
+#include "module_state.h"
+#include "result_dialog.h"
+#include "tarvik32_resource.h"
 
 namespace tarvik {
 
-void on_compare(HWND) {}
-void on_display_result(HWND) {}
-void on_search_duplicates(HWND) {}
-void on_file_usage(HWND) {}
+namespace {
+
+// "Check full path": files match on name and path, else on name alone.
+int32_t key_field_count(HWND dialog) {
+    return IsDlgButtonChecked(dialog, IDC_CHECK_FULL_PATH) == BST_CHECKED ? 2 : 1;
+}
+
+void take_crc_wanted(HWND dialog) {
+    module().crc_wanted = IsDlgButtonChecked(dialog, IDC_ENABLE_CRC) == BST_CHECKED;
+}
+
+}  // namespace
+
+void on_compare(HWND dialog) {
+    take_crc_wanted(dialog);
+    // Set before the worker starts, so that a second Compare is refused.
+    module().compare_running = true;
+    start_compare(dialog, key_field_count(dialog));
+}
+
+void on_display_result(HWND dialog) { open_result_dialog(dialog); }
+
+void on_search_duplicates(HWND dialog) {
+    take_crc_wanted(dialog);
+    DuplicateSearch(dialog, kListCursor, key_field_count(dialog), "OUTPUT", "MASTER");
+    enable_common_buttons(dialog, true);
+}
+
+void on_file_usage(HWND dialog) { open_file_usage_dialog(dialog); }
 
 }  // namespace tarvik

@@ -1,19 +1,18 @@
-// The directory chooser: the system's old-style file-open dialog with only
-// its directory and drive lists showing.
+// The comparer's directory chooser: the shared chooser (directory_chooser.h)
+// painting the comparer's logo, bitmap 108.
 #ifndef TARVIK32_SELECT_DIRECTORY_H
 #define TARVIK32_SELECT_DIRECTORY_H
 
 #include <windows.h>
 
-namespace tarvik {
+#include "directory_chooser.h"
 
-constexpr size_t kDirectoryBufferSize = 256;
+namespace tarvik {
 
 // buffer (kDirectoryBufferSize bytes) holds the initial file name ("*") on
 // entry and the chosen directory when the user confirms: answers 0 then, -1
 // when cancelled (the buffer is left as it was).
 int SelectDirectory(HWND owner, char *buffer);
-UINT_PTR CALLBACK SelectDirectoryHook(HWND chooser, UINT message, WPARAM wparam, LPARAM lparam);
 
 }  // namespace tarvik
 

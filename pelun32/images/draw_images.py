@@ -8,8 +8,13 @@ The pictures are plain rectangles and a tiny pixel font: a folder with a bar
 chart of sizes, and on the logo the word SIZE."""
 
 import os
-import struct
 import sys
+
+# The file formats are shared with the comparer's images (pelun32/ui).  The
+# script runs in the build: it leaves no compiled module in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+from image_files import bmp_bytes, ico_bytes  # noqa: E402
 
 GREY = (192, 192, 192)        # the stock light grey brush behind the logo
 FOLDER = (240, 200, 64)
@@ -71,50 +76,6 @@ def folder_with_bars(c, x, y, w, h):
         bar_h = max(room * (i + 1) // bars, 2)
         bx = x + 2 * gap + i * (bar_w + gap)
         c.box(bx, base - bar_h, bar_w, bar_h, colour, BAR_EDGE)
-
-
-def bmp_bytes(c):
-    """A bottom-up 24-bit Windows bitmap file."""
-    row_size = (c.width * 3 + 3) & ~3
-    image = bytearray()
-    for row in reversed(c.pixels):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        image += line + bytes(row_size - len(line))
-    header = struct.pack("<IiiHHIIiiII", 40, c.width, c.height, 1, 24, 0, len(image), 2835, 2835, 0, 0)
-    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(image), 0, 0, 14 + len(header))
-    return file_header + header + bytes(image)
-
-
-def icon_image(c):
-    """One icon image: a 32-bit colour bitmap and its 1-bit transparency mask."""
-    colour = bytearray()
-    mask = bytearray()
-    mask_row = ((c.width + 31) // 32) * 4
-    for row in reversed(c.pixels):
-        bits = bytearray(mask_row)
-        for col, pixel in enumerate(row):
-            if pixel is None:
-                colour += bytes(4)
-                bits[col // 8] |= 0x80 >> (col % 8)
-            else:
-                r, g, b = pixel
-                colour += bytes((b, g, r, 255))
-        mask += bits
-    header = struct.pack("<IiiHHIIiiII", 40, c.width, c.height * 2, 1, 32, 0,
-                         len(colour) + len(mask), 0, 0, 0, 0)
-    return header + bytes(colour) + bytes(mask)
-
-
-def ico_bytes(canvases):
-    images = [icon_image(c) for c in canvases]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for c, image in zip(canvases, images):
-        out += struct.pack("<BBBBHHII", c.width, c.height, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    return out + b"".join(images)
 
 
 def icon_canvas(size):

@@ -3,10 +3,11 @@
 // which every scan reads back and adds to.
 #include "pelun32.h"
 
-#include "dialog_look.h"
-#include "directory_chooser.h"
 #include "module.h"
 #include "resource.h"
+
+#include "common_look.h"
+#include "directory_chooser.h"
 
 #include "size_total.h"
 #include "walk.h"
@@ -63,8 +64,10 @@ void ClearListAndTotals(HWND dialog) {
 }
 
 void Browse(HWND dialog) {
-    char directory[kChooserBufferSize] = "*";
-    if (SelectDirectory(dialog, directory) == 0) SetDlgItemTextA(dialog, IDC_SCAN_DIRECTORY, directory);
+    char directory[tarvik::kDirectoryBufferSize] = "*";
+    const tarvik::ChooserLogo logo{ModuleInstance(), IDB_CHOOSER_LOGO};
+    if (tarvik::SelectDirectory(dialog, directory, logo) == 0)
+        SetDlgItemTextA(dialog, IDC_SCAN_DIRECTORY, directory);
 }
 
 void OnCommand(HWND dialog, int id) {
@@ -91,9 +94,8 @@ void OnCommand(HWND dialog, int id) {
 }
 
 void OnInitDialog(HWND dialog) {
-    ShowCentred(dialog);
-    HICON icon = LoadIconA(ModuleInstance(), "IDI_INIT");
-    SetClassLongPtrA(dialog, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon));
+    tarvik::center_and_show(dialog);
+    tarvik::set_class_icon(dialog, ModuleInstance(), "IDI_INIT");
     CheckDlgButton(dialog, IDC_ADD_FILES, BST_CHECKED);
 }
 
@@ -119,7 +121,7 @@ extern "C" INT_PTR CALLBACK PackList_DlgProc(HWND dialog, UINT message, WPARAM w
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORDLG:
-        return DialogColours(reinterpret_cast<HDC>(wparam));
+        return tarvik::common_colours(message, wparam);
     default:
         return FALSE;
     }

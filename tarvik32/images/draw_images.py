@@ -10,9 +10,14 @@ and ../../launcher/launcher.ico, the launcher's icon IDI_INITEXE.
 Run it again after changing a picture; the files it writes are committed.
 """
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The file formats are shared with the size scanner's images (pelun32/ui).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "pelun32", "ui"))
+from image_files import bmp_bytes, ico_bytes  # noqa: E402
 
 GREY = (194, 194, 194)
 YELLOW = (240, 200, 64)
@@ -74,49 +79,6 @@ def comparer_picture(n, middle):
     folder(p, int(19 * s), int(7 * s), int(12 * s), int(17 * s), BLUE, DARK_BLUE)
     arrows(p, int(12 * s), int(19 * s), int(17 * s), middle, max(4, int(6 * s)))
     return p
-
-
-def bmp_bytes(p):
-    row = (p.width * 3 + 3) // 4 * 4
-    data = bytearray()
-    for y in reversed(range(p.height)):
-        line = bytearray()
-        for x in range(p.width):
-            r, g, b = p.pixels[y][x] or GREY
-            line += bytes((b, g, r))
-        line += b"\0" * (row - len(line))
-        data += line
-    header = struct.pack("<IiiHHIIiiII", 40, p.width, p.height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(data), 0, 0, 14 + len(header))
-    return file_header + header + bytes(data)
-
-
-def icon_image(p):
-    xor = bytearray()
-    for y in reversed(range(p.height)):
-        for x in range(p.width):
-            c = p.pixels[y][x]
-            xor += bytes((c[2], c[1], c[0], 255)) if c else b"\0\0\0\0"
-    mask_row = (p.width + 31) // 32 * 4
-    mask = bytearray()
-    for y in reversed(range(p.height)):
-        bits = bytearray(mask_row)
-        for x in range(p.width):
-            if p.pixels[y][x] is None:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    header = struct.pack("<IiiHHIIiiII", 40, p.width, p.height * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    return header + bytes(xor) + bytes(mask)
-
-
-def ico_bytes(pictures):
-    images = [icon_image(p) for p in pictures]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for p, image in zip(pictures, images):
-        out += struct.pack("<BBBBHHII", p.width, p.height, 0, 0, 1, 32, len(image), offset)
-        offset += len(image)
-    return out + b"".join(images)
 
 
 def about_picture():

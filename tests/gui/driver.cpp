@@ -399,6 +399,41 @@ bool cancel_directory_chooser(int timeout_ms) {
     return true;
 }
 
+// ---- The file dialogs ---------------------------------------------------------------
+// The name field is the combo box 1148 of the explorer-style dialog, the edit
+// 1152 of the old style; the dialog takes what it holds on OK.
+
+namespace {
+
+constexpr int kExplorerNameField = 1148;
+constexpr int kOldStyleNameField = 1152;
+
+bool close_file_dialog(HWND dialog, int button, int timeout_ms) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
+    if (!wait_destroyed(dialog, timeout_ms)) return false;
+    if (owner) sync(owner);
+    return true;
+}
+
+}  // namespace
+
+bool answer_file_dialog(const std::string &caption, const std::string &windows_path, int timeout_ms) {
+    HWND dialog = find_dialog(caption, timeout_ms);
+    if (!dialog) return false;
+    HWND name = GetDlgItem(dialog, kExplorerNameField);
+    if (!name) name = GetDlgItem(dialog, kOldStyleNameField);
+    if (!name) return false;
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(windows_path.c_str()));
+    return close_file_dialog(dialog, IDOK, timeout_ms);
+}
+
+bool cancel_file_dialog(const std::string &caption, int timeout_ms) {
+    HWND dialog = find_dialog(caption, timeout_ms);
+    return dialog && close_file_dialog(dialog, IDCANCEL, timeout_ms);
+}
+
 // ---- Files ----------------------------------------------------------------------
 
 std::string windows_directory() {

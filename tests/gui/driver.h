@@ -118,6 +118,15 @@ bool choose_directory(const std::string &windows_path, int timeout_ms = kTimeout
 // Waits for the chooser and cancels it.
 bool cancel_directory_chooser(int timeout_ms = kTimeoutMs);
 
+// ---- The file dialogs (the system's save and open dialogs) ------------------------
+// Waits for the file dialog with this caption ("Save", "Open"), types the path
+// into its name field and confirms it.  False when the dialog did not appear
+// or did not close.
+bool answer_file_dialog(const std::string &caption, const std::string &windows_path,
+                        int timeout_ms = kTimeoutMs);
+// Waits for the file dialog with this caption and cancels it.
+bool cancel_file_dialog(const std::string &caption, int timeout_ms = kTimeoutMs);
+
 // ---- Files ----------------------------------------------------------------------
 // The Windows directory (private profile files given as bare names live there).
 std::string windows_directory();

@@ -1,4 +1,4 @@
-#include "core/chooser_path.h"
+#include "chooser_path.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Where a window goes when it is centred on the screen.
-#ifndef TARVIK_PLACEMENT_H
-#define TARVIK_PLACEMENT_H
+#ifndef DIALOGHELPERS_PLACEMENT_H
+#define DIALOGHELPERS_PLACEMENT_H
 
 namespace tarvik {
 

@@ -1,8 +1,8 @@
 // The directory chooser is a file-open dialog that is made to accept the
 // file name "ME" in the directory it shows; the chosen directory is what is
 // left of the full path once "\ME" is taken off.
-#ifndef TARVIK_CHOOSER_PATH_H
-#define TARVIK_CHOOSER_PATH_H
+#ifndef DIALOGHELPERS_CHOOSER_PATH_H
+#define DIALOGHELPERS_CHOOSER_PATH_H
 
 #include <cstddef>
 

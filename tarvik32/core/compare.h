@@ -1,0 +1,61 @@
+// Comparing the master file table against the slave file table: one result
+// record per master file that differs from its partner (time, size, CRC) or
+// has none (removed), and one per slave file that no master file took (new).
+#ifndef TARVIK_COMPARE_H
+#define TARVIK_COMPARE_H
+
+#include "core/file_tables.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+// The difference code: six characters, a letter at the position of each
+// finding, "-" elsewhere.
+constexpr char kNoDifference[] = "------";
+constexpr int kTimePosition = 1, kSizePosition = 2, kPresencePosition = 3, kDuplicatePosition = 4,
+              kCrcPosition = 5;
+
+// The bits of the result field wDifference, one per letter.  Nothing reads
+// them; szDiff carries the findings.
+enum DifferenceBit : uint16_t {
+    kTimeBit = 1,
+    kSizeBit = 2,
+    kRemovedBit = 4,
+    kNewBit = 8,
+    kDuplicateBit = 16,
+    kCrcBit = 32,
+};
+
+// A result record with the difference code "------" and nothing else set.
+ResultRecord blank_result();
+// Sets one finding: its letter at its position and its bit.
+void mark_result(ResultRecord &result, int position, char letter, DifferenceBit bit);
+// Copies name and directory of a file record into a result record.
+void name_result(ResultRecord &result, const FileRecord &file);
+
+// Fills `output` from two file tables sorted on name and directory.  Pairs
+// each master record with the first slave record whose first `key_fields`
+// fields are equal (1: name, 2: name and directory), and marks every slave
+// record it pairs or reports (wCheck 1), after clearing the marks of the last
+// compare.  Answers the number of master records compared; 0 when a table is
+// missing or is not a file table.
+uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields);
+
+// What the compare worker runs: drops and defines the output table, then
+// compares when both input tables exist and hold records.
+struct CompareRequest {
+    int32_t cursor = kListCursor;
+    int32_t key_fields = 2;
+    std::string output = "OUTPUT";
+    std::string master = "MASTER";
+    std::string slave = "SLAVE";
+    uint16_t growth = 100;  // of the output table
+};
+// The number of master files compared; 0 when there was nothing to compare.
+uint16_t RunCompare(const CompareRequest &request);
+
+}  // namespace tarvik
+
+#endif

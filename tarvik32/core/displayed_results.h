@@ -1,0 +1,25 @@
+// The tables behind a list of displayed results: the displayed results
+// themselves (result-table layout, in list order) and the master and slave
+// file tables their record numbers point into.  The zoom dialog and the text
+// report work from these, for the result dialog as for any other list of
+// results.
+#ifndef TARVIK_DISPLAYED_RESULTS_H
+#define TARVIK_DISPLAYED_RESULTS_H
+
+#include "core/file_tables.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+struct DisplayedResults {
+    int32_t cursor = kListCursor;
+    std::string displayed = "DISPDIF";
+    std::string master = "MASTER";
+    std::string slave = "SLAVE";
+};
+
+}  // namespace tarvik
+
+#endif

@@ -1,0 +1,75 @@
+// Saving and loading the lists.
+//
+// A load must not cost the user the list on display when the file turns out
+// to be unreadable or foreign.  So the side's table is only moved aside while
+// the file is read (the engine names a loaded table after the name stored in
+// the file, and the side's own name must be free for a list saved from the
+// same side); it is dropped once the new table has proved to be a list, and
+// put back under its name otherwise.
+#include "core/list_files.h"
+
+#include "core/file_tables.h"
+
+#include <vector>
+
+namespace tarvik {
+
+namespace {
+
+// The width of each field of the file table, in field order.
+constexpr uint16_t kFieldWidths[] = {128, 256, 2, 2, 20, 16, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4};
+constexpr uint16_t kFieldCount = sizeof kFieldWidths / sizeof kFieldWidths[0];
+static_assert(kFieldCount == 18, "file table layout");
+
+// The name the side's table has while a file is being loaded.
+std::string aside_name(const char *table) { return std::string(table) + "~KEPT"; }
+
+bool same_name(const char *a, const char *b) { return std::string(a) == b; }
+
+}  // namespace
+
+bool is_file_table_layout(const TableInfo *t) {
+    if (!t || t->fieldCount != kFieldCount || t->recordSize != sizeof(FileRecord)) return false;
+    if (!t->fieldSizes || !t->fieldOffsets) return false;
+    int32_t offset = 0;
+    for (uint16_t i = 0; i < kFieldCount; ++i) {
+        if (t->fieldOffsets[i] != offset || t->fieldSizes[i] != kFieldWidths[i]) return false;
+        offset += kFieldWidths[i];
+    }
+    return true;
+}
+
+int32_t save_list(int32_t cursor, const char *table, const std::string &path) {
+    // The engine writes the file's bare name back into the path it is given.
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.push_back('\0');
+    return SaveTable(cursor, table, buffer.data());
+}
+
+LoadedList load_list(int32_t cursor, const std::string &path, const char *table) {
+    LoadedList result;
+    const std::string aside = aside_name(table);
+    const bool had_table = GetTableInfo(cursor, table) != nullptr;
+    if (had_table) {
+        CloseTable(cursor, aside.c_str());  // none is left from an earlier load
+        if (RenameTable(cursor, table, aside.c_str()) != TB_OK) return result;
+    }
+    char stored[256] = "";
+    const intptr_t opened = fOpenTable(cursor, path.c_str(), stored, TB_OPEN_UPDATE);
+    // A non-zero answer that is no error code is a table the name belongs to
+    // already: not ours to drop.
+    TableInfo *loaded = opened == TB_OK ? GetTableInfo(cursor, stored) : nullptr;
+    bool taken = loaded && is_file_table_layout(loaded) &&
+                 (same_name(stored, table) || RenameTable(cursor, stored, table) == TB_OK);
+    if (!taken) {
+        if (opened == TB_OK) CloseTable(cursor, stored);
+        if (had_table) RenameTable(cursor, aside.c_str(), table);
+        return result;
+    }
+    if (had_table) CloseTable(cursor, aside.c_str());
+    result.loaded = true;
+    result.records = GetNbRecs(cursor, table);
+    return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,97 @@
+// Writing the text report.  Every text is built as a string, so a path or
+// name at the full width of its field fits whatever its length.
+#include "core/report.h"
+
+#include "core/record_text.h"
+#include "platform/platform.h"
+
+namespace tarvik {
+
+namespace {
+
+// Lines are gathered and written in blocks of about this many bytes.
+constexpr size_t kWriteBlock = 64 * 1024;
+
+std::string side_text(const char *side, const FileRecord &file) {
+    const int32_t size = file.st_size, crc = file.crc;
+    return std::string("\r\n") + side + " :Size :" + std::to_string(size) + "\tDate :" +
+           file_date_text(file.mtime) + "\tCRC :" + std::to_string(crc);
+}
+
+const FileRecord *file_of(TableInfo *table, uint16_t recno) {
+    if (recno == 0 || !table || recno > TbGetNbRecs(table)) return nullptr;
+    return FileRecordAt(table, recno);
+}
+
+class ReportFile {
+public:
+    explicit ReportFile(const char *path) : file_(plat::file_open(path, plat::OpenMode::Create)) {}
+    ~ReportFile() {
+        if (file_ >= 0) plat::file_close(file_);
+    }
+    ReportFile(const ReportFile &) = delete;
+    ReportFile &operator=(const ReportFile &) = delete;
+    bool is_open() const { return file_ >= 0; }
+    void add(const std::string &text) {
+        pending_ += text;
+        if (pending_.size() >= kWriteBlock) flush();
+    }
+    // True when every byte added has been written.
+    bool finish() {
+        flush();
+        return ok_;
+    }
+
+private:
+    void flush() {
+        if (pending_.empty()) return;
+        const int32_t written = ok_ ? plat::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
+        if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
+        pending_.clear();
+    }
+    int32_t file_;
+    std::string pending_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+std::string report_header(uint16_t count, const std::string &date) {
+    return "Number of selected result :" + std::to_string(count) + "\t " + date +
+           "\n\r\n"
+           "-T---- Time diff.\r\n"
+           "--S--- Size diff.\r\n"
+           "---R-- Removed\r\n"
+           "---N-- New\r\n"
+           "----D- Duplicate file\r\n"
+           "-----C CRC diff.\r\n"
+           "\r\n";
+}
+
+std::string report_line(const ResultRecord &result, const FileRecord *master, const FileRecord *slave) {
+    std::string line = field_text(result.szDiff, sizeof result.szDiff) + "\t" +
+                       field_text(result.szPath, sizeof result.szPath) +
+                       field_text(result.szFileName, sizeof result.szFileName);
+    if (master) line += side_text("Master", *master);
+    if (slave) line += side_text("Slave", *slave);
+    return line + "\r\n";
+}
+
+int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date) {
+    TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
+    if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
+    ReportFile file(path);
+    if (!file.is_open()) return 1;
+    TableInfo *master = GetTableInfo(tables.cursor, tables.master.c_str());
+    TableInfo *slave = GetTableInfo(tables.cursor, tables.slave.c_str());
+    const uint16_t count = TbGetNbRecs(displayed);
+    file.add(report_header(count, date));
+    for (uint32_t i = 1; i <= count; ++i) {
+        const ResultRecord &result = *ResultRecordAt(displayed, static_cast<uint16_t>(i));
+        const uint16_t master_recno = result.wRecMaster, slave_recno = result.wRecSlave;
+        file.add(report_line(result, file_of(master, master_recno), file_of(slave, slave_recno)));
+    }
+    return file.finish() ? 0 : 1;
+}
+
+}  // namespace tarvik

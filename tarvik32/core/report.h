@@ -1,0 +1,31 @@
+// The text report of the displayed results: a header with the number of
+// results and the date, then one line per result with the master and slave
+// file it concerns.  Single-byte text, CR LF line ends.
+#ifndef TARVIK_REPORT_H
+#define TARVIK_REPORT_H
+
+#include "core/displayed_results.h"
+#include "core/file_tables.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+// The header, with `date` the date in the 24-character form.
+std::string report_header(uint16_t count, const std::string &date);
+
+// The report's line for one result, CR LF included.  master and slave may be
+// null (no such record).
+std::string report_line(const ResultRecord &result, const FileRecord *master, const FileRecord *slave);
+
+// Writes the report of the displayed table to path (an existing file is
+// emptied); `date` goes into the header.  Results name their files by record
+// numbers of the master and slave tables as they are now.  0 when written; non-zero when there
+// is no displayed table, the file cannot be created or a write failed (the
+// file may then be partly written).
+int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date);
+
+}  // namespace tarvik
+
+#endif

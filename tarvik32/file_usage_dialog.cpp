@@ -1,0 +1,179 @@
+// The "File Usage " dialog.  The search and the list's contents are the
+// core's (core/date_search.h); this file moves texts between it and the
+// controls.  The hits stay in "OUTPUT" and "DISPDIF" after the dialog has
+// closed; the dialog itself keeps nothing between openings.
+#include "file_usage_dialog.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "core/date_search.h"
+#include "core/timing.h"
+#include "dialog_look.h"
+#include "module_state.h"
+#include "report_save.h"
+#include "status_bar.h"
+#include "tarvik32_resource.h"
+#include "zoom_dialog.h"
+
+namespace tarvik {
+
+namespace {
+
+// Added in this order; the sorted list gives them the mode numbers 0, 1, 2.
+const char *const kModeTexts[] = {"After date", "Before date", "At Date"};
+
+HWND own_status_bar(HWND dialog) { return FindWindowExA(dialog, nullptr, "Status", nullptr); }
+
+int field(HWND dialog, int id) {
+    char text[64] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return field_number(text);
+}
+
+void show_number(HWND dialog, int id, const char *format, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    SetDlgItemTextA(dialog, id, text);
+}
+
+void show_today(HWND dialog) {
+    std::time_t now = std::time(nullptr);
+    const std::tm *local = std::localtime(&now);
+    if (!local) return;
+    const std::tm t = *local;
+    show_number(dialog, IDC_USAGE_DAY, "%02d", t.tm_mday);
+    show_number(dialog, IDC_USAGE_MONTH, "%02d", t.tm_mon + 1);
+    show_number(dialog, IDC_USAGE_YEAR, "%04d", t.tm_year + 1900);
+    show_number(dialog, IDC_USAGE_HOUR, "%d", t.tm_hour);
+    show_number(dialog, IDC_USAGE_MINUTE, "%d", t.tm_min);
+}
+
+void initialise(HWND dialog) {
+    set_class_icon(dialog);
+    center_and_show(dialog);
+    CheckRadioButton(dialog, IDC_USAGE_SAME_DAY, IDC_USAGE_MODIFIED, IDC_USAGE_SAME_DAY);
+    for (const char *mode : kModeTexts)
+        SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
+    SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_SETCURSEL, kBeforeDate, 0);
+    show_today(dialog);
+    create_status_bar(dialog);
+}
+
+StampKind checked_kind(HWND dialog) {
+    if (IsDlgButtonChecked(dialog, IDC_USAGE_MODIFIED) == BST_CHECKED) return StampKind::Modified;
+    if (IsDlgButtonChecked(dialog, IDC_USAGE_ACCESSED) == BST_CHECKED) return StampKind::Accessed;
+    if (IsDlgButtonChecked(dialog, IDC_USAGE_CREATED) == BST_CHECKED) return StampKind::Created;
+    return StampKind::ModifiedSameDayAsAccess;
+}
+
+// The date fields show the date as the check normalised it; false (after
+// the warning) when it is no date to search by.
+bool check_entered_date(HWND dialog) {
+    CheckedDate date = check_date(field(dialog, IDC_USAGE_DAY), field(dialog, IDC_USAGE_MONTH),
+                                  field(dialog, IDC_USAGE_YEAR));
+    show_number(dialog, IDC_USAGE_DAY, "%d", date.day);
+    show_number(dialog, IDC_USAGE_MONTH, "%d", date.month);
+    show_number(dialog, IDC_USAGE_YEAR, "%d", date.year);
+    if (!date.valid) MessageBoxA(dialog, "Invalid date", "Warning", MB_OK);
+    return date.valid;
+}
+
+EnteredDate entered_date(HWND dialog) {
+    EnteredDate date;
+    date.day = field(dialog, IDC_USAGE_DAY);
+    date.month = field(dialog, IDC_USAGE_MONTH);
+    date.year = field(dialog, IDC_USAGE_YEAR);
+    date.hour = field(dialog, IDC_USAGE_HOUR);
+    date.minute = field(dialog, IDC_USAGE_MINUTE);
+    return date;
+}
+
+// The search itself, reported in the main dialog's status bar and a box.
+void run_date_search(HWND dialog) {
+    HWND main_bar = module().status_bar;
+    set_status_text(main_bar, kStatusPane1, "Searching Dates");
+    const Moment start = moment_now();
+    const int mode = static_cast<int>(SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_GETCURSEL, 0, 0));
+    DateSearchOutcome outcome =
+        search_dates(kListCursor, entered_date(dialog), checked_kind(dialog), mode, module().table_growth);
+    if (outcome.master_empty) {
+        MessageBoxA(dialog, "Master Empty \r\nNO  - Search for dates", "Message", MB_OK | MB_ICONINFORMATION);
+    } else {
+        std::string timing = timing_text(elapsed_milliseconds(start, moment_now()), outcome.searched);
+        MessageBoxA(dialog, timing.c_str(), "Message", MB_OK | MB_ICONINFORMATION);
+    }
+    set_status_text(main_bar, kStatusPane1, "Searching Done!");
+}
+
+void fill_list(HWND dialog) {
+    UsageList usage = fill_usage_list(kListCursor, module().table_growth);
+    HWND list = GetDlgItem(dialog, IDC_USAGE_LIST);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string &line : usage.lines)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    char count[16];
+    std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(usage.count));
+    set_status_text(own_status_bar(dialog), kStatusPane2, count);
+}
+
+void on_search(HWND dialog) {
+    if (!check_entered_date(dialog)) return;
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    run_date_search(dialog);
+    fill_list(dialog);
+    SetCursor(previous);
+}
+
+// The line with the focus is record line + 1 of "DISPDIF"; a line that is
+// no hit (the list's " No record found !") has nothing to zoom into.
+void on_zoom(HWND dialog) {
+    LRESULT line = SendDlgItemMessageA(dialog, IDC_USAGE_LIST, LB_GETCARETINDEX, 0, 0);
+    if (line == LB_ERR || line < 0) return;
+    const DisplayedResults tables;
+    if (line >= GetNbRecs(tables.cursor, tables.displayed.c_str())) return;
+    open_zoom_dialog(dialog, static_cast<uint16_t>(line + 1), tables);
+}
+
+void on_save_list(HWND dialog) { save_report(dialog, DisplayedResults{}); }
+
+void on_command(HWND dialog, int id, int notification) {
+    switch (id) {
+    case IDC_USAGE_SEARCH: on_search(dialog); break;
+    case IDC_USAGE_ZOOM: on_zoom(dialog); break;
+    case IDC_USAGE_LIST:
+        if (notification == LBN_DBLCLK) on_zoom(dialog);
+        break;
+    case IDC_USAGE_SAVE_LIST: on_save_list(dialog); break;
+    case IDC_EXIT: EndDialog(dialog, 1); break;
+    default: break;
+    }
+}
+
+INT_PTR CALLBACK file_usage_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        initialise(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        on_command(dialog, LOWORD(wparam), HIWORD(wparam));
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        return common_colours(message, wparam);
+    }
+}
+
+}  // namespace
+
+void open_file_usage_dialog(HWND owner) {
+    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_FILE_USAGE), owner, file_usage_proc, 0);
+}
+
+}  // namespace tarvik

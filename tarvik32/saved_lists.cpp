@@ -1,0 +1,54 @@
+#include "saved_lists.h"
+
+#include "ask_file_name.h"
+#include "core/list_files.h"
+#include "list_label.h"
+#include "module_state.h"
+#include "scan_worker.h"
+
+namespace tarvik {
+
+namespace {
+
+void show_file_label(HWND dialog, const ListSide &side, const char *path) {
+    set_list_label(dialog, side.label, path, LabelKind::SavedOrLoadedFile);
+}
+
+void show_loaded_lines(HWND dialog, const ListSide &side) {
+    if (module().fill_list) {
+        fill_list_from_table(dialog, side.list, side.table);
+        return;
+    }
+    SendDlgItemMessageA(dialog, side.list, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dialog, side.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Loaded!"));
+}
+
+}  // namespace
+
+void save_side_list(HWND dialog, const ListSide &side, SaveLabel label) {
+    char path[kFileNameSize] = "*.db";
+    if (AskFileName(dialog, path, "Save") != 0) return;
+    const bool saved = save_list(kListCursor, side.table, path) == TB_OK;
+    if (saved || label == SaveLabel::EvenOnFailure) show_file_label(dialog, side, path);
+    if (!saved)
+        MessageBoxA(dialog, "Could not save !/ Disk full or write protected", "Warrning",
+                    MB_OK | MB_ICONWARNING);
+}
+
+bool load_side_list(HWND dialog, const ListSide &side) {
+    char path[kFileNameSize] = "*.db";
+    if (AskFileName(dialog, path, "Open") != 0) return false;
+    LoadedList loaded = load_list(kListCursor, path, side.table);
+    if (!loaded.loaded) {
+        MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", "Warrning",
+                    MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    show_loaded_lines(dialog, side);
+    enable_group(dialog, side, false);
+    SetDlgItemInt(dialog, side.count, loaded.records, FALSE);
+    show_file_label(dialog, side, path);
+    return true;
+}
+
+}  // namespace tarvik

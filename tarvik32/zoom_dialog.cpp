@@ -1,0 +1,107 @@
+#include "zoom_dialog.h"
+
+#include <string>
+
+#include "core/record_text.h"
+#include "dialog_look.h"
+#include "module_state.h"
+#include "tarvik32_resource.h"
+
+namespace tarvik {
+
+namespace {
+
+// What one zoom dialog shows: its tables and the record on display.
+struct Zoom {
+    DisplayedResults tables;
+    uint16_t record;
+};
+
+Zoom &zoom_of(HWND dialog) { return *reinterpret_cast<Zoom *>(GetWindowLongPtrA(dialog, GWLP_USERDATA)); }
+
+TableInfo *table(const Zoom &zoom, const std::string &name) {
+    return GetTableInfo(zoom.tables.cursor, name.c_str());
+}
+
+// The file a result names in one of the tables as it is now; null when the
+// table has no such record.
+const FileRecord *file_of(TableInfo *files, uint16_t recno) {
+    if (recno == 0 || !files || recno > TbGetNbRecs(files)) return nullptr;
+    return FileRecordAt(files, recno);
+}
+
+void show_file(HWND dialog, int edit, const FileRecord *file) {
+    SetDlgItemTextA(dialog, edit, "");
+    if (file) SetDlgItemTextA(dialog, edit, zoom_file_text(*file).c_str());
+}
+
+// Shows record n; a missing table or record changes nothing.
+void show_record(HWND dialog, uint16_t n) {
+    Zoom &zoom = zoom_of(dialog);
+    TableInfo *displayed = table(zoom, zoom.tables.displayed);
+    if (!displayed || n == 0 || n > TbGetNbRecs(displayed)) return;
+    const ResultRecord *result = ResultRecordAt(displayed, n);
+    if (!result) return;
+    zoom.record = n;
+    SetDlgItemTextA(dialog, IDC_ZOOM_CODE, field_text(result->szDiff, sizeof result->szDiff).c_str());
+    const uint16_t master = result->wRecMaster, slave = result->wRecSlave;
+    show_file(dialog, IDC_ZOOM_MASTER, file_of(table(zoom, zoom.tables.master), master));
+    show_file(dialog, IDC_ZOOM_SLAVE, file_of(table(zoom, zoom.tables.slave), slave));
+}
+
+void tell(HWND dialog, const char *text) { MessageBoxA(dialog, text, "Message", MB_OK | MB_ICONINFORMATION); }
+
+void on_previous(HWND dialog) {
+    const uint16_t n = zoom_of(dialog).record;
+    if (n > 1) show_record(dialog, static_cast<uint16_t>(n - 1));
+    else tell(dialog, "First Record");
+}
+
+void on_next(HWND dialog) {
+    Zoom &zoom = zoom_of(dialog);
+    TableInfo *displayed = table(zoom, zoom.tables.displayed);
+    if (displayed && zoom.record < TbGetNbRecs(displayed)) show_record(dialog, static_cast<uint16_t>(zoom.record + 1));
+    else tell(dialog, "Last Record");
+}
+
+void initialise(HWND dialog, Zoom *zoom) {
+    SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(zoom));
+    set_class_icon(dialog);
+    center_and_show(dialog);
+    show_record(dialog, zoom->record);
+}
+
+void on_command(HWND dialog, int id) {
+    switch (id) {
+    case IDC_ZOOM_PREVIOUS: on_previous(dialog); break;
+    case IDC_ZOOM_NEXT: on_next(dialog); break;
+    case IDC_EXIT: EndDialog(dialog, 1); break;
+    default: break;
+    }
+}
+
+INT_PTR CALLBACK zoom_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        initialise(dialog, reinterpret_cast<Zoom *>(lparam));
+        return TRUE;
+    case WM_COMMAND:
+        on_command(dialog, LOWORD(wparam));
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        return common_colours(message, wparam);
+    }
+}
+
+}  // namespace
+
+void open_zoom_dialog(HWND owner, uint16_t record, const DisplayedResults &tables) {
+    Zoom zoom{tables, record};
+    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_ZOOM), owner, zoom_dialog_proc,
+                    reinterpret_cast<LPARAM>(&zoom));
+}
+
+}  // namespace tarvik
