@@ -7,6 +7,8 @@
 // the last hour of the day before and miss the last hour of the day itself.)
 #include "core/date_search.h"
 
+#include "core/record_text.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -19,12 +21,6 @@ namespace {
 constexpr const char *kMaster = "MASTER";
 constexpr const char *kOutput = "OUTPUT";
 constexpr const char *kDisplayed = "DISPDIF";
-
-// A text field may fill its whole width without an ending zero (a loaded
-// list is read as it was stored).
-std::string field_text(const char *field, size_t width) {
-    return std::string(field, strnlen(field, width));
-}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -53,6 +49,81 @@ bool same_local_day(int32_t a, int32_t b) {
     std::tm ta{}, tb{};
     if (!local_day_of(a, &ta) || !local_day_of(b, &tb)) return false;
     return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
+}
+
+// A local date and time as seconds since 1970 UTC, the daylight-saving state
+// being whatever the time zone has in force then; false when the system
+// cannot convert it.  Hour and minute roll over (hour 24 is 00:00 of the
+// next day).
+bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
+    std::tm t = broken_down(day, month, year, hour, minute, -1);
+    std::time_t converted = std::mktime(&t);
+    if (converted == static_cast<std::time_t>(-1)) return false;
+    *seconds = static_cast<int64_t>(converted);
+    return true;
+}
+
+// What a time stamp is tested against: one moment for "After date" and
+// "Before date" (kind Accessed takes 00:00 and ignores the time fields), a
+// day from its 00:00 to the next day's 00:00, both ends included, for
+// "At Date".  usable is false when a conversion failed: nothing matches.
+struct DateReference {
+    bool usable = false;
+    int mode = kBeforeDate;
+    int64_t moment = 0;
+    int64_t day_start = 0;
+    int64_t day_end = 0;
+};
+
+DateReference make_reference(const EnteredDate &d, StampKind kind, int mode) {
+    DateReference ref;
+    ref.mode = mode;
+    if (mode == kAtDate) {
+        ref.usable = local_seconds(d.day, d.month, d.year, 0, 0, &ref.day_start) &&
+                     local_seconds(d.day, d.month, d.year, 24, 0, &ref.day_end);
+        return ref;
+    }
+    bool at_midnight = kind == StampKind::Accessed;
+    ref.usable = local_seconds(d.day, d.month, d.year, at_midnight ? 0 : d.hour,
+                               at_midnight ? 0 : d.minute, &ref.moment);
+    return ref;
+}
+
+// The time stamp the search tests, or false when the record does not take
+// part: with "Modif.=Last Access" only files last accessed on the local
+// calendar day they were last modified, and then their modification time.
+bool stamp_of(const FileRecord &record, StampKind kind, int32_t *stamp) {
+    const int32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
+    switch (kind) {
+    case StampKind::Created: *stamp = created; return true;
+    case StampKind::Accessed: *stamp = accessed; return true;
+    case StampKind::Modified: *stamp = modified; return true;
+    case StampKind::ModifiedSameDayAsAccess:
+        if (!same_local_day(accessed, modified)) return false;
+        *stamp = modified;
+        return true;
+    }
+    return false;
+}
+
+bool stamp_matches(int64_t stamp, const DateReference &ref) {
+    if (!ref.usable) return false;
+    switch (ref.mode) {
+    case kAfterDate: return stamp > ref.moment;
+    case kBeforeDate: return stamp < ref.moment;
+    case kAtDate: return ref.day_start <= stamp && stamp <= ref.day_end;
+    default: return false;
+    }
+}
+
+// The marker a hit carries in szDiff.
+const char *mode_marker(int mode) {
+    switch (mode) {
+    case kAfterDate: return "After-";
+    case kAtDate: return "At----";
+    case kBeforeDate: return "Before";
+    default: return "";
+    }
 }
 
 ResultRecord hit_record(const FileRecord &master, uint16_t recno, int mode) {
@@ -91,61 +162,6 @@ CheckedDate check_date(int day, int month, int year) {
     checked.month = t.tm_mon + 1;
     checked.year = t.tm_year + 1900;
     return checked;
-}
-
-bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
-    std::tm t = broken_down(day, month, year, hour, minute, -1);
-    std::time_t converted = std::mktime(&t);
-    if (converted == static_cast<std::time_t>(-1)) return false;
-    *seconds = static_cast<int64_t>(converted);
-    return true;
-}
-
-DateReference make_reference(const EnteredDate &d, StampKind kind, int mode) {
-    DateReference ref;
-    ref.mode = mode;
-    if (mode == kAtDate) {
-        ref.usable = local_seconds(d.day, d.month, d.year, 0, 0, &ref.day_start) &&
-                     local_seconds(d.day, d.month, d.year, 24, 0, &ref.day_end);
-        return ref;
-    }
-    bool at_midnight = kind == StampKind::Accessed;
-    ref.usable = local_seconds(d.day, d.month, d.year, at_midnight ? 0 : d.hour,
-                               at_midnight ? 0 : d.minute, &ref.moment);
-    return ref;
-}
-
-bool stamp_of(const FileRecord &record, StampKind kind, int32_t *stamp) {
-    const int32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
-    switch (kind) {
-    case StampKind::Created: *stamp = created; return true;
-    case StampKind::Accessed: *stamp = accessed; return true;
-    case StampKind::Modified: *stamp = modified; return true;
-    case StampKind::ModifiedSameDayAsAccess:
-        if (!same_local_day(accessed, modified)) return false;
-        *stamp = modified;
-        return true;
-    }
-    return false;
-}
-
-bool stamp_matches(int64_t stamp, const DateReference &ref) {
-    if (!ref.usable) return false;
-    switch (ref.mode) {
-    case kAfterDate: return stamp > ref.moment;
-    case kBeforeDate: return stamp < ref.moment;
-    case kAtDate: return ref.day_start <= stamp && stamp <= ref.day_end;
-    default: return false;
-    }
-}
-
-const char *mode_marker(int mode) {
-    switch (mode) {
-    case kAfterDate: return "After-";
-    case kAtDate: return "At----";
-    case kBeforeDate: return "Before";
-    default: return "";
-    }
 }
 
 DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,

@@ -57,37 +57,6 @@ struct CheckedDate {
 };
 CheckedDate check_date(int day, int month, int year);
 
-// A local date and time as seconds since 1970 UTC, the daylight-saving state
-// being whatever the time zone has in force at that moment; false when the
-// system cannot convert it.  Hour and minute roll over (hour 24 is 00:00 of
-// the next day).
-bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds);
-
-// What a time stamp is tested against: one moment for "After date" and
-// "Before date" (kind Accessed takes 00:00 and ignores the time fields), a
-// day from its 00:00 to the next day's 00:00, both ends included, for
-// "At Date".  usable is false when a conversion failed: nothing matches.
-struct DateReference {
-    bool usable = false;
-    int mode = kBeforeDate;
-    int64_t moment = 0;
-    int64_t day_start = 0;
-    int64_t day_end = 0;
-};
-DateReference make_reference(const EnteredDate &date, StampKind kind, int mode);
-
-// The time stamp of the record the search tests, or false when the record
-// does not take part: with kind ModifiedSameDayAsAccess only files last
-// accessed on the local calendar day they were last modified take part (and
-// their modification time is tested).
-bool stamp_of(const FileRecord &record, StampKind kind, int32_t *stamp);
-
-// True when the stamp lies after, on or before the reference by its mode.
-bool stamp_matches(int64_t stamp, const DateReference &reference);
-
-// The marker a hit carries in szDiff: "After-", "At----" or "Before".
-const char *mode_marker(int mode);
-
 // The difference bits every hit of the date search carries.
 constexpr uint16_t kDateSearchDifference = 10;
 
@@ -98,7 +67,10 @@ struct DateSearchOutcome {
 };
 
 // Replaces "OUTPUT" by the hits over "MASTER" of the cursor, in master
-// record order.  "OUTPUT" is defined anew even when the master list is empty.
+// record order.  "After date" and "Before date" compare with the entered
+// local date and time (with "Accessed", 00:00 of the day), strictly; "At
+// Date" takes the entered day from its 00:00 to the next day's 00:00, both
+// included.  "OUTPUT" is defined anew even when the master list is empty.
 DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
                                uint16_t growth);
 
