@@ -69,6 +69,9 @@ void initialise(HWND dialog, Zoom *zoom) {
     set_class_icon(dialog);
     center_and_show(dialog);
     show_record(dialog, zoom->record);
+    // The focus on a button, not in the master edit, whose whole text the
+    // system would show selected.
+    SetFocus(GetDlgItem(dialog, IDC_ZOOM_NEXT));
 }
 
 void on_command(HWND dialog, int id) {
@@ -84,7 +87,7 @@ INT_PTR CALLBACK zoom_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     switch (message) {
     case WM_INITDIALOG:
         initialise(dialog, reinterpret_cast<Zoom *>(lparam));
-        return TRUE;
+        return FALSE;  // the focus is set
     case WM_COMMAND:
         on_command(dialog, LOWORD(wparam));
         return FALSE;

@@ -102,7 +102,8 @@ inline void use_relative_paths(HWND main) {
 }
 
 // Lists a directory on one side and creates that side's list; answers the
-// counts box and waits until the count shows `files`.
+// counts box and waits until the list shows the files (the dialog thread
+// fills it when the scan has ended).
 inline void create_list(HWND main, bool master, const std::string &root, int files) {
     const int list = master ? IDC_MASTER_LIST : IDC_SLAVE_LIST;
     SendDlgItemMessageA(main, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(root.c_str()));
@@ -110,7 +111,16 @@ inline void create_list(HWND main, bool master, const std::string &root, int fil
     gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
     EXPECT_EQ(box.text, "1 Directory and " + std::to_string(files) + " Files were scanned");
     const int count = master ? IDC_MASTER_COUNT : IDC_SLAVE_COUNT;
-    EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, count) == std::to_string(files); }));
+    EXPECT_TRUE(gui::wait_until([&] {
+        return gui::list_lines(main, list) != Lines{root} && gui::text(main, count) == std::to_string(files);
+    }));
+}
+
+// The directory of a file under root as the lists keep it with full paths.
+inline std::string stored(const std::string &root, const std::string &below = "") {
+    std::string form = root.substr(2) + "\\" + below;
+    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
+    return form;
 }
 
 // Both lists of the fixture trees, with CRCs, relative paths.
@@ -179,8 +189,9 @@ inline Lines text_lines(const std::string &text) {
 
 // The zoom text of a fixture file.  The creation and access dates are those
 // of the system (not set by the fixture): they are checked for their form.
+// A list scanned without CRCs holds 0 for every CRC.
 inline void expect_zoom_text(const std::string &text, const std::string &path, const std::string &name,
-                             const std::string &bytes, int64_t written) {
+                             const std::string &bytes, int64_t written, bool scanned_with_crc = true) {
     const Lines lines = text_lines(text);
     ASSERT_EQ(lines.size(), 7u) << text;
     EXPECT_EQ(lines[0], "Path :" + path);
@@ -191,7 +202,7 @@ inline void expect_zoom_text(const std::string &text, const std::string &path, c
     EXPECT_EQ(lines[4], "Modification date :" + date_text(written));
     EXPECT_EQ(lines[5].substr(0, 18), "Last access date :");
     EXPECT_EQ(lines[5].size(), 18u + 24u);
-    EXPECT_EQ(lines[6], "CRC :" + std::to_string(crc_of(bytes)));
+    EXPECT_EQ(lines[6], "CRC :" + std::to_string(scanned_with_crc ? crc_of(bytes) : 0));
 }
 
 // Answers the next box, which must say this.

@@ -45,7 +45,9 @@ TEST(Duplicates, SearchRightAfterMasterCreate) {
         gui::MessageBoxInfo box;
         HWND result = search(main, &box);
         EXPECT_EQ(box.caption, "Message");
-        EXPECT_EQ(box.text.substr(box.text.size() - 12), "4 - files.") << box.text;
+        const std::string tail = " milliseconds used to compare\n\r 4 - files.";
+        ASSERT_GT(box.text.size(), tail.size());
+        EXPECT_EQ(box.text.substr(box.text.size() - tail.size()), tail) << box.text;
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), kThreeDuplicates);
         EXPECT_EQ(gui::text(result, IDC_RESULT_COUNT), "3");
@@ -55,7 +57,8 @@ TEST(Duplicates, SearchRightAfterMasterCreate) {
         HWND zoom_dialog = zoom(result);
         ASSERT_NE(zoom_dialog, nullptr);
         EXPECT_EQ(gui::text(zoom_dialog, IDC_ZOOM_CODE), "----D-");
-        expect_zoom_text(gui::text(zoom_dialog, IDC_ZOOM_MASTER), root.substr(2) + "\\B\\", "DUP.TXT", "", kWritten);
+        expect_zoom_text(gui::text(zoom_dialog, IDC_ZOOM_MASTER), stored(root, "B\\"), "DUP.TXT", "two", kWritten,
+                         false);
         EXPECT_EQ(gui::text(zoom_dialog, IDC_ZOOM_SLAVE), "");
         gui::press(zoom_dialog, IDC_EXIT);
         EXPECT_TRUE(gui::wait_destroyed(zoom_dialog));
@@ -85,7 +88,7 @@ TEST(Duplicates, WithCrcsOnlyNeighboursOfEqualContentCount) {
         gui::MessageBoxInfo box;
         HWND result = search(main, &box);
         ASSERT_NE(result, nullptr);
-        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{});
+        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" No difference were found !"});
         EXPECT_EQ(gui::text(result, IDC_RESULT_COUNT), "0");
         gui::press(result, IDC_EXIT);
         ASSERT_TRUE(gui::wait_destroyed(result));

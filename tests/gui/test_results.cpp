@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -109,6 +110,23 @@ std::string side(const char *which, const std::string &bytes) {
            "\tCRC :" + std::to_string(crc_of(bytes));
 }
 
+// The report's bytes: the header with the count and today's date (checked
+// for its form), the legend, then the lines.
+void expect_report(const std::string &bytes, int count, const std::string &lines) {
+    const std::string first = "Number of selected result :" + std::to_string(count) + "\t ";
+    ASSERT_GT(bytes.size(), first.size() + 24 + 3) << bytes;
+    EXPECT_EQ(bytes.substr(0, first.size()), first);
+    EXPECT_EQ(bytes.substr(first.size() + 24, 3), "\n\r\n") << "a 24-character date, then LF CR LF";
+    EXPECT_EQ(bytes.substr(first.size() + 24 + 3),
+              "-T---- Time diff.\r\n"
+              "--S--- Size diff.\r\n"
+              "---R-- Removed\r\n"
+              "---N-- New\r\n"
+              "----D- Duplicate file\r\n"
+              "-----C CRC diff.\r\n"
+              "\r\n" + lines);
+}
+
 TEST(Results, SaveWritesTheReportOfTheLinesOnDisplay) {
     const Trees trees = make_trees("results-save");
     const std::string report = gui::fresh_directory("results-report") + "\\report.txt";
@@ -121,36 +139,19 @@ TEST(Results, SaveWritesTheReportOfTheLinesOnDisplay) {
         ASSERT_TRUE(gui::answer_file_dialog("Save", report));
         EXPECT_TRUE(gui::no_message_box());
 
-        const std::string bytes = file_bytes(report);
-        const std::string first = "Number of selected result :6\t ";
-        ASSERT_GT(bytes.size(), first.size() + 24 + 3);
-        EXPECT_EQ(bytes.substr(0, first.size()), first);
-        EXPECT_EQ(bytes.substr(first.size() + 24, 3), "\n\r\n") << "a 24-character date, then LF CR LF";
-        EXPECT_EQ(bytes.substr(first.size() + 24 + 3),
-                  "-T---- Time diff.\r\n"
-                  "--S--- Size diff.\r\n"
-                  "---R-- Removed\r\n"
-                  "---N-- New\r\n"
-                  "----D- Duplicate file\r\n"
-                  "-----C CRC diff.\r\n"
-                  "\r\n"
-                  "-----C\t\\CONTENT.TXT" + side("Master", "123456789") + side("Slave", "987654321") + "\r\n"
-                  "---R--\t\\GONE.TXT" + side("Master", "abc") + "\r\n"
-                  "---R--\t\\SUB\\MOVED.TXT" + side("Master", "moved") + "\r\n"
-                  "--S--C\t\\SIZE.TXT" + side("Master", "size") + side("Slave", "size grown") + "\r\n"
-                  "---N--\t\\FRESH.TXT" + side("Slave", "fresh") + "\r\n"
-                  "---N--\t\\OTHER\\MOVED.TXT" + side("Slave", "moved") + "\r\n");
+        expect_report(file_bytes(report), 6,
+                      "-----C\t\\CONTENT.TXT" + side("Master", "123456789") + side("Slave", "987654321") + "\r\n"
+                      "---R--\t\\GONE.TXT" + side("Master", "abc") + "\r\n"
+                      "---R--\t\\SUB\\MOVED.TXT" + side("Master", "moved") + "\r\n"
+                      "--S--C\t\\SIZE.TXT" + side("Master", "size") + side("Slave", "size grown") + "\r\n"
+                      "---N--\t\\FRESH.TXT" + side("Slave", "fresh") + "\r\n"
+                      "---N--\t\\OTHER\\MOVED.TXT" + side("Slave", "moved") + "\r\n");
 
-        // Only the lines on display: none, and the header says 0.
+        // Only the lines on display: none, and the header alone says 0.
         show_only(result, "");
         gui::press(result, IDC_RESULT_SAVE);
         ASSERT_TRUE(gui::answer_file_dialog("Save", report));
-        const std::string empty = file_bytes(report);
-        EXPECT_EQ(empty.substr(0, 28), "Number of selected result :0");
-        EXPECT_EQ(empty.size(), 28 + 2 + 24 + 3 + 6 * 0 + std::string("-T---- Time diff.\r\n--S--- Size diff.\r\n"
-                                                                   "---R-- Removed\r\n---N-- New\r\n"
-                                                                   "----D- Duplicate file\r\n-----C CRC diff.\r\n\r\n")
-                                                           .size());
+        expect_report(file_bytes(report), 0, "");
         close(result);
     });
 }
@@ -172,6 +173,7 @@ TEST(Results, SaveBeforeAnyCompareFails) {
         gui::press(result, IDC_RESULT_SAVE);
         ASSERT_TRUE(gui::answer_file_dialog("Save", report));
         expect_box("Warrning | Could not save !/ Disk full or write protected | warning");
+        EXPECT_EQ(GetFileAttributesA(report.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was created";
         // A cancelled file dialog writes nothing and says nothing.
         gui::press(result, IDC_RESULT_SAVE);
         ASSERT_TRUE(gui::cancel_file_dialog("Save"));
