@@ -9,8 +9,9 @@ namespace tarvik {
 namespace {
 
 void copy_bounded(char *to, size_t size, const char *from) {
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = '\0';
+    const size_t length = strnlen(from, size - 1);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
 }
 
 // The file-type list: the pattern as its only entry, named by itself

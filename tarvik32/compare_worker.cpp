@@ -11,6 +11,7 @@
 #include "module_state.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
+#include "workers.h"
 
 namespace tarvik {
 
@@ -42,7 +43,7 @@ DWORD WINAPI compare_worker(LPVOID) {
         tell(start.dialog, "Master or Slave Empty \r\nNO  - files were compared ");
     set_status_text(m.status_bar, kStatusPane1, "Comparing Done!");
     m.compare_running = false;
-    open_results(start.dialog);  // returns once the result dialog is closed
+    if (!m.closing) open_results(start.dialog);  // returns once the result dialog is closed
     return 1;
 }
 
@@ -53,9 +54,10 @@ void start_compare(HWND dialog, int32_t key_fields) {
     request.compare = CompareRequest{};
     request.compare.key_fields = key_fields;
     request.compare.growth = module().table_growth;
-    HANDLE thread = CreateThread(nullptr, 0, compare_worker, nullptr, 0, nullptr);
-    if (thread) CloseHandle(thread);  // a compare cannot be aborted: nothing to keep
-    else module().compare_running = false;
+    ModuleState &m = module();
+    wait_for_compare_worker();  // one that has reported but not yet returned
+    m.compare_thread = CreateThread(nullptr, 0, compare_worker, nullptr, 0, nullptr);
+    if (!m.compare_thread) m.compare_running = false;
 }
 
 }  // namespace tarvik

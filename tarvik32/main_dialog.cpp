@@ -56,10 +56,15 @@ void initialise(HWND dialog) {
 }
 
 // Every list table, result and displayed result goes, unsaved.  A running
-// scan is stopped first so that no worker writes into a dropped table.
+// scan is stopped and a running compare waited for first, so that no worker
+// uses a dropped table.
 void close_main_dialog(HWND dialog) {
+    ModuleState &m = module();
+    m.closing = true;
     stop_scan_worker();
+    wait_for_compare_worker();
     CloseCursor(kListCursor);
+    m.closing = false;
     module().status_bar = nullptr;
     EndDialog(dialog, 1);
 }

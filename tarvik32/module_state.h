@@ -24,6 +24,10 @@ struct ModuleState {
     // Raised by Abort; the scan walk looks at it before each directory entry.
     std::atomic<bool> scan_abort_requested{false};
     HANDLE scan_thread = nullptr;
+    // The running compare, kept so that closing the dialog can wait for it.
+    HANDLE compare_thread = nullptr;
+    // Set while the main dialog closes: a compare ending then opens no results.
+    std::atomic<bool> closing{false};
 
     // 1 while that side's list accepts Add, Delete and Create.
     bool master_editable = true;

@@ -30,4 +30,12 @@ void stop_scan_worker() {
     m.scan_thread = nullptr;
 }
 
+void wait_for_compare_worker() {
+    ModuleState &m = module();
+    if (!m.compare_thread) return;
+    wait_serving_sent_messages(m.compare_thread);
+    CloseHandle(m.compare_thread);
+    m.compare_thread = nullptr;
+}
+
 }  // namespace tarvik

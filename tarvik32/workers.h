@@ -9,6 +9,10 @@ namespace tarvik {
 // worker sends it meanwhile.  Nothing happens when no scan thread runs.
 void stop_scan_worker();
 
+// Waits until a running compare has ended (a compare cannot be stopped),
+// serving the messages it sends meanwhile; nothing happens when none runs.
+void wait_for_compare_worker();
+
 }  // namespace tarvik
 
 #endif

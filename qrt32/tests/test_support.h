@@ -19,7 +19,10 @@ inline std::vector<TbName> slots(std::initializer_list<const char *> names) {
     std::vector<TbName> out(names.size() + 1);
     std::memset(out.data(), 0, out.size() * sizeof(TbName));
     size_t i = 0;
-    for (const char *n : names) std::snprintf(out[i++], TB_NAME_SLOT, "%s", n);
+    for (const char *n : names) {
+        size_t length = strnlen(n, TB_NAME_SLOT - 1);  // cut to the slot, as intended
+        std::memcpy(out[i++], n, length);
+    }
     return out;
 }
 
