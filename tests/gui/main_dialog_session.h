@@ -29,6 +29,19 @@ inline INT_PTR run_main_dialog(const std::function<void(HWND)> &steps) {
                  });
 }
 
+// A directory as the lists keep it with full paths: no drive, upper case,
+// ending in "\" (then whatever lies below it).
+inline std::string stored(const std::string &root, const std::string &below = "") {
+    std::string form = root.substr(2) + "\\" + below;
+    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
+    return form;
+}
+
+// Puts a line into a list box directly (the chooser is tested on its own).
+inline void add_line(HWND dialog, int list, const std::string &line) {
+    SendDlgItemMessageA(dialog, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+}
+
 // What a message box showed, in one text to compare: caption | text | icon.
 inline std::string seen(const MessageBoxInfo &box) {
     if (!box) return "(no box)";

@@ -19,6 +19,7 @@
 namespace compare_trees {
 
 using Lines = std::vector<std::string>;
+using gui::stored;
 
 // Every file of the fixtures was last written at one of these times.
 constexpr int64_t kWritten = 1600000000;        // 2020-09-13
@@ -106,7 +107,7 @@ inline void use_relative_paths(HWND main) {
 // fills it when the scan has ended).
 inline void create_list(HWND main, bool master, const std::string &root, int files) {
     const int list = master ? IDC_MASTER_LIST : IDC_SLAVE_LIST;
-    SendDlgItemMessageA(main, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(root.c_str()));
+    gui::add_line(main, list, root);
     gui::press(main, master ? IDC_MASTER_CREATE : IDC_SLAVE_CREATE);
     gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
     EXPECT_EQ(box.text, "1 Directory and " + std::to_string(files) + " Files were scanned");
@@ -116,12 +117,6 @@ inline void create_list(HWND main, bool master, const std::string &root, int fil
     }));
 }
 
-// The directory of a file under root as the lists keep it with full paths.
-inline std::string stored(const std::string &root, const std::string &below = "") {
-    std::string form = root.substr(2) + "\\" + below;
-    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
-    return form;
-}
 
 // Both lists of the fixture trees, with CRCs, relative paths.
 inline void create_both_lists(HWND main, const Trees &trees) {

@@ -64,6 +64,7 @@ TEST(Duplicates, SearchRightAfterMasterCreate) {
         EXPECT_TRUE(gui::wait_destroyed(zoom_dialog));
         gui::press(result, IDC_EXIT);
         ASSERT_TRUE(gui::wait_destroyed(result));
+        gui::sync(main);  // the command ends after the result dialog has gone
         EXPECT_EQ(status_text(main, 1), "Searching Done!");
         for (int id : kCommonButtons) EXPECT_TRUE(gui::enabled(main, id)) << id;
 
@@ -112,6 +113,7 @@ TEST(Duplicates, AnEmptyMasterListSaysSo) {
         EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" No difference were found !"});
         gui::press(result, IDC_EXIT);
         ASSERT_TRUE(gui::wait_destroyed(result));
+        gui::sync(main);  // the command ends after the result dialog has gone
         for (int id : kCommonButtons) EXPECT_TRUE(gui::enabled(main, id)) << id;
     });
 }

@@ -18,15 +18,12 @@
 
 namespace {
 
+using gui::add_line;
+using gui::stored;
+
 using Lines = std::vector<std::string>;
 
 constexpr const char *kCaption = "File Usage ";
-
-std::string stored(const std::string &directory) {
-    std::string form = directory.substr(2) + "\\";
-    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
-    return form;
-}
 
 // Seconds since 1970 of a local date and time.
 int64_t local(int year, int month, int day, int hour, int minute) {
@@ -79,7 +76,7 @@ std::string stamped_tree() {
 }
 
 void scan_master(HWND main, const std::string &root) {
-    SendDlgItemMessageA(main, IDC_MASTER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(root.c_str()));
+    add_line(main, IDC_MASTER_LIST, root);
     gui::press(main, IDC_MASTER_CREATE);
     gui::answer_next_box(IDOK);  // the counts box
     ASSERT_TRUE(gui::wait_until([&] { return !gui::enabled(main, IDC_ABORT_SCAN) && gui::enabled(main, IDC_FILE_USAGE); }));

@@ -18,21 +18,13 @@
 
 namespace {
 
+using gui::add_line;
+using gui::stored;
+
 using Lines = std::vector<std::string>;
 
 const char *const kCouldNotLoad = "Warrning | Could not load !/ Not a list file or unreadable | warning";
 const char *const kCouldNotSave = "Warrning | Could not save !/ Disk full or write protected | warning";
-
-// The stored form of a directory: no drive, upper case, ending in "\".
-std::string stored(const std::string &directory) {
-    std::string form = directory.substr(2) + "\\";
-    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
-    return form;
-}
-
-void add_line(HWND main, int list, const std::string &line) {
-    SendDlgItemMessageA(main, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-}
 
 bool file_exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

@@ -14,16 +14,8 @@
 
 namespace {
 
-// The stored form of a directory: no drive, upper case, ending in "\".
-std::string stored(const std::string &directory) {
-    std::string form = directory.substr(2) + "\\";
-    CharUpperBuffA(&form[0], static_cast<DWORD>(form.size()));
-    return form;
-}
-
-void add_line(HWND main, int list, const std::string &line) {
-    SendDlgItemMessageA(main, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-}
+using gui::add_line;
+using gui::stored;
 
 // A small tree: two files at the top, one below.
 std::string small_tree(const std::string &name) {
