@@ -103,6 +103,20 @@ TEST(Scan, AnEmptyListSaysSoAndCountsNothing) {
     });
 }
 
+TEST(Scan, FilesLeftOutAreReportedAfterTheCounts) {
+    std::string root = gui::fresh_directory("scan-left-out");
+    gui::write_file(root + "\\short.txt", 1);
+    gui::write_file(root + "\\" + std::string(130, 'n') + ".txt", 1);  // no room in its field
+    gui::run_main_dialog([&](HWND main) {
+        add_line(main, IDC_MASTER_LIST, root);
+        gui::press(main, IDC_MASTER_CREATE);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 1 Files were scanned | information");
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)),
+                  "Warrning | 1 files were not listed: name or path too long, or the list is full | information");
+        EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "1"; }));
+    });
+}
+
 TEST(Scan, CreateIsRefusedWhileAScanRunsAndAbortStopsIt) {
     std::string big = large_tree(), small = small_tree("scan-after-abort");
     gui::run_main_dialog([&](HWND main) {
