@@ -1,4 +1,5 @@
 // Value and record comparison, and the binary searches sorted insertion uses.
+#include "field_bytes.h"
 #include "compare.h"
 #include "engine.h"
 #include "types.h"
@@ -7,12 +8,7 @@
 
 namespace {
 
-template <typename T>
-T load(const void *at) {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
+using qrt::load;
 
 template <typename T>
 int32_t three_way(T a, T b) {

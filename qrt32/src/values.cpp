@@ -1,5 +1,6 @@
 // Field values as text: the rules for every kind of type, and the table
 // operations that read a stored field as text and write text into one.
+#include "field_bytes.h"
 #include "engine.h"
 #include "fields.h"
 #include "value_text.h"
@@ -34,17 +35,8 @@ bool is_text_kind(TypeKind kind) {
            kind == TypeKind::PString || kind == TypeKind::String;
 }
 
-template <typename T>
-T load(const uint8_t *at) {
-    T value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
-
-template <typename T>
-void store(uint8_t *at, T value) {
-    std::memcpy(at, &value, sizeof value);
-}
+using qrt::load;
+using qrt::store;
 
 // The engine's rule for text into a buffer of n bytes.
 void put_text(char *out, size_t n, const char *text, size_t length) {
