@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "controls.h"
 #include "core/date_search.h"
 #include "core/timing.h"
 #include "dialog_look.h"
@@ -62,9 +63,9 @@ void initialise(HWND dialog) {
 }
 
 StampKind checked_kind(HWND dialog) {
-    if (IsDlgButtonChecked(dialog, IDC_USAGE_MODIFIED) == BST_CHECKED) return StampKind::Modified;
-    if (IsDlgButtonChecked(dialog, IDC_USAGE_ACCESSED) == BST_CHECKED) return StampKind::Accessed;
-    if (IsDlgButtonChecked(dialog, IDC_USAGE_CREATED) == BST_CHECKED) return StampKind::Created;
+    if (is_checked(dialog, IDC_USAGE_MODIFIED)) return StampKind::Modified;
+    if (is_checked(dialog, IDC_USAGE_ACCESSED)) return StampKind::Accessed;
+    if (is_checked(dialog, IDC_USAGE_CREATED)) return StampKind::Created;
     return StampKind::ModifiedSameDayAsAccess;
 }
 
@@ -92,30 +93,24 @@ EnteredDate entered_date(HWND dialog) {
 
 // The search itself, reported in the main dialog's status bar and a box.
 void run_date_search(HWND dialog) {
-    HWND main_bar = module().status_bar;
+    HWND main_bar = dialog_state().status_bar;
     set_status_text(main_bar, kStatusPane1, "Searching Dates");
-    const Moment start = moment_now();
     const int mode = static_cast<int>(SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_GETCURSEL, 0, 0));
-    DateSearchOutcome outcome =
-        search_dates(kListCursor, entered_date(dialog), checked_kind(dialog), mode, module().table_growth);
-    if (outcome.master_empty) {
-        MessageBoxA(dialog, "Master Empty \r\nNO  - Search for dates", "Message", MB_OK | MB_ICONINFORMATION);
-    } else {
-        std::string timing = timing_text(elapsed_milliseconds(start, moment_now()), outcome.searched);
-        MessageBoxA(dialog, timing.c_str(), "Message", MB_OK | MB_ICONINFORMATION);
-    }
+    const std::string told = run_timed(
+        [&]() -> std::optional<uint16_t> {
+            DateSearchOutcome outcome = search_dates(kListCursor, entered_date(dialog), checked_kind(dialog), mode,
+                                                     dialog_state().table_sizes.growth);
+            if (outcome.master_empty) return std::nullopt;
+            return outcome.searched;
+        },
+        "Master Empty \r\nNO  - Search for dates");
+    tell(dialog, told.c_str());
     set_status_text(main_bar, kStatusPane1, "Searching Done!");
 }
 
 void fill_list(HWND dialog) {
-    UsageList usage = fill_usage_list(kListCursor, module().table_growth);
-    HWND list = GetDlgItem(dialog, IDC_USAGE_LIST);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &line : usage.lines)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    UsageList usage = fill_usage_list(kListCursor, dialog_state().table_sizes.growth);
+    fill_list_box(GetDlgItem(dialog, IDC_USAGE_LIST), usage.lines);
     char count[16];
     std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(usage.count));
     set_status_text(own_status_bar(dialog), kStatusPane2, count);

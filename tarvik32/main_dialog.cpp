@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "commands.h"
+#include "controls.h"
 #include "dialog_look.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -12,15 +13,12 @@
 #include "table_options_dialog.h"
 #include "tarvik32.h"
 #include "tarvik32_resource.h"
+#include "worker_messages.h"
 #include "workers.h"
 
 namespace tarvik {
 
 namespace {
-
-void set_check(HWND dialog, int id, bool on) {
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
 
 void set_initial_checks(HWND dialog) {
     set_check(dialog, IDC_CHECK_FULL_PATH, true);
@@ -32,14 +30,15 @@ void set_initial_checks(HWND dialog) {
 }
 
 void reset_module_flags() {
-    ModuleState &m = module();
-    m.master_scan_running = false;
-    m.slave_scan_running = false;
-    m.compare_running = false;
-    m.scan_abort_requested = false;
-    m.crc_wanted = false;
-    m.master_editable = true;
-    m.slave_editable = true;
+    WorkerState &w = workers();
+    w.master_scan_running = false;
+    w.slave_scan_running = false;
+    w.compare_running = false;
+    w.scan_abort_requested = false;
+    DialogState &state = dialog_state();
+    state.crc_wanted = false;
+    state.master_editable = true;
+    state.slave_editable = true;
 }
 
 void initialise(HWND dialog) {
@@ -48,7 +47,7 @@ void initialise(HWND dialog) {
     center_and_show(dialog);
     set_initial_checks(dialog);
     reset_module_flags();
-    module().status_bar = create_status_bar(dialog);
+    dialog_state().status_bar = create_status_bar(dialog);
     LoadTableOptions(dialog);
     enable_common_buttons(dialog, false);
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
@@ -59,20 +58,28 @@ void initialise(HWND dialog) {
 // scan is stopped and a running compare waited for first, so that no worker
 // uses a dropped table.
 void close_main_dialog(HWND dialog) {
-    ModuleState &m = module();
-    m.closing = true;
+    WorkerState &w = workers();
+    w.closing = true;
     stop_scan_worker();
     wait_for_compare_worker();
     CloseCursor(kListCursor);
-    m.closing = false;
-    module().status_bar = nullptr;
+    w.closing = false;
+    dialog_state().status_bar = nullptr;
     EndDialog(dialog, 1);
 }
 
+// A sent message's answer goes back through DWLP_MSGRESULT.
+INT_PTR answer_sent(HWND dialog, INT_PTR result) {
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
 INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    INT_PTR result = 0;
+    if (carry_out_worker_message(dialog, message, wparam, lparam, result)) return answer_sent(dialog, result);
     switch (message) {
     case kScanFinished:
-        finish_scan(dialog, wparam, lparam);
+        finish_scan(dialog, *reinterpret_cast<const ScanOutcome *>(lparam));
         return TRUE;
     case WM_INITDIALOG:
         initialise(dialog);

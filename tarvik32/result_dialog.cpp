@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "command_refusal.h"
+#include "controls.h"
 #include "core/result_filter.h"
 #include "dialog_look.h"
 #include "module_state.h"
@@ -18,10 +20,6 @@ namespace {
 
 // Where the code stands in a line, in dialog units: past most names.
 constexpr int kCodeTabStop = 150;
-
-bool is_checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void set_check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 void set_initial_checks(HWND dialog) {
     const ResultFilter initial;
@@ -44,25 +42,25 @@ ResultFilter checked_filter(HWND dialog) {
     return filter;
 }
 
-void show_lines(HWND list, const std::vector<std::string> &lines) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &line : lines) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+// The list's tab stop in pixels, for measuring its lines.
+int code_tab_stop_pixels(HWND dialog) {
+    RECT stop{0, 0, kCodeTabStop, 0};
+    MapDialogRect(dialog, &stop);
+    return stop.right;
 }
 
 void fill_result_list(HWND dialog) {
     DisplayTables tables;
-    tables.growth = module().table_growth;
+    tables.growth = dialog_state().table_sizes.growth;
     DisplayFill fill = FillDisplayTable(tables, checked_filter(dialog));
-    show_lines(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines);
+    fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
     SetDlgItemInt(dialog, IDC_RESULT_COUNT, fill.count, FALSE);
 }
 
 // The zoom shows the displayed record of the selected line: the list holds
 // one line per record of "DISPDIF", in the same order.
 void on_zoom(HWND dialog) {
+    if (result_command_refused(dialog, IDC_RESULT_ZOOM)) return;
     const LRESULT selected = SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_GETCURSEL, 0, 0);
     if (selected == LB_ERR) return;
     DisplayedResults tables;
@@ -73,7 +71,10 @@ void on_zoom(HWND dialog) {
 
 void on_refresh(HWND dialog) { fill_result_list(dialog); }
 
-void on_save(HWND dialog) { save_report(dialog, DisplayedResults{}); }
+void on_save(HWND dialog) {
+    if (result_command_refused(dialog, IDC_RESULT_SAVE)) return;
+    save_report(dialog, DisplayedResults{});
+}
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }
 

@@ -1,6 +1,7 @@
 #include "saved_lists.h"
 
 #include "ask_file_name.h"
+#include "controls.h"
 #include "core/list_files.h"
 #include "list_label.h"
 #include "module_state.h"
@@ -15,12 +16,11 @@ void show_file_label(HWND dialog, const ListSide &side, const char *path) {
 }
 
 void show_loaded_lines(HWND dialog, const ListSide &side) {
-    if (module().fill_list) {
+    if (dialog_state().fill_list) {
         fill_list_from_table(dialog, side.list, side.table);
         return;
     }
-    SendDlgItemMessageA(dialog, side.list, LB_RESETCONTENT, 0, 0);
-    SendDlgItemMessageA(dialog, side.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Loaded!"));
+    fill_list_box(GetDlgItem(dialog, side.list), {"Loaded!"});
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ void show_text(HWND window, int id, const std::string &text) {
 }
 
 void keep_in_module(const TableOptions &options) {
-    module().initial_table_size = options.initial_size;
-    module().table_growth = options.growth;
+    dialog_state().table_sizes.initial = options.initial_size;
+    dialog_state().table_sizes.growth = options.growth;
 }
 
 INT_PTR CALLBACK table_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {

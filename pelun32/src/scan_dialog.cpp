@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include "common_look.h"
+#include "controls.h"
 #include "directory_chooser.h"
 
 #include "size_total.h"
@@ -28,8 +29,6 @@ std::string ControlText(HWND dialog, int id) {
     return std::string(text.data());
 }
 
-bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
 // Appends one entry to the list and both totals, and repaints at once so that
 // the list and totals grow visibly while the walk runs.
 void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &listed) {
@@ -38,7 +37,9 @@ void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &li
     GetDlgItemTextA(dialog, IDC_TOTAL_SIZE, total_text, sizeof total_text);
     int64_t total = sizewalk::ParseTotal(total_text);
 
-    SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    HWND list = GetDlgItem(dialog, IDC_SCAN_LIST);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    tarvik::widen_horizontal_extent(list, path);
     total = sizewalk::AddToTotal(total, listed.size);
     SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, sizewalk::FormatTotal(total).c_str());
     SetDlgItemInt(dialog, IDC_FILE_COUNT, count + 1, FALSE);
@@ -49,9 +50,9 @@ void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &li
 // adding what it lists to the present list and totals.
 void ScanIntoList(HWND dialog) {
     sizewalk::WalkOptions options;
-    options.recurse = IsChecked(dialog, IDC_RECURSE);
-    options.add_files = IsChecked(dialog, IDC_ADD_FILES);
-    options.add_directories = IsChecked(dialog, IDC_ADD_DIRECTORIES);
+    options.recurse = tarvik::is_checked(dialog, IDC_RECURSE);
+    options.add_files = tarvik::is_checked(dialog, IDC_ADD_FILES);
+    options.add_directories = tarvik::is_checked(dialog, IDC_ADD_DIRECTORIES);
     sizewalk::WalkDirectory(ControlText(dialog, IDC_SCAN_DIRECTORY), options, sizewalk::kTopDepth,
                             [dialog](const std::string &path, const plat::DirEntry &listed,
                                      const plat::PathStatus &) { AddScanEntry(dialog, path, listed); });
@@ -61,6 +62,7 @@ void ClearListAndTotals(HWND dialog) {
     SetDlgItemInt(dialog, IDC_FILE_COUNT, 0, FALSE);
     SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, "0");
     SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
 void Browse(HWND dialog) {

@@ -57,7 +57,7 @@ const CommandGuards kCommandGuards[] = {
     {IDC_SLAVE_CREATE, {&kScanWorking, &kCompareRunning}},
     {IDC_ABORT_SCAN, {&kNoScanSilent}},
     {IDC_COMPARE, {&kCompareRunning, &kScanWorking}},
-    {IDC_DISPLAY_RESULT, {&kCompareRunning}},
+    {IDC_DISPLAY_RESULT, {&kCompareRunning, &kScanWorking}},
     {IDC_SEARCH_DUPLICATES, {&kProcessRunning, &kScanWorking}},
     {IDC_FILE_USAGE, {&kWorkerSilent}},
     {IDM_MASTER_SAVE_AS, {&kMasterSaveScanning, &kCompareRunning, &kMasterEmpty}},
@@ -66,12 +66,18 @@ const CommandGuards kCommandGuards[] = {
     {IDM_SLAVE_SAVE, {&kSlaveScanning, &kCompareRunning, &kSlaveEmpty}},
     {IDM_MASTER_LOAD, {&kMasterLoadScanning, &kCompareRunning}},
     {IDM_SLAVE_LOAD, {&kSlaveScanning, &kCompareRunning}},
+    {IDM_SCAN_OPTIONS, {&kScanWorking}},
 };
 
-}  // namespace
+// The result dialog's commands that read the file tables.
+const CommandGuards kResultCommandGuards[] = {
+    {IDC_RESULT_ZOOM, {&kScanWorking}},
+    {IDC_RESULT_SAVE, {&kScanWorking}},
+};
 
-Refusal refusal_for(int command_id, const BusyState &state) {
-    for (const CommandGuards &command : kCommandGuards) {
+template <size_t N>
+Refusal first_refusal(const CommandGuards (&table)[N], int command_id, const BusyState &state) {
+    for (const CommandGuards &command : table) {
         if (command.id != command_id) continue;
         for (const Guard *guard : command.guards) {
             if (guard && guard->fires(state)) return Refusal{true, guard->text, guard->caption};
@@ -79,6 +85,16 @@ Refusal refusal_for(int command_id, const BusyState &state) {
         break;
     }
     return Refusal{};
+}
+
+}  // namespace
+
+Refusal refusal_for(int command_id, const BusyState &state) {
+    return first_refusal(kCommandGuards, command_id, state);
+}
+
+Refusal result_refusal_for(int command_id, const BusyState &state) {
+    return first_refusal(kResultCommandGuards, command_id, state);
 }
 
 }  // namespace tarvik

@@ -26,6 +26,8 @@ struct Refusal {
 // The first guard of the command that fires, in the command's order; no
 // refusal for commands without guards and for unknown identifiers.
 Refusal refusal_for(int command_id, const BusyState &state);
+// The same for the commands of the result dialog (its own identifiers).
+Refusal result_refusal_for(int command_id, const BusyState &state);
 
 }  // namespace tarvik
 

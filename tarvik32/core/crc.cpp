@@ -86,12 +86,13 @@ uint32_t crc_update(uint32_t crc, const uint8_t *data, size_t n) {
     return crc;
 }
 
-int32_t FileCrc(const char *path) {
+int32_t FileCrc(const char *path, const std::atomic<bool> *abort) {
     plat::QuietReader reader(path);
     if (!reader.is_open()) return 0;
     static thread_local uint8_t buffer[1 << 16];
     uint32_t crc = 0;
     for (;;) {
+        if (abort && abort->load(std::memory_order_relaxed)) return 0;
         int32_t got = reader.read(buffer, sizeof buffer);
         if (got <= 0) break;  // the end, or a read error: the bytes read so far count
         crc = crc_update(crc, buffer, static_cast<size_t>(got));

@@ -5,6 +5,7 @@
 #ifndef TARVIK_CRC_H
 #define TARVIK_CRC_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +19,9 @@ uint32_t crc_update_bitwise(uint32_t crc, const uint8_t *data, size_t n);
 
 // The CRC of a file's bytes (read in binary), stored as a signed value; 0 when
 // the file cannot be opened.  Reading leaves the file's times as they were.
-int32_t FileCrc(const char *path);
+// When abort is raised the reading stops before its next read and the answer
+// is 0, as for a CRC not computed: a large file does not hold up an abort.
+int32_t FileCrc(const char *path, const std::atomic<bool> *abort = nullptr);
 
 }  // namespace tarvik
 

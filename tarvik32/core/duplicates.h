@@ -4,6 +4,7 @@
 #define TARVIK_DUPLICATES_H
 
 #include "core/file_tables.h"
+#include "core/table_names.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,8 @@ uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted);
 
 struct DuplicateRequest {
     int32_t cursor = kListCursor;
-    std::string output = "OUTPUT";
-    std::string master = "MASTER";
+    std::string output = kOutputTable;
+    std::string master = kMasterTable;
     bool crc_wanted = false;
     uint16_t growth = 100;  // of the output table
 };

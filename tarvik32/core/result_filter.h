@@ -5,6 +5,7 @@
 #define TARVIK_RESULT_FILTER_H
 
 #include "core/file_tables.h"
+#include "core/table_names.h"
 
 #include <cstdint>
 #include <string>
@@ -31,8 +32,8 @@ std::string result_line(const ResultRecord &result);
 
 struct DisplayTables {
     int32_t cursor = kListCursor;
-    std::string results = "OUTPUT";
-    std::string displayed = "DISPDIF";
+    std::string results = kOutputTable;
+    std::string displayed = kDisplayedTable;
     uint16_t growth = 100;  // of the displayed table
 };
 

@@ -112,7 +112,8 @@ void Scan::FlushPending() {
     if (count == 0) return;
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) pending_[i].record.crc = FileCrc(pending_[i].path.c_str());
+        for (size_t i; (i = next.fetch_add(1)) < count;)
+            pending_[i].record.crc = FileCrc(pending_[i].path.c_str(), settings_.abort);
     };
     unsigned helpers = std::thread::hardware_concurrency();
     helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
