@@ -155,11 +155,15 @@ TableInfo *GetTable(TbClient *client, const char *table) {
     return SearchSystemTT(client->catalogue, table, nullptr);
 }
 
+// The catalogue is read under the client lock: another thread may be
+// defining or closing a table of the same client, which moves its records.
 TableInfo *GetTableInfo(int32_t client, const char *table) {
+    plat::Hold hold(qrt::client_list_lock());
     return GetTable(GetTbClient(client, 0), table);
 }
 
 int32_t GetTableIdx(int32_t client, const char *table) {
+    plat::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 0);
     if (!c) return 0;
     uint16_t recno = 0;
