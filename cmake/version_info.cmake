@@ -4,9 +4,10 @@
 #   tarvik_version       an interface library; linking it gives the generated
 #                        header "tarvik_version.h" (TARVIK_VERSION, ...).
 #   tarvik_version_info(TARGET DESCRIPTION)
-#                        gives a Windows binary its VERSIONINFO resource and
-#                        the header, and puts it on the release list; does
-#                        nothing for a target that does not exist (yet).
+#                        gives a binary the header and, in the Windows build,
+#                        its VERSIONINFO resource and a place on the release
+#                        list; does nothing for a target that does not exist
+#                        (yet).
 #   tarvik_write_release_list()
 #                        writes release.txt into the build directory: the
 #                        version and the binaries of the release, one a line,
@@ -24,8 +25,12 @@ add_library(tarvik_version INTERFACE)
 target_include_directories(tarvik_version INTERFACE ${tarvik_version_dir})
 
 function(tarvik_version_info target description)
-  if(NOT WIN32 OR NOT TARGET ${target})
+  if(NOT TARGET ${target})
     return()
+  endif()
+  target_link_libraries(${target} PRIVATE tarvik_version)
+  if(NOT WIN32)
+    return()  # the header only (tarvik --version)
   endif()
   get_target_property(kind ${target} TYPE)
   if(kind STREQUAL "EXECUTABLE")
@@ -45,7 +50,6 @@ function(tarvik_version_info target description)
   set(rc ${tarvik_version_dir}/${target}_version.rc)
   configure_file(${tarvik_version_templates}/version_info.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
-  target_link_libraries(${target} PRIVATE tarvik_version)
   set_property(GLOBAL APPEND PROPERTY tarvik_release_targets ${target})
 endfunction()
 

@@ -18,7 +18,7 @@ import tempfile
 import time
 import zipfile
 
-# What each file is, for the README's list.
+# What each file is, for the README's list (by lower-case name).
 DESCRIPTIONS = {
     "launcher.exe": "the program you start",
     "tarvik32.dll": "the directory comparer, also a File Manager extension",
@@ -26,10 +26,10 @@ DESCRIPTIONS = {
     "pelun32.dll": "the directory size scanner (Tools menu)",
     "qrtpas.dll": "number conversions of the table engine",
     "tarvik.exe": "the command-line comparer",
-    "TARVIK.HLP": "the help file (Help > Index)",
-    "TARVIK.CNT": "the help file's contents",
-    "README.txt": "this file",
-    "LICENSE.txt": "the licence (MIT)",
+    "tarvik.hlp": "the help file (Help > Index)",
+    "tarvik.cnt": "the help file's contents",
+    "readme.txt": "this file",
+    "license.txt": "the licence (MIT)",
 }
 HELP_FILES = ["TARVIK.HLP", "TARVIK.CNT"]
 
@@ -69,6 +69,13 @@ def release_time(source_dir):
     return max(time.gmtime(seconds)[:6], (1980, 1, 1, 0, 0, 0))  # zip times start in 1980
 
 
+def help_files(bin_dir):
+    """The help file and its contents file, whatever the case of their names."""
+    wanted = {name.lower() for name in HELP_FILES}
+    return sorted(name for name in os.listdir(bin_dir)
+                  if name.lower() in wanted and os.path.isfile(os.path.join(bin_dir, name)))
+
+
 def windows_text(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
 
@@ -85,7 +92,7 @@ def readme(source_dir, version, names):
     with open(os.path.join(source_dir, "packaging", "README.txt")) as template:
         text = template.read()
     width = max(len(name) for name in names) + 2
-    files = "\n".join(name.ljust(width) + DESCRIPTIONS.get(name, "") for name in names)
+    files = "\n".join(name.ljust(width) + DESCRIPTIONS.get(name.lower(), "") for name in names)
     title = f"Tarvik {version} for 32-bit Windows"
     return (text.replace("@VERSION@", version).replace("@UNDERLINE@", "=" * len(title))
             .replace("@FILES@", files))
@@ -121,9 +128,8 @@ def main():
     bin_dir = os.path.join(build_dir, "bin")
 
     contents = {name: read_file(os.path.join(bin_dir, name)) for name in binaries}
-    for name in HELP_FILES:
-        if os.path.isfile(os.path.join(bin_dir, name)):
-            contents[name] = read_file(os.path.join(bin_dir, name))
+    for name in help_files(bin_dir):
+        contents[name] = read_file(os.path.join(bin_dir, name))
     with open(os.path.join(source_dir, "LICENSE")) as licence:
         contents["LICENSE.txt"] = windows_text(licence.read())
     names = sorted(list(contents) + ["README.txt"], key=str.lower)
@@ -132,7 +138,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     path = os.path.join(out_dir, f"tarvik-{version}-win32.zip")
     write_zip(path, f"tarvik-{version}", contents, release_time(source_dir))
-    if "TARVIK.HLP" not in contents:
+    if not any(name.lower() == "tarvik.hlp" for name in contents):
         print("package: note: the build made no TARVIK.HLP; the zip has no help file", file=sys.stderr)
     print(path)
 

@@ -34,7 +34,7 @@ grep -q "$(sha256sum "${zips[0]}" | cut -d' ' -f1)" "$work/first.log" || fail "t
 version="$(awk '$1 == "version" { print $2 }' "$build_dir/release.txt")"
 [ "$zip_name" = "tarvik-$version-win32.zip" ] || fail "zip named $zip_name for version $version"
 expected="$( (awk '$1 == "binary" { print $2 }' "$build_dir/release.txt"
-              for f in TARVIK.HLP TARVIK.CNT; do [ -f "$build_dir/bin/$f" ] && echo "$f"; done
+              find "$build_dir/bin" -maxdepth 1 -type f \( -iname tarvik.hlp -o -iname tarvik.cnt \) -printf '%f\n' 
               echo README.txt; echo LICENSE.txt) | sed "s|^|tarvik-$version/|" | LC_ALL=C sort)"
 held="$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' \
           "${zips[0]}" | LC_ALL=C sort)"
