@@ -114,6 +114,9 @@ def write_zip(path, folder, contents, date_time):
         with zipfile.ZipFile(temporary, "w", compresslevel=9) as archive:
             for name in sorted(contents, key=str.lower):
                 archive.writestr(entry(folder, name, date_time), contents[name])
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(temporary, 0o666 & ~umask)  # mkstemp makes it private
         os.replace(temporary, path)
     except BaseException:
         os.unlink(temporary)
