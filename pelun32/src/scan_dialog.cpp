@@ -6,11 +6,11 @@
 #include "module.h"
 #include "resource.h"
 
-#include "common_look.h"
-#include "directory_chooser.h"
+#include "ui/common_look.h"
+#include "ui/directory_chooser.h"
 
-#include "size_total.h"
-#include "walk.h"
+#include "walk/size_total.h"
+#include "walk/walk.h"
 
 #include <string>
 #include <vector>
@@ -32,15 +32,15 @@ bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == B
 
 // Appends one entry to the list and both totals, and repaints at once so that
 // the list and totals grow visibly while the walk runs.
-void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &listed) {
+void AddScanEntry(HWND dialog, const std::string &path, const platform::DirEntry &listed) {
     UINT count = GetDlgItemInt(dialog, IDC_FILE_COUNT, nullptr, FALSE);
     char total_text[25] = "";  // at most 24 characters are read back
     GetDlgItemTextA(dialog, IDC_TOTAL_SIZE, total_text, sizeof total_text);
-    int64_t total = sizewalk::ParseTotal(total_text);
+    int64_t total = walk::ParseTotal(total_text);
 
     SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    total = sizewalk::AddToTotal(total, listed.size);
-    SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, sizewalk::FormatTotal(total).c_str());
+    total = walk::AddToTotal(total, listed.size);
+    SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, walk::FormatTotal(total).c_str());
     SetDlgItemInt(dialog, IDC_FILE_COUNT, count + 1, FALSE);
     RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
@@ -48,13 +48,13 @@ void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &li
 // Walks the directory of the edit with the three check boxes' choices,
 // adding what it lists to the present list and totals.
 void ScanIntoList(HWND dialog) {
-    sizewalk::WalkOptions options;
+    walk::WalkOptions options;
     options.recurse = IsChecked(dialog, IDC_RECURSE);
     options.add_files = IsChecked(dialog, IDC_ADD_FILES);
     options.add_directories = IsChecked(dialog, IDC_ADD_DIRECTORIES);
-    sizewalk::WalkDirectory(ControlText(dialog, IDC_SCAN_DIRECTORY), options, sizewalk::kTopDepth,
-                            [dialog](const std::string &path, const plat::DirEntry &listed,
-                                     const plat::PathStatus &) { AddScanEntry(dialog, path, listed); });
+    walk::WalkDirectory(ControlText(dialog, IDC_SCAN_DIRECTORY), options, walk::kTopDepth,
+                            [dialog](const std::string &path, const platform::DirEntry &listed,
+                                     const platform::PathStatus &) { AddScanEntry(dialog, path, listed); });
 }
 
 void ClearListAndTotals(HWND dialog) {
@@ -64,9 +64,9 @@ void ClearListAndTotals(HWND dialog) {
 }
 
 void Browse(HWND dialog) {
-    char directory[tarvik::kDirectoryBufferSize] = "*";
-    const tarvik::ChooserLogo logo{ModuleInstance(), IDB_CHOOSER_LOGO};
-    if (tarvik::SelectDirectory(dialog, directory, logo) == 0)
+    char directory[ui::kDirectoryBufferSize] = "*";
+    const ui::ChooserLogo logo{ModuleInstance(), IDB_CHOOSER_LOGO};
+    if (ui::SelectDirectory(dialog, directory, logo) == 0)
         SetDlgItemTextA(dialog, IDC_SCAN_DIRECTORY, directory);
 }
 
@@ -94,8 +94,8 @@ void OnCommand(HWND dialog, int id) {
 }
 
 void OnInitDialog(HWND dialog) {
-    tarvik::center_and_show(dialog);
-    tarvik::set_class_icon(dialog, ModuleInstance(), "IDI_INIT");
+    ui::center_and_show(dialog);
+    ui::set_class_icon(dialog, ModuleInstance(), "IDI_INIT");
     CheckDlgButton(dialog, IDC_ADD_FILES, BST_CHECKED);
 }
 
@@ -121,7 +121,7 @@ extern "C" INT_PTR CALLBACK PackList_DlgProc(HWND dialog, UINT message, WPARAM w
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORDLG:
-        return tarvik::common_colours(message, wparam);
+        return ui::common_colours(message, wparam);
     default:
         return FALSE;
     }

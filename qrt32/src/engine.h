@@ -10,9 +10,9 @@
 namespace qrt {
 
 // ---- Engine-wide state (attach.cpp) -------------------------------------------
-plat::Lock &client_list_lock();
-plat::Lock &guarded_copy_lock();
-plat::Lock &pointer_lock();
+platform::Lock &client_list_lock();
+platform::Lock &guarded_copy_lock();
+platform::Lock &pointer_lock();
 void engine_attach();
 void engine_detach();
 int32_t process_count();

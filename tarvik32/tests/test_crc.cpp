@@ -71,9 +71,9 @@ TEST_F(FileCrcTest, ReadsFilesInBinary) {
 TEST_F(FileCrcTest, LeavesTheFileTimesAlone) {
     std::string path = write("timed", "some content");
     const int64_t accessed = 1500000000, written = 1400000000;
-    ASSERT_TRUE(plat::set_file_times(path.c_str(), accessed, written));
+    ASSERT_TRUE(platform::set_file_times(path.c_str(), accessed, written));
     tarvik::FileCrc(path.c_str());
-    plat::PathStatus status = plat::path_status(path.c_str());
+    platform::PathStatus status = platform::path_status(path.c_str());
     EXPECT_EQ(status.modified, written);
     EXPECT_EQ(status.accessed, accessed);
 }

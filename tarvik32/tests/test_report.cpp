@@ -2,6 +2,7 @@
 #include "core/record_text.h"
 #include "core/report.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 #include "result_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ protected:
         path = (directory / "REPORT.TXT").string();
     }
     void TearDown() override {
-        plat::fail_write_after(0);
+        platform::fail_write_after(0);
         std::error_code ignored;
         fs::remove_all(directory, ignored);
         TablesTest::TearDown();
@@ -125,16 +126,16 @@ TEST_F(ReportTest, FailuresAreReported) {
     result_table("DISPDIF");
     EXPECT_NE(WriteReport((directory / "missing" / "R.TXT").string().c_str(), DisplayedResults{}, kDate), 0);
 
-    plat::fail_write_after(1);
+    platform::fail_write_after(1);
     EXPECT_NE(write(), 0) << "the only write fails";
 
     // A report of several blocks whose second write fails.
     TableInfo *displayed = GetTableInfo(kListCursor, "DISPDIF");
     const std::string directory_part = "\\" + std::string(250, 'D') + "\\";
     for (int i = 0; i < 1000; ++i) add_result(displayed, result_record("F.TXT", directory_part.c_str(), "---N--", 0, 0));
-    plat::fail_write_after(2);
+    platform::fail_write_after(2);
     EXPECT_NE(write(), 0);
-    plat::fail_write_after(0);
+    platform::fail_write_after(0);
     EXPECT_EQ(write(), 0);
 }
 
