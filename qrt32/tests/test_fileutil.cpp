@@ -1,5 +1,6 @@
 // File and memory utilities.
 #include "test_support.h"
+#include "temp_tree.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 
@@ -14,10 +15,9 @@ namespace {
 
 class FileUtil : public ::testing::Test {
 protected:
-    void SetUp() override { dir = qrt_test::make_temp_dir(); }
-    void TearDown() override { qrt_test::remove_tree(dir); }
     std::string path(const char *name) const { return dir + "/" + name; }
-    std::string dir;
+    test_tree::TempTree tree;
+    std::string dir = tree.root_text();
 };
 
 TEST_F(FileUtil, ExistsLeavesTheFileAlone) {
@@ -133,14 +133,13 @@ TEST_F(FileUtil, BlockTransferSizeAndTime) {
 
 TEST(FileOpen, FailureAnswersTheNegatedSystemError) {
     EXPECT_EQ(platform::file_open("/no/such/dir/file", platform::OpenMode::Read), -3);
-    std::string dir = qrt_test::make_temp_dir();
-    EXPECT_EQ(platform::file_open((dir + "/missing").c_str(), platform::OpenMode::Read), -2);
-    qrt_test::remove_tree(dir);
+    test_tree::TempTree tree;
+    EXPECT_EQ(platform::file_open((tree.root_text() + "/missing").c_str(), platform::OpenMode::Read), -2);
 }
 
 TEST(FileOpen, PathsBeyondTheClassicLimitOpen) {
-    std::string dir = qrt_test::make_temp_dir();
-    std::string deep = dir + "/" + std::string(100, 'a') + "/" + std::string(100, 'b');
+    test_tree::TempTree tree;
+    std::string deep = tree.root_text() + "/" + std::string(100, 'a') + "/" + std::string(100, 'b');
     std::filesystem::create_directories(deep);
     std::string file = deep + "/file.txt";
     write_file(file, "deep");
@@ -149,7 +148,6 @@ TEST(FileOpen, PathsBeyondTheClassicLimitOpen) {
     int32_t handle = platform::file_open(file.c_str(), platform::OpenMode::Read);
     EXPECT_GE(handle, 0);
     platform::file_close(handle);
-    qrt_test::remove_tree(dir);
 }
 
 TEST(CurrentDirectory, AnswersItsLength) {

@@ -1,5 +1,6 @@
 // Table files: the format byte for byte, saving, loading, and hostile files.
 #include "test_support.h"
+#include "temp_tree.h"
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 
@@ -25,13 +26,11 @@ class TableFile : public qrt_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = qrt_test::make_temp_dir();
         start_dir = current_dir();
     }
     void TearDown() override {
         EXPECT_EQ(current_dir(), start_dir);  // no call leaves the directory changed
         platform::fail_write_after(0);
-        qrt_test::remove_tree(dir);
         EngineTest::TearDown();
     }
     std::string path(const char *name) const { return dir + "/" + name; }
@@ -60,7 +59,8 @@ protected:
         CloseTable(7, "Src");
         return read_file(path("src.db"));
     }
-    std::string dir, start_dir;
+    test_tree::TempTree tree;
+    std::string dir = tree.root_text(), start_dir;
 };
 
 void put16(std::string &bytes, size_t at, uint16_t value) {

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 #include "result_fixture.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace tarvik {
@@ -40,14 +40,10 @@ class ReportTest : public TablesTest {
 protected:
     void SetUp() override {
         TablesTest::SetUp();
-        directory = fs::temp_directory_path() / ("report-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(directory);
         path = (directory / "REPORT.TXT").string();
     }
     void TearDown() override {
         platform::fail_write_after(0);
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
         TablesTest::TearDown();
     }
     std::string written() {
@@ -55,7 +51,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     int32_t write() { return WriteReport(path.c_str(), DisplayedResults{}, kDate); }
-    fs::path directory;
+    test_tree::TempTree tree;
+    fs::path directory = tree.root();
     std::string path;
 };
 

@@ -6,12 +6,12 @@
 
 #include "platform/platform.h"
 #include "qrt32.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,20 +25,12 @@ class ScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AllClientDone();
-        root = fs::temp_directory_path() / ("scan-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
         settings.table = "MASTER";
     }
     void TearDown() override {
         AllClientDone();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
-    void file(const std::string &relative, const std::string &content = "x") {
-        fs::path path = root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
+    void file(const std::string &relative, const std::string &content = "x") { tree.file(relative, content); }
     tarvik::ScanResult scan(std::vector<std::string> lines = {}) {
         if (lines.empty()) lines.push_back(root.string());
         tarvik::Scan run(settings);
@@ -60,7 +52,8 @@ protected:
         return form;
     }
     static std::string separator() { return std::string(1, platform::path_separator()); }
-    fs::path root;
+    test_tree::TempTree tree;
+    fs::path root = tree.root();
     tarvik::ScanSettings settings;
 };
 

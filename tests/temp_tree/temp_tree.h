@@ -1,4 +1,6 @@
-// A scratch directory tree of a test's own, removed when the test ends.
+// A scratch directory tree of a test's own, made in the system's temporary
+// directory and removed with everything in it when the test ends.  Every test
+// that needs files on disk makes one.
 #ifndef TEMP_TREE_H
 #define TEMP_TREE_H
 
