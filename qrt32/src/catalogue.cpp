@@ -12,7 +12,7 @@ TbClient *newest_client = nullptr;  // the client list, newest first
 constexpr size_t kIdTable = 21;   // SysTab field 1: idTable BUFFBYTE21
 constexpr size_t kPTable = 21;    // offset of field 2: PTable LONGINT
 
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+using qrt::low16;
 
 void make_slots(TbName *slots, const char *const *names, int count) {
     for (int i = 0; i < count; ++i) qrt::name_to_slot(names[i], slots[i], true);

@@ -9,6 +9,10 @@
 
 namespace qrt {
 
+// The low 16 bits that count in a 32-bit argument (record numbers, field
+// positions, counts and flags are 16-bit quantities passed as 32-bit values).
+inline uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
 // ---- Engine-wide state (attach.cpp) -------------------------------------------
 platform::Lock &client_list_lock();
 platform::Lock &guarded_copy_lock();

@@ -12,7 +12,7 @@ constexpr uint32_t kMaxRecords = 0xFFFF;
 bool is_disk(const TableInfo *t) { return (t->flags & TB_DISK) != 0; }
 bool is_dynamic(const TableInfo *t) { return (t->flags & TB_DYNAMIC_MEM) != 0; }
 
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+using qrt::low16;
 
 size_t bytes_for(const TableInfo *t, uint32_t records) {
     return static_cast<size_t>(records) * t->recordSize;
