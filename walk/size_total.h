@@ -15,13 +15,13 @@ constexpr int kTotalTextChars = 20;
 // A total read back from its text: leading white space, an optional sign and
 // the digits that follow; text that is not a number counts as 0, and a number
 // beyond the 64-bit range counts as the nearest end of it.
-int64_t ParseTotal(const char *text);
+int64_t parse_total(const char *text);
 
 // total + size, held at the largest 64-bit value rather than wrapping.
-int64_t AddToTotal(int64_t total, uint64_t size);
+int64_t add_to_total(int64_t total, uint64_t size);
 
 // The total as signed decimal text.
-std::string FormatTotal(int64_t total);
+std::string format_total(int64_t total);
 
 }  // namespace walk
 

@@ -2,7 +2,7 @@
 
 namespace walk {
 
-std::string JoinPath(const std::string &directory, const std::string &name, char separator) {
+std::string join_path(const std::string &directory, const std::string &name, char separator) {
     std::string path = directory;
     if (path.empty() || path.back() != separator) path += separator;
     return path + name;
@@ -27,7 +27,7 @@ bool WalkDirectory(const std::string &directory, const WalkOptions &options, int
     platform::DirEntry entry;
     while (!stop_requested(options) && listing.next(entry)) {
         if (is_dot_entry(entry.name)) continue;
-        const std::string path = JoinPath(directory, entry.name, options.separator);
+        const std::string path = join_path(directory, entry.name, options.separator);
         const platform::PathStatus status = entry.has_status ? entry.status : platform::path_status(path.c_str());
         switch (status.kind) {
         case platform::PathKind::Directory:

@@ -19,7 +19,7 @@ constexpr int kTopDepth = 256;
 // directory + name with one separator between them: none is added when the
 // directory already ends in it, so "C:" + "\" + name and "C:\" + name both
 // give "C:\name", and "" gives "\name".
-std::string JoinPath(const std::string &directory, const std::string &name, char separator);
+std::string join_path(const std::string &directory, const std::string &name, char separator);
 
 // The kind of a path from its file status (not from the listing).
 platform::PathKind ClassifyPath(const std::string &path);

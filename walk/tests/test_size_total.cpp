@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-using walk::AddToTotal;
-using walk::FormatTotal;
-using walk::ParseTotal;
+using walk::add_to_total;
+using walk::format_total;
+using walk::parse_total;
 
 namespace {
 const int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -31,8 +31,8 @@ TEST(SizeTotal, ReadsTheTextAsASignedDecimal) {
         {"99999999999999999999999", kMax},  // beyond 64 bits: held at the end
         {"-9223372036854775808", kMin},
     };
-    for (const Case &c : cases) EXPECT_EQ(ParseTotal(c.text), c.expected) << '"' << c.text << '"';
-    EXPECT_EQ(ParseTotal(nullptr), 0);
+    for (const Case &c : cases) EXPECT_EQ(parse_total(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(parse_total(nullptr), 0);
 }
 
 TEST(SizeTotal, AddsIn64BitsWithoutWrapping) {
@@ -51,14 +51,14 @@ TEST(SizeTotal, AddsIn64BitsWithoutWrapping) {
         {kMin, std::numeric_limits<uint64_t>::max(), kMax},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AddToTotal(c.total, c.size), c.expected) << c.total << " + " << c.size;
+        EXPECT_EQ(add_to_total(c.total, c.size), c.expected) << c.total << " + " << c.size;
 }
 
 TEST(SizeTotal, TextRoundTrips) {
     for (int64_t value : {int64_t{0}, int64_t{5368709120LL}, int64_t{-3}, kMax, kMin}) {
-        std::string text = FormatTotal(value);
+        std::string text = format_total(value);
         EXPECT_LE(text.size(), static_cast<size_t>(walk::kTotalTextChars));
-        EXPECT_EQ(ParseTotal(text.c_str()), value) << text;
+        EXPECT_EQ(parse_total(text.c_str()), value) << text;
     }
-    EXPECT_EQ(FormatTotal(8589934592LL), "8589934592");
+    EXPECT_EQ(format_total(8589934592LL), "8589934592");
 }

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-using walk::JoinPath;
+using walk::join_path;
 using walk::WalkDirectory;
 using walk::WalkOptions;
 using test_tree::TempTree;
@@ -29,7 +29,7 @@ struct Listed {
 
 std::vector<Listed> walk_tree(const std::string &root, WalkOptions options, int depth = walk::kTopDepth) {
     std::vector<Listed> out;
-    std::string prefix = JoinPath(root, "", kSep);
+    std::string prefix = join_path(root, "", kSep);
     WalkDirectory(root, options, depth,
                   [&](const std::string &path, const platform::DirEntry &listed, const platform::PathStatus &) {
                       std::string relative = path.compare(0, prefix.size(), prefix) == 0
@@ -87,7 +87,7 @@ TEST(JoinPath, OneSeparatorBetweenDirectoryAndName) {
         {"/", '/', "/name"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(JoinPath(c.directory, "name", c.separator), c.expected) << "directory " << c.directory;
+        EXPECT_EQ(join_path(c.directory, "name", c.separator), c.expected) << "directory " << c.directory;
 }
 
 class WalkTree : public ::testing::Test {
@@ -150,7 +150,7 @@ TEST_F(WalkTree, TrailingSeparatorIsNotDoubled) {
 
 TEST_F(WalkTree, NothingUnderAnUnlistableDirectory) {
     const std::string root = tree.root_text();
-    for (const std::string &start : {JoinPath(root, "missing", kSep), JoinPath(root, "a.txt", kSep)}) {
+    for (const std::string &start : {join_path(root, "missing", kSep), join_path(root, "a.txt", kSep)}) {
         bool called = false;
         EXPECT_TRUE(WalkDirectory(start, options(true, true, true), walk::kTopDepth,
                                   [&](const std::string &, const platform::DirEntry &,
@@ -206,7 +206,7 @@ TEST(WalkSizes, FilesOfFourGigabytesAndMoreKeepTheirSize) {
     std::vector<Listed> listed = walk_tree(tree.root_text(), options(false, true, false));
     EXPECT_EQ(total(listed), kFiveGiB + (2ull << 30) + 1);
 
-    platform::PathStatus status = platform::path_status(JoinPath(tree.root_text(), "huge.bin", kSep).c_str());
+    platform::PathStatus status = platform::path_status(join_path(tree.root_text(), "huge.bin", kSep).c_str());
     EXPECT_EQ(status.kind, platform::PathKind::Regular);
     EXPECT_EQ(status.size, kFiveGiB);
 }
