@@ -43,4 +43,13 @@ void TempTree::dir(const std::string &relative) {
     fs::create_directories(root_ / fs::path(relative).make_preferred());
 }
 
+std::string fresh_directory(const fs::path &relative) {
+    std::error_code error;
+    fs::path directory = fs::temp_directory_path(error) / relative;
+    if (error) return "";
+    fs::remove_all(directory, error);
+    fs::create_directories(directory, error);
+    return error ? "" : directory.make_preferred().string();
+}
+
 }  // namespace test_tree

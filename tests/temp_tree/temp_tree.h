@@ -1,6 +1,6 @@
-// A scratch directory tree of a test's own, made in the system's temporary
-// directory and removed with everything in it when the test ends.  Every test
-// that needs files on disk makes one.
+// Scratch directories for the tests, under the system's temporary directory.
+// Every test that needs files on disk takes one of these: a TempTree of its
+// own, or a fresh directory for a GUI scenario.
 #ifndef TEMP_TREE_H
 #define TEMP_TREE_H
 
@@ -10,6 +10,8 @@
 
 namespace test_tree {
 
+// A directory tree of a test's own, with a name no other test has, removed
+// with everything in it when the test ends.
 class TempTree {
 public:
     TempTree();
@@ -31,6 +33,12 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// The directory relative (say "tarvik-gui/scan") under the temporary
+// directory, emptied if it was there and made anew; "" when it cannot be
+// made.  It stays after the test, for a look at what a failed scenario left,
+// and because the program under test may still hold its files open.
+std::string fresh_directory(const std::filesystem::path &relative);
 
 }  // namespace test_tree
 
