@@ -1,6 +1,6 @@
 #include "duplicate_search.h"
 
-#include "controls.h"
+#include "ui/controls.h"
 #include "core/duplicates.h"
 #include "core/timing.h"
 #include "module_state.h"
@@ -34,7 +34,7 @@ int DuplicateSearch(HWND dialog, int32_t cursor, int32_t, const char *output, co
             return files;
         },
         "Master Empty \r\nNO  - Search for duplicates");
-    tell(dialog, told.c_str());
+    ui::tell(dialog, told.c_str());
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DISPLAY_RESULT)));
     set_status_text(bar, kStatusPane1, "Searching Done!");

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "controls.h"
+#include "ui/controls.h"
 #include "core/date_search.h"
 #include "core/timing.h"
 #include "dialog_look.h"
@@ -63,9 +63,9 @@ void initialise(HWND dialog) {
 }
 
 StampKind checked_kind(HWND dialog) {
-    if (is_checked(dialog, IDC_USAGE_MODIFIED)) return StampKind::Modified;
-    if (is_checked(dialog, IDC_USAGE_ACCESSED)) return StampKind::Accessed;
-    if (is_checked(dialog, IDC_USAGE_CREATED)) return StampKind::Created;
+    if (ui::is_checked(dialog, IDC_USAGE_MODIFIED)) return StampKind::Modified;
+    if (ui::is_checked(dialog, IDC_USAGE_ACCESSED)) return StampKind::Accessed;
+    if (ui::is_checked(dialog, IDC_USAGE_CREATED)) return StampKind::Created;
     return StampKind::ModifiedSameDayAsAccess;
 }
 
@@ -104,13 +104,13 @@ void run_date_search(HWND dialog) {
             return outcome.searched;
         },
         "Master Empty \r\nNO  - Search for dates");
-    tell(dialog, told.c_str());
+    ui::tell(dialog, told.c_str());
     set_status_text(main_bar, kStatusPane1, "Searching Done!");
 }
 
 void fill_list(HWND dialog) {
     UsageList usage = fill_usage_list(kListCursor, dialog_state().table_sizes.growth);
-    fill_list_box(GetDlgItem(dialog, IDC_USAGE_LIST), usage.lines);
+    ui::fill_list_box(GetDlgItem(dialog, IDC_USAGE_LIST), usage.lines);
     char count[16];
     std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(usage.count));
     set_status_text(own_status_bar(dialog), kStatusPane2, count);

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "commands.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "delete_lines.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -19,12 +19,12 @@ void add_directory(HWND dialog, const ListSide &side) {
     if (SelectDirectory(dialog, directory) != 0) return;  // cancelled
     HWND list = GetDlgItem(dialog, side.list);
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(directory));
-    widen_horizontal_extent(list, directory);
+    ui::widen_horizontal_extent(list, directory);
 }
 
 // Empties the list and drops its table: the side starts afresh.
 void reset_side(HWND dialog, const ListSide &side) {
-    fill_list_box(GetDlgItem(dialog, side.list), {});
+    ui::fill_list_box(GetDlgItem(dialog, side.list), {});
     CloseTable(kListCursor, side.table);
     enable_group(dialog, side, true);
     SetDlgItemTextA(dialog, side.count, "0");

@@ -1,7 +1,7 @@
 // Saving and loading the master and slave lists (menus "&Master" and
 // "&Slave").  Their guards have let them through when they start.
 #include "commands.h"
-#include "controls.h"
+#include "ui/controls.h"
 
 #include "list_sides.h"
 #include "module_state.h"
@@ -17,7 +17,7 @@ namespace {
 // loaded, can be searched for duplicates and file dates at once.
 void load_side(HWND dialog, const ListSide &side) {
     DialogState &state = dialog_state();
-    state.fill_list = is_checked(dialog, IDC_FILL_LIST);
+    state.fill_list = ui::is_checked(dialog, IDC_FILL_LIST);
     set_status_text(state.status_bar, kStatusPane1, "Loading Files");
     bool loaded = load_side_list(dialog, side);
     set_status_text(state.status_bar, kStatusPane1, "");

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "commands.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "dialog_look.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -21,10 +21,10 @@ namespace tarvik {
 namespace {
 
 void set_initial_checks(HWND dialog) {
-    set_check(dialog, IDC_CHECK_FULL_PATH, true);
-    set_check(dialog, IDC_ENABLE_CRC, false);
-    set_check(dialog, IDC_FILL_LIST, true);
-    set_check(dialog, IDC_SCAN_SUBDIRECTORIES, true);
+    ui::set_check(dialog, IDC_CHECK_FULL_PATH, true);
+    ui::set_check(dialog, IDC_ENABLE_CRC, false);
+    ui::set_check(dialog, IDC_FILL_LIST, true);
+    ui::set_check(dialog, IDC_SCAN_SUBDIRECTORIES, true);
     CheckRadioButton(dialog, IDC_MASTER_FULL_PATH, IDC_MASTER_RELATIVE_PATH, IDC_MASTER_FULL_PATH);
     CheckRadioButton(dialog, IDC_SLAVE_FULL_PATH, IDC_SLAVE_RELATIVE_PATH, IDC_SLAVE_FULL_PATH);
 }

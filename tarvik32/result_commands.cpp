@@ -3,7 +3,7 @@
 #include "commands.h"
 
 #include "compare_worker.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "core/table_names.h"
 #include "duplicate_search.h"
 #include "file_usage_dialog.h"
@@ -18,11 +18,11 @@ namespace {
 
 // "Check full path": files match on name and path, else on name alone.
 int32_t key_field_count(HWND dialog) {
-    return is_checked(dialog, IDC_CHECK_FULL_PATH) ? 2 : 1;
+    return ui::is_checked(dialog, IDC_CHECK_FULL_PATH) ? 2 : 1;
 }
 
 void take_crc_wanted(HWND dialog) {
-    dialog_state().crc_wanted = is_checked(dialog, IDC_ENABLE_CRC);
+    dialog_state().crc_wanted = ui::is_checked(dialog, IDC_ENABLE_CRC);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_refusal.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "core/result_filter.h"
 #include "dialog_look.h"
 #include "module_state.h"
@@ -23,22 +23,22 @@ constexpr int kCodeTabStop = 150;
 
 void set_initial_checks(HWND dialog) {
     const ResultFilter initial;
-    set_check(dialog, IDC_SHOW_TIME, initial.time);
-    set_check(dialog, IDC_SHOW_SIZE, initial.size);
-    set_check(dialog, IDC_SHOW_REMOVED, initial.removed);
-    set_check(dialog, IDC_SHOW_NEW, initial.added);
-    set_check(dialog, IDC_SHOW_DUPLICATE, initial.duplicate);
-    set_check(dialog, IDC_SHOW_CRC, initial.crc);
+    ui::set_check(dialog, IDC_SHOW_TIME, initial.time);
+    ui::set_check(dialog, IDC_SHOW_SIZE, initial.size);
+    ui::set_check(dialog, IDC_SHOW_REMOVED, initial.removed);
+    ui::set_check(dialog, IDC_SHOW_NEW, initial.added);
+    ui::set_check(dialog, IDC_SHOW_DUPLICATE, initial.duplicate);
+    ui::set_check(dialog, IDC_SHOW_CRC, initial.crc);
 }
 
 ResultFilter checked_filter(HWND dialog) {
     ResultFilter filter;
-    filter.time = is_checked(dialog, IDC_SHOW_TIME);
-    filter.size = is_checked(dialog, IDC_SHOW_SIZE);
-    filter.removed = is_checked(dialog, IDC_SHOW_REMOVED);
-    filter.added = is_checked(dialog, IDC_SHOW_NEW);
-    filter.duplicate = is_checked(dialog, IDC_SHOW_DUPLICATE);
-    filter.crc = is_checked(dialog, IDC_SHOW_CRC);
+    filter.time = ui::is_checked(dialog, IDC_SHOW_TIME);
+    filter.size = ui::is_checked(dialog, IDC_SHOW_SIZE);
+    filter.removed = ui::is_checked(dialog, IDC_SHOW_REMOVED);
+    filter.added = ui::is_checked(dialog, IDC_SHOW_NEW);
+    filter.duplicate = ui::is_checked(dialog, IDC_SHOW_DUPLICATE);
+    filter.crc = ui::is_checked(dialog, IDC_SHOW_CRC);
     return filter;
 }
 
@@ -53,7 +53,7 @@ void fill_result_list(HWND dialog) {
     DisplayTables tables;
     tables.growth = dialog_state().table_sizes.growth;
     DisplayFill fill = FillDisplayTable(tables, checked_filter(dialog));
-    fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
+    ui::fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
     SetDlgItemInt(dialog, IDC_RESULT_COUNT, fill.count, FALSE);
 }
 

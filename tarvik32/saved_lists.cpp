@@ -1,7 +1,7 @@
 #include "saved_lists.h"
 
 #include "ask_file_name.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "core/list_files.h"
 #include "list_label.h"
 #include "module_state.h"
@@ -20,7 +20,7 @@ void show_loaded_lines(HWND dialog, const ListSide &side) {
         fill_list_from_table(dialog, side.list, side.table);
         return;
     }
-    fill_list_box(GetDlgItem(dialog, side.list), {"Loaded!"});
+    ui::fill_list_box(GetDlgItem(dialog, side.list), {"Loaded!"});
 }
 
 }  // namespace

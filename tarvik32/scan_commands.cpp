@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "commands.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "list_label.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -17,8 +17,8 @@ namespace {
 
 void start_side_scan(HWND dialog, const ListSide &side) {
     DialogState &state = dialog_state();
-    state.crc_wanted = is_checked(dialog, IDC_ENABLE_CRC);
-    state.fill_list = is_checked(dialog, IDC_FILL_LIST);
+    state.crc_wanted = ui::is_checked(dialog, IDC_ENABLE_CRC);
+    state.fill_list = ui::is_checked(dialog, IDC_FILL_LIST);
     set_status_text(state.status_bar, kStatusPane3, side.status_name);
     enable_group(dialog, side, false);
     if (side.side == Side::Master) {

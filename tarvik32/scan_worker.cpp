@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
+#include "ui/controls.h"
 #include "core/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
@@ -57,9 +57,9 @@ std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
     ScanSettings &settings = job->settings;
     settings.cursor = kListCursor;
     settings.table = side.table;
-    settings.subdirectories = is_checked(dialog, IDC_SCAN_SUBDIRECTORIES);
+    settings.subdirectories = ui::is_checked(dialog, IDC_SCAN_SUBDIRECTORIES);
     settings.crc_wanted = state.crc_wanted;
-    settings.relative_paths = is_checked(dialog, side.relative_path);
+    settings.relative_paths = ui::is_checked(dialog, side.relative_path);
     settings.base_cursor = state.base_cursor;
     settings.sizes = state.table_sizes;
     settings.abort = &workers().scan_abort_requested;
@@ -138,7 +138,7 @@ int fill_list_from_table(HWND dialog, int list_id, const char *table) {
         if (!record) break;
         lines.push_back(ListLine(*record));
     }
-    fill_list_box(GetDlgItem(dialog, list_id), lines);
+    ui::fill_list_box(GetDlgItem(dialog, list_id), lines);
     return count;
 }
 
@@ -166,7 +166,7 @@ void finish_scan(HWND dialog, const ScanOutcome &outcome) {
     if (state.fill_list) {
         fill_list_from_table(dialog, side.list, side.table);
     } else {
-        fill_list_box(GetDlgItem(dialog, side.list), {"Scanned!"});
+        ui::fill_list_box(GetDlgItem(dialog, side.list), {"Scanned!"});
     }
     SetDlgItemInt(dialog, side.count, outcome.records, FALSE);
     scan_running(side) = false;

@@ -6,6 +6,7 @@
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
@@ -49,19 +50,17 @@ void show_record(HWND dialog, uint16_t n) {
     show_file(dialog, IDC_ZOOM_SLAVE, file_of(table(zoom, zoom.tables.slave), slave));
 }
 
-void tell(HWND dialog, const char *text) { MessageBoxA(dialog, text, "Message", MB_OK | MB_ICONINFORMATION); }
-
 void on_previous(HWND dialog) {
     const uint16_t n = zoom_of(dialog).record;
     if (n > 1) show_record(dialog, static_cast<uint16_t>(n - 1));
-    else tell(dialog, "First Record");
+    else ui::tell(dialog, "First Record");
 }
 
 void on_next(HWND dialog) {
     Zoom &zoom = zoom_of(dialog);
     TableInfo *displayed = table(zoom, zoom.tables.displayed);
     if (displayed && zoom.record < TbGetNbRecs(displayed)) show_record(dialog, static_cast<uint16_t>(zoom.record + 1));
-    else tell(dialog, "Last Record");
+    else ui::tell(dialog, "Last Record");
 }
 
 void initialise(HWND dialog, Zoom *zoom) {

@@ -48,7 +48,7 @@ intptr_t fOpenTableAs(int32_t client, const char *path, const char *name, int32_
     if (!name || !*name) return TB_ERR_NOT_FOUND;
     // Catalogue changes go one at a time; the scratch client's number must
     // stay free until the load has made it.
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *target = GetTbClient(client, 1);
     if (!target) return TB_ERR_NO_MEMORY;
     if (TableInfo *existing = GetTable(target, name)) return reinterpret_cast<intptr_t>(existing);

@@ -1,4 +1,5 @@
 // Loading a table file under a name the caller chooses (fOpenTableAs).
+#include "temp_tree.h"
 #include "test_support.h"
 
 #include <cstdio>
@@ -11,14 +12,6 @@ namespace {
 
 class TableFileNamed : public qrt_test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        dir = qrt_test::make_temp_dir();
-    }
-    void TearDown() override {
-        qrt_test::remove_tree(dir);
-        EngineTest::TearDown();
-    }
     std::string path(const char *name) const { return dir + "/" + name; }
 
     // A WORD and a CSTRING20 field with `count` records, saved to file.
@@ -40,7 +33,8 @@ protected:
         ASSERT_EQ(SaveTable(7, name, buffer.data()), 0);
     }
 
-    std::string dir;
+    test_tree::TempTree tree;
+    std::string dir = tree.root_text();
 };
 
 // The stored name and the base name are both taken in the client: the

@@ -11,6 +11,7 @@
 #include "core/table_names.h"
 
 #include "qrt32.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,6 @@ class WorkerStress : public ::testing::Test {
 protected:
     void SetUp() override {
         AllClientDone();
-        root = fs::temp_directory_path() / ("worker-stress-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "sub");
         for (int i = 0; i < kSmallFiles; ++i) write(root / "sub" / ("f" + std::to_string(i) + ".txt"), 64 + i);
         for (int i = 0; i < kLargeFiles; ++i) write(root / ("large" + std::to_string(i) + ".bin"), 4 << 20);
@@ -47,12 +47,7 @@ protected:
             crc_of[name] = tarvik::FileCrc(entry.path().string().c_str());
         }
     }
-    void TearDown() override {
-        AllClientDone();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-        fs::remove(root.string() + "-slave.db", ignored);
-    }
+    void TearDown() override { AllClientDone(); }
     static void write(const fs::path &path, size_t size) {
         std::string bytes(size, '\0');
         for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + size) & 0xFF);
@@ -75,13 +70,14 @@ protected:
         return true;
     }
 
-    fs::path root;
+    test_tree::TempTree tree, elsewhere;
+    fs::path root = tree.root() / "tree";
     std::map<std::string, int32_t> crc_of;
 };
 
 TEST_F(WorkerStress, ScansAbortsAndComparesOnSeveralThreads) {
     const int32_t cursor = tarvik::kListCursor;
-    const std::string saved = root.string() + "-slave.db";  // beside the tree, not in it
+    const std::string saved = (elsewhere.root() / "slave.db").string();  // not in the tree
     std::mt19937 random(20261220);
     ASSERT_TRUE(scan(job(tarvik::kSlaveTable, nullptr)));
     int aborted_rounds = 0;
@@ -108,9 +104,10 @@ TEST_F(WorkerStress, ScansAbortsAndComparesOnSeveralThreads) {
 
         // Whatever was taken before an abort carries its true CRC, or 0 when
         // its reading was cut short: never the CRC of part of a file.
+        // (An abort before the first file leaves no table at all.)
         TableInfo *master = GetTableInfo(cursor, tarvik::kMasterTable);
-        ASSERT_NE(master, nullptr);
-        for (uint16_t i = 1; i <= TbGetNbRecs(master); ++i) {
+        ASSERT_TRUE(master || !walked);
+        for (uint16_t i = 1; master && i <= TbGetNbRecs(master); ++i) {
             const tarvik::FileRecord *r = tarvik::FileRecordAt(master, i);
             const int32_t crc = r->crc;
             if (crc != 0) {
