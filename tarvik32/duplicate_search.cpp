@@ -1,11 +1,11 @@
 #include "duplicate_search.h"
 
-#include "ui/controls.h"
 #include "core/duplicates.h"
 #include "core/timing.h"
 #include "module_state.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
@@ -29,7 +29,7 @@ int DuplicateSearch(HWND dialog, int32_t cursor, int32_t, const char *output, co
     const DuplicateRequest request = request_for(cursor, output, master);
     const std::string told = run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = RunDuplicateSearch(request);
+            const uint16_t files = run_duplicate_search(request);
             if (files == 0) return std::nullopt;
             return files;
         },

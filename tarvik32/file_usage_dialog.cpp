@@ -8,7 +8,6 @@
 #include <ctime>
 #include <string>
 
-#include "ui/controls.h"
 #include "core/date_search.h"
 #include "core/timing.h"
 #include "dialog_look.h"
@@ -17,6 +16,8 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "zoom_dialog.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -51,7 +52,7 @@ void show_today(HWND dialog) {
     show_number(dialog, IDC_USAGE_MINUTE, "%d", t.tm_min);
 }
 
-void initialise(HWND dialog) {
+INT_PTR initialise(HWND dialog, LPARAM) {
     set_class_icon(dialog);
     center_and_show(dialog);
     CheckRadioButton(dialog, IDC_USAGE_SAME_DAY, IDC_USAGE_MODIFIED, IDC_USAGE_SAME_DAY);
@@ -60,6 +61,7 @@ void initialise(HWND dialog) {
     SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_SETCURSEL, kBeforeDate, 0);
     show_today(dialog);
     create_status_bar(dialog);
+    return TRUE;
 }
 
 StampKind checked_kind(HWND dialog) {
@@ -149,20 +151,10 @@ void on_command(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK file_usage_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam), HIWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
+const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
+
+INT_PTR CALLBACK file_usage_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 #include <windows.h>
 
 #include "commands.h"
-#include "ui/controls.h"
 #include "delete_lines.h"
 #include "list_sides.h"
 #include "module_state.h"
 #include "qrt32.h"
 #include "select_directory.h"
 #include "status_bar.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 

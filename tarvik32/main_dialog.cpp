@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "commands.h"
-#include "ui/controls.h"
 #include "dialog_look.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -15,6 +14,8 @@
 #include "tarvik32_resource.h"
 #include "worker_messages.h"
 #include "workers.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -41,7 +42,7 @@ void reset_module_flags() {
     state.slave_editable = true;
 }
 
-void initialise(HWND dialog) {
+INT_PTR initialise(HWND dialog, LPARAM) {
     // The icon first, so that the caption shows it when the dialog appears.
     set_class_icon(dialog);
     center_and_show(dialog);
@@ -52,6 +53,7 @@ void initialise(HWND dialog) {
     enable_common_buttons(dialog, false);
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
     // The filter base file is opened here, once per process, by the filters.
+    return TRUE;
 }
 
 // Every list table, result and displayed result goes, unsaved.  A running
@@ -74,25 +76,19 @@ INT_PTR answer_sent(HWND dialog, INT_PTR result) {
     return TRUE;
 }
 
+void on_command(HWND dialog, int id, int) { dispatch_command(dialog, id); }
+
+const ui::DialogHandlers kHandlers{initialise, on_command, close_main_dialog};
+
+// Besides the common messages, those the workers send.
 INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     INT_PTR result = 0;
     if (carry_out_worker_message(dialog, message, wparam, lparam, result)) return answer_sent(dialog, result);
-    switch (message) {
-    case kScanFinished:
+    if (message == kScanFinished) {
         finish_scan(dialog, *reinterpret_cast<const ScanOutcome *>(lparam));
         return TRUE;
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        dispatch_command(dialog, LOWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        close_main_dialog(dialog);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
     }
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 }  // namespace

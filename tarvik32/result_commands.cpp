@@ -3,7 +3,6 @@
 #include "commands.h"
 
 #include "compare_worker.h"
-#include "ui/controls.h"
 #include "core/table_names.h"
 #include "duplicate_search.h"
 #include "file_usage_dialog.h"
@@ -11,6 +10,7 @@
 #include "module_state.h"
 #include "result_dialog.h"
 #include "tarvik32_resource.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "command_refusal.h"
-#include "ui/controls.h"
 #include "core/result_filter.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "report_save.h"
 #include "tarvik32_resource.h"
 #include "zoom_dialog.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -52,7 +53,7 @@ int code_tab_stop_pixels(HWND dialog) {
 void fill_result_list(HWND dialog) {
     DisplayTables tables;
     tables.growth = dialog_state().table_sizes.growth;
-    DisplayFill fill = FillDisplayTable(tables, checked_filter(dialog));
+    DisplayFill fill = fill_display_table(tables, checked_filter(dialog));
     ui::fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
     SetDlgItemInt(dialog, IDC_RESULT_COUNT, fill.count, FALSE);
 }
@@ -65,7 +66,7 @@ void on_zoom(HWND dialog) {
     if (selected == LB_ERR) return;
     DisplayedResults tables;
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
-    const uint16_t record = DisplayedRecordOfLine(displayed, static_cast<int>(selected));
+    const uint16_t record = displayed_record_of_line(displayed, static_cast<int>(selected));
     if (record != 0) open_zoom_dialog(dialog, record, tables);
 }
 
@@ -78,13 +79,14 @@ void on_save(HWND dialog) {
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }
 
-void initialise(HWND dialog) {
+INT_PTR initialise(HWND dialog, LPARAM) {
     set_class_icon(dialog);
     center_and_show(dialog);
     int stop = kCodeTabStop;
     SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
     set_initial_checks(dialog);
     fill_result_list(dialog);
+    return TRUE;
 }
 
 void on_command(HWND dialog, int id, int notification) {
@@ -100,20 +102,10 @@ void on_command(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK result_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam), HIWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        on_close(dialog);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
+const ui::DialogHandlers kHandlers{initialise, on_command, on_close};
+
+INT_PTR CALLBACK result_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 }  // namespace

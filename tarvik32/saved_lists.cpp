@@ -1,11 +1,11 @@
 #include "saved_lists.h"
 
 #include "ask_file_name.h"
-#include "ui/controls.h"
 #include "core/list_files.h"
 #include "list_label.h"
 #include "module_state.h"
 #include "scan_worker.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 

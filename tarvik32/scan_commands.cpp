@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include "commands.h"
-#include "ui/controls.h"
 #include "list_label.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -10,6 +9,7 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "workers.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 

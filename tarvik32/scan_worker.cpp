@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls.h"
 #include "core/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "worker_messages.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 

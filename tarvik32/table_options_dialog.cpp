@@ -6,6 +6,7 @@
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -26,26 +27,22 @@ void keep_in_module(const TableOptions &options) {
     dialog_state().table_sizes.growth = options.growth;
 }
 
-INT_PTR CALLBACK table_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        center_and_show(dialog);
-        LoadTableOptions(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK) {
-            SaveTableOptions(dialog);
-            EndDialog(dialog, 1);
-        } else if (LOWORD(wparam) == IDCANCEL) {
-            EndDialog(dialog, 1);
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
+INT_PTR initialise(HWND dialog, LPARAM) {
+    center_and_show(dialog);
+    LoadTableOptions(dialog);
+    return TRUE;
+}
+
+// OK keeps and stores the entries; Cancel (and the close box) nothing.
+void on_command(HWND dialog, int id, int) {
+    if (id == IDOK) SaveTableOptions(dialog);
+    if (id == IDOK || id == IDCANCEL) EndDialog(dialog, 1);
+}
+
+const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
+
+INT_PTR CALLBACK table_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "module_state.h"
 #include "tarvik32_resource.h"
 #include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -63,7 +64,8 @@ void on_next(HWND dialog) {
     else ui::tell(dialog, "Last Record");
 }
 
-void initialise(HWND dialog, Zoom *zoom) {
+INT_PTR initialise(HWND dialog, LPARAM parameter) {
+    Zoom *zoom = reinterpret_cast<Zoom *>(parameter);
     SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(zoom));
     set_class_icon(dialog);
     center_and_show(dialog);
@@ -71,9 +73,10 @@ void initialise(HWND dialog, Zoom *zoom) {
     // The focus on a button, not in the master edit, whose whole text the
     // system would show selected.
     SetFocus(GetDlgItem(dialog, IDC_ZOOM_NEXT));
+    return FALSE;  // the focus is set
 }
 
-void on_command(HWND dialog, int id) {
+void on_command(HWND dialog, int id, int) {
     switch (id) {
     case IDC_ZOOM_PREVIOUS: on_previous(dialog); break;
     case IDC_ZOOM_NEXT: on_next(dialog); break;
@@ -82,20 +85,10 @@ void on_command(HWND dialog, int id) {
     }
 }
 
+const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
+
 INT_PTR CALLBACK zoom_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog, reinterpret_cast<Zoom *>(lparam));
-        return FALSE;  // the focus is set
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct DuplicateRequest {
 };
 // Drops and defines the output table, then searches when the master table
 // exists and holds records: the master count, or 0 when there was nothing.
-uint16_t RunDuplicateSearch(const DuplicateRequest &request);
+uint16_t run_duplicate_search(const DuplicateRequest &request);
 
 }  // namespace tarvik
 
