@@ -153,14 +153,8 @@ void on_command(HWND dialog, int id, int notification) {
 
 const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
-INT_PTR CALLBACK file_usage_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
-}
-
 }  // namespace
 
-void open_file_usage_dialog(HWND owner) {
-    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_FILE_USAGE), owner, file_usage_proc, 0);
-}
+void open_file_usage_dialog(HWND owner) { ui::run_dialog(module().instance, IDD_FILE_USAGE, owner, kHandlers); }
 
 }  // namespace tarvik

@@ -104,14 +104,8 @@ void on_command(HWND dialog, int id, int notification) {
 
 const ui::DialogHandlers kHandlers{initialise, on_command, on_close};
 
-INT_PTR CALLBACK result_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
-}
-
 }  // namespace
 
-void open_result_dialog(HWND owner) {
-    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_RESULT), owner, result_dialog_proc, 0);
-}
+void open_result_dialog(HWND owner) { ui::run_dialog(module().instance, IDD_RESULT, owner, kHandlers); }
 
 }  // namespace tarvik

@@ -41,10 +41,6 @@ void on_command(HWND dialog, int id, int) {
 
 const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
-INT_PTR CALLBACK table_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
-}
-
 }  // namespace
 
 void LoadTableOptions(HWND window) {
@@ -63,8 +59,7 @@ void SaveTableOptions(HWND window) {
 }
 
 INT_PTR run_table_options_dialog(HWND owner) {
-    return DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_TABLE_OPTIONS), owner,
-                           table_options_proc, 0);
+    return ui::run_dialog(module().instance, IDD_TABLE_OPTIONS, owner, kHandlers);
 }
 
 }  // namespace tarvik

@@ -87,16 +87,11 @@ void on_command(HWND dialog, int id, int) {
 
 const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
-INT_PTR CALLBACK zoom_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
-}
-
 }  // namespace
 
 void open_zoom_dialog(HWND owner, uint16_t record, const DisplayedResults &tables) {
     Zoom zoom{tables, record};
-    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_ZOOM), owner, zoom_dialog_proc,
-                    reinterpret_cast<LPARAM>(&zoom));
+    ui::run_dialog(module().instance, IDD_ZOOM, owner, kHandlers, reinterpret_cast<LPARAM>(&zoom));
 }
 
 }  // namespace tarvik

@@ -20,6 +20,11 @@ struct DialogHandlers {
 INT_PTR handle_dialog_message(const DialogHandlers &handlers, HWND dialog, UINT message, WPARAM wparam,
                               LPARAM lparam);
 
+// Runs the modal dialog of a template with these handlers (they must live
+// as long as the dialog); parameter goes to start.  Answers the end code.
+INT_PTR run_dialog(HINSTANCE instance, int template_id, HWND owner, const DialogHandlers &handlers,
+                   LPARAM parameter = 0);
+
 }  // namespace ui
 
 #endif
