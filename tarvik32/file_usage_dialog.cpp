@@ -16,6 +16,7 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "zoom_dialog.h"
+#include "core/user_texts.h"
 #include "ui/controls.h"
 #include "ui/dialog_proc.h"
 
@@ -79,7 +80,7 @@ bool check_entered_date(HWND dialog) {
     show_number(dialog, IDC_USAGE_DAY, "%d", date.day);
     show_number(dialog, IDC_USAGE_MONTH, "%d", date.month);
     show_number(dialog, IDC_USAGE_YEAR, "%d", date.year);
-    if (!date.valid) MessageBoxA(dialog, "Invalid date", "Warning", MB_OK);
+    if (!date.valid) MessageBoxA(dialog, "Invalid date", kWarningCaption, MB_OK);
     return date.valid;
 }
 

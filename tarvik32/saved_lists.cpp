@@ -5,6 +5,7 @@
 #include "list_label.h"
 #include "module_state.h"
 #include "scan_worker.h"
+#include "core/user_texts.h"
 #include "ui/controls.h"
 
 namespace tarvik {
@@ -31,7 +32,7 @@ void save_side_list(HWND dialog, const ListSide &side, SaveLabel label) {
     const bool saved = save_list(kListCursor, side.table, path) == TB_OK;
     if (saved || label == SaveLabel::EvenOnFailure) show_file_label(dialog, side, path);
     if (!saved)
-        MessageBoxA(dialog, "Could not save !/ Disk full or write protected", "Warrning",
+        MessageBoxA(dialog, "Could not save !/ Disk full or write protected", kWarrningCaption,
                     MB_OK | MB_ICONWARNING);
 }
 
@@ -40,7 +41,7 @@ bool load_side_list(HWND dialog, const ListSide &side) {
     if (AskFileName(dialog, path, "Open") != 0) return false;
     LoadedList loaded = load_list(kListCursor, path, side.table);
     if (!loaded.loaded) {
-        MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", "Warrning",
+        MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", kWarrningCaption,
                     MB_OK | MB_ICONWARNING);
         return false;
     }

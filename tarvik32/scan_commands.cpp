@@ -9,6 +9,7 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "workers.h"
+#include "core/user_texts.h"
 #include "ui/controls.h"
 
 namespace tarvik {
@@ -50,7 +51,7 @@ void on_slave_create(HWND dialog) { start_side_scan(dialog, kSlaveSide); }
 void on_abort_scan(HWND dialog) {
     const ListSide *side = scanning_side();
     if (!side) return;
-    if (MessageBoxA(dialog, "Do you really want to abort", "Message", MB_YESNO) != IDYES) return;
+    if (MessageBoxA(dialog, "Do you really want to abort", kMessageCaption, MB_YESNO) != IDYES) return;
     if (!scan_running(*side)) return;
     stop_scan_worker();
     if (!scan_running(*side)) return;

@@ -16,6 +16,7 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "worker_messages.h"
+#include "core/user_texts.h"
 #include "ui/controls.h"
 
 namespace tarvik {
@@ -83,7 +84,7 @@ void report_counts(HWND dialog, size_t lines, const ScanResult &result) {
     if (result.left_out() == 0) return;
     std::snprintf(text, sizeof text, "%u files were not listed: name or path too long, or the list is full",
                   result.left_out());
-    send_message_box(dialog, text, "Warrning", MB_OK | MB_ICONINFORMATION);
+    send_message_box(dialog, text, kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // The end of every scan that was not aborted: sort, report, and let the
@@ -107,7 +108,7 @@ DWORD WINAPI scan_worker(LPVOID parameter) {
     DWORD last_shown = 0;
     job->settings.on_visit = [&](uint32_t visit) { show_visit(job->dialog, visit, last_shown); };
     Scan scan(job->settings);
-    if (job->line_count == 0) send_message_box(job->dialog, "Empty Listbox !", "Warrning", MB_OK | MB_ICONINFORMATION);
+    if (job->line_count == 0) send_message_box(job->dialog, "Empty Listbox !", kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     // The old table of the side goes; an empty list leaves it as it was.  An
     // aborted scan neither sorts nor reports: the abort command does the rest.
     bool walked = job->line_count == LB_ERR || job->line_count == 0 || scan.Walk(job->lines);

@@ -2,6 +2,7 @@
 
 #include "module_state.h"
 #include "status_bar.h"
+#include "core/user_texts.h"
 
 namespace tarvik {
 
@@ -16,7 +17,7 @@ int send_message_box(HWND dialog, const char *text, const char *caption, UINT st
 
 void send_enable(HWND dialog, int id, bool on) { SendMessageA(dialog, kWorkerEnable, static_cast<WPARAM>(id), on ? 1 : 0); }
 
-void send_tell(HWND dialog, const char *text) { send_message_box(dialog, text, "Message", MB_OK | MB_ICONINFORMATION); }
+void send_tell(HWND dialog, const char *text) { send_message_box(dialog, text, kMessageCaption, MB_OK | MB_ICONINFORMATION); }
 
 bool carry_out_worker_message(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam, INT_PTR &result) {
     switch (message) {

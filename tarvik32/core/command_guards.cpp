@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "tarvik32_resource.h"
+#include "core/user_texts.h"
 
 namespace tarvik {
 
@@ -30,16 +31,16 @@ bool any_worker(const BusyState &s) { return any_scan(s) || s.compare_running; }
 bool master_empty(const BusyState &s) { return s.master_list_empty; }
 bool slave_empty(const BusyState &s) { return s.slave_list_empty; }
 
-const Guard kScanWorking{any_scan, "Please wait Working!", "Message"};
-const Guard kCompareRunning{compare, "Plase wait compare running", "Warrning"};
-const Guard kProcessRunning{compare, "Plase wait process running", "Warrning"};
-const Guard kMasterScanWorking{master_scan, "Please wait Working!", "Message"};
-const Guard kSlaveScanWorking{slave_scan, "Please wait Working!", "Message"};
-const Guard kMasterSaveScanning{master_scan, "Please wait scanning!", "Message"};
-const Guard kMasterLoadScanning{master_scan, "Please wait Scanning!", "Message"};
-const Guard kSlaveScanning{slave_scan, "Please wait Scanning!", "Message"};
-const Guard kMasterEmpty{master_empty, "Empty list", "Message"};
-const Guard kSlaveEmpty{slave_empty, "Empty list", "Message"};
+const Guard kScanWorking{any_scan, "Please wait Working!", kMessageCaption};
+const Guard kCompareRunning{compare, "Plase wait compare running", kWarrningCaption};
+const Guard kProcessRunning{compare, "Plase wait process running", kWarrningCaption};
+const Guard kMasterScanWorking{master_scan, "Please wait Working!", kMessageCaption};
+const Guard kSlaveScanWorking{slave_scan, "Please wait Working!", kMessageCaption};
+const Guard kMasterSaveScanning{master_scan, "Please wait scanning!", kMessageCaption};
+const Guard kMasterLoadScanning{master_scan, "Please wait Scanning!", kMessageCaption};
+const Guard kSlaveScanning{slave_scan, "Please wait Scanning!", kMessageCaption};
+const Guard kMasterEmpty{master_empty, "Empty list", kMessageCaption};
+const Guard kSlaveEmpty{slave_empty, "Empty list", kMessageCaption};
 const Guard kNoScanSilent{no_scan, nullptr, nullptr};
 const Guard kWorkerSilent{any_worker, nullptr, nullptr};
 

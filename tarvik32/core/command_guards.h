@@ -11,8 +11,8 @@ struct BusyState {
     bool master_scan_running = false;
     bool slave_scan_running = false;
     bool compare_running = false;
-    bool master_list_empty = false;  // list box 1001 holds no line
-    bool slave_list_empty = false;   // list box 1004 holds no line
+    bool master_list_empty = false;  // IDC_MASTER_LIST holds no line
+    bool slave_list_empty = false;   // IDC_SLAVE_LIST holds no line
 };
 
 // The verdict for one command.  A refusal with a null text ends the command
