@@ -240,18 +240,18 @@ QuietReader::QuietReader(const char *path) {
         h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))) {
-        CloseHandle(h);  // a device or pipe: never a file's contents
-        return;
-    }
     file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
     FILETIME accessed, written;
     if (GetFileTime(h, nullptr, &accessed, &written)) {
         accessed_ = ticks_of(accessed);
         written_ = ticks_of(written);
         have_times_ = true;
+    }
+    // Asked after the times are taken: under Wine the question moves the
+    // access time, which the close then puts back.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);  // a device or pipe: never a file's contents
+        file_ = -1;
     }
 }
 
@@ -336,8 +336,10 @@ void choose_name(const WIN32_FIND_DATAW &data, DirEntry &entry) {
         entry.name = name;
         return;
     }
+    // Wine makes short names of some such names that keep the ":" or "\".
     std::string short_name;
-    if (data.cAlternateFileName[0] && ansi_of(data.cAlternateFileName, short_name)) {
+    if (data.cAlternateFileName[0] && !win32_would_change(data.cAlternateFileName) &&
+        ansi_of(data.cAlternateFileName, short_name)) {
         entry.name = short_name;
         return;
     }

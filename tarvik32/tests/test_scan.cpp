@@ -211,7 +211,8 @@ TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
     file(deep + "far.txt");
     // Where the system cannot make so deep a path, only the long name is left out.
     std::string far = (root / (deep + "far.txt")).string();
-    uint32_t deep_made = plat::path_status(far.c_str()).kind == plat::PathKind::Regular ? 1 : 0;
+    std::error_code unknown;
+    uint32_t deep_made = fs::is_regular_file(fs::path(far), unknown) ? 1 : 0;
     tarvik::ScanResult result = scan();
     EXPECT_EQ(result.records, 1);
     // The deep file's directory does not fit its field; on Windows its path

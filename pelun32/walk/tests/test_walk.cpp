@@ -257,6 +257,8 @@ TEST(WalkDepth, DirectoriesBelowTheLimitAreCounted) {
     TempTree tree;
     std::string deep;
     for (int level = 1; level <= 300; ++level) deep += "d/";
+    if (!plat::path_fits(JoinPath(tree.root_text(), deep, kSep)))
+        GTEST_SKIP() << "paths here are too short for 300 levels";
     tree.file(deep + "bottom.txt", "x");
     tree.file("top.txt", "x");
     sizewalk::WalkCounts counts;
