@@ -66,7 +66,9 @@ TEST_F(OddNames, EveryFileIsListedByAnOpenableNameOrCounted) {
     } cases[] = {{"bytes", 128, true}, {"unicode", 102, true}, {"forbidden", 10, false}};
     for (const Case &c : cases) {
         Walked walked = walk(at(c.directory));
-        if (c.all_listed) EXPECT_EQ(walked.files.size(), c.files_made) << c.directory;
+        if (c.all_listed) {
+            EXPECT_EQ(walked.files.size(), c.files_made) << c.directory;
+        }
         EXPECT_EQ(walked.unopenable, std::vector<std::string>{}) << c.directory;
         EXPECT_EQ(walked.files.size() + walked.counts.names_unusable, c.files_made) << c.directory;
         EXPECT_EQ(walked.counts.directories_not_read(), 0u) << c.directory;
