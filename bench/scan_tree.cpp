@@ -4,7 +4,7 @@
 // CRCs on request), or with --read-only only reads every file's bytes once
 // through the same walk: the baseline a CRC scan is measured against.
 #include "core/scan.h"
-#include "walk.h"
+#include "walk/walk.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,12 +16,12 @@ namespace {
 uint64_t read_everything(const std::vector<std::string> &dirs) {
     static uint8_t buffer[1 << 16];
     uint64_t bytes = 0;
-    sizewalk::WalkOptions options;
+    walk::WalkOptions options;
     options.recurse = true;
     for (const std::string &dir : dirs)
-        sizewalk::WalkDirectory(dir, options, sizewalk::kTopDepth,
-                                [&](const std::string &path, const plat::DirEntry &, const plat::PathStatus &) {
-                                    plat::QuietReader reader(path.c_str());
+        walk::WalkDirectory(dir, options, walk::kTopDepth,
+                                [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &) {
+                                    platform::QuietReader reader(path.c_str());
                                     for (int32_t got; (got = reader.read(buffer, sizeof buffer)) > 0;) bytes += static_cast<uint64_t>(got);
                                 });
     return bytes;
@@ -51,13 +51,13 @@ int main(int argc, char **argv) {
     tarvik::Scan scan(settings);
     tarvik::ScanResult result = scan.Run(dirs);
     const uint32_t crc_unread = result.crc_unread;
-    const uint32_t not_read = result.walk.directories_not_read();
+    const uint32_t not_read = result.walk_counts.directories_not_read();
     std::printf("%u records, %u files visited, %u left out, %u directories not read, %u CRCs not read\n",
                 result.records, result.visited, result.left_out(), not_read, crc_unread);
     const std::string lost = tarvik::LeftOutReport(result);
     if (!lost.empty()) std::printf("%s\n", lost.c_str());
     // Every file the walk saw is in the table or counted as left out.
-    const uint32_t seen = result.visited + result.walk.entries_left_out();
+    const uint32_t seen = result.visited + result.walk_counts.entries_left_out();
     if (result.records + result.left_out() != seen) {
         std::printf("counts do not add up: %u records + %u left out, %u files seen\n", result.records,
                     result.left_out(), seen);

@@ -7,7 +7,7 @@
 
 #include "core/file_tables.h"
 #include "platform/platform.h"
-#include "walk.h"
+#include "walk/walk.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,11 +34,11 @@ struct ScanResult {
     uint32_t visited = 0;     // regular files taken by the walk
     uint32_t too_long = 0;    // left out: name or directory does not fit its field
     uint32_t not_added = 0;   // left out: the table could not take them (full)
-    sizewalk::WalkCounts walk;  // left out by the walk, and directories not read
+    walk::WalkCounts walk_counts;  // left out by the walk, and directories not read
     uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
     uint32_t same_names = 0;  // records whose name and directory another record has too
     bool aborted = false;     // the walk was stopped; the table is not sorted
-    uint32_t left_out() const { return too_long + not_added + walk.entries_left_out(); }
+    uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
 };
 
 // The warning the scan's counts box is followed by, one line per kind of
@@ -68,7 +68,7 @@ public:
     // wanted the record waits for its CRC, which is computed for a batch of
     // files at a time on several threads; the answer is then 0 and a failed
     // add is counted when the batch goes in (records keep the walk's order).
-    int32_t AddFileRecord(const std::string &path, const plat::PathStatus &status);
+    int32_t AddFileRecord(const std::string &path, const platform::PathStatus &status);
 
 private:
     struct Pending {

@@ -6,12 +6,12 @@
 
 #include "platform/platform.h"
 #include "qrt32.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,20 +25,12 @@ class ScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AllClientDone();
-        root = fs::temp_directory_path() / ("scan-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
         settings.table = "MASTER";
     }
     void TearDown() override {
         AllClientDone();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
-    void file(const std::string &relative, const std::string &content = "x") {
-        fs::path path = root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
+    void file(const std::string &relative, const std::string &content = "x") { tree.file(relative, content); }
     tarvik::ScanResult scan(std::vector<std::string> lines = {}) {
         if (lines.empty()) lines.push_back(root.string());
         tarvik::Scan run(settings);
@@ -53,14 +45,15 @@ protected:
     const FileRecord *record(uint16_t i) { return tarvik::FileRecordAt(GetTableInfo(tarvik::kListCursor, "MASTER"), i); }
     // The stored form of a directory under the test root.
     std::string stored(const std::string &relative = "") {
-        std::string form = plat::windows_form((root / relative).make_preferred().string());
+        std::string form = platform::windows_form((root / relative).make_preferred().string());
         if (form.size() >= 2 && form[1] == ':') form = form.substr(2);
         if (form.back() != '\\') form += '\\';
         for (char &c : form) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return form;
     }
-    static std::string separator() { return std::string(1, plat::path_separator()); }
-    fs::path root;
+    static std::string separator() { return std::string(1, platform::path_separator()); }
+    test_tree::TempTree tree;
+    fs::path root = tree.root();
     tarvik::ScanSettings settings;
 };
 
@@ -117,7 +110,7 @@ TEST_F(ScanTest, DepthOneTakesOnlyTheListedDirectory) {
     tarvik::ScanResult result = scan();
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(lines(), (std::vector<std::string>{stored() + "TOP.TXT"}));
-    EXPECT_EQ(result.walk.directories_not_read(), 0u) << "a directory not asked for is no loss";
+    EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a directory not asked for is no loss";
     EXPECT_EQ(tarvik::LeftOutReport(result), "");
 }
 
@@ -144,15 +137,15 @@ TEST(LeftOutReport, OneLinePerKindOfLoss) {
     EXPECT_EQ(tarvik::LeftOutReport(result), "");
     result.too_long = 1;
     result.not_added = 2;
-    result.walk.paths_too_long = 3;
-    result.walk.names_unusable = 4;
-    result.walk.entries_unreadable = 5;
+    result.walk_counts.paths_too_long = 3;
+    result.walk_counts.names_unusable = 4;
+    result.walk_counts.entries_unreadable = 5;
     EXPECT_EQ(tarvik::LeftOutReport(result),
               "15 files were not listed: 4 name or path too long, 4 name not usable, 5 could not be read, "
               "2 the list is full");
     result = tarvik::ScanResult();
-    result.walk.directories_linked = 2;
-    result.walk.directories_too_deep = 1;
+    result.walk_counts.directories_linked = 2;
+    result.walk_counts.directories_too_deep = 1;
     result.same_names = 7;
     EXPECT_EQ(tarvik::LeftOutReport(result),
               "3 directories were not read: 0 could not be listed, 2 links or loops, 1 deeper than 256 levels\r\n"
@@ -199,8 +192,8 @@ TEST_F(ScanTest, UnlistableLinesAndVanishedFilesAddNothing) {
     tarvik::ScanResult result = scan({(root / "missing").string(), root.string()});
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(result.visited, 1u);
-    EXPECT_EQ(result.walk.entries_unreadable, no_links ? 0u : 1u) << "the dangling link is counted";
-    EXPECT_EQ(result.walk.directories_not_read(), 0u) << "a line naming nothing is not a directory";
+    EXPECT_EQ(result.walk_counts.entries_unreadable, no_links ? 0u : 1u) << "the dangling link is counted";
+    EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a line naming nothing is not a directory";
 }
 
 TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
@@ -217,16 +210,16 @@ TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
     EXPECT_EQ(result.records, 1);
     // The deep file's directory does not fit its field; on Windows its path
     // is too long for the system's calls before that, so the walk counts it.
-    const uint32_t walk_counted = result.walk.paths_too_long + result.walk.directories_unreadable;
+    const uint32_t walk_counted = result.walk_counts.paths_too_long + result.walk_counts.directories_unreadable;
     EXPECT_EQ(result.too_long + walk_counted, 1u + deep_made);
-    EXPECT_EQ(result.left_out() + result.walk.directories_unreadable, 1u + deep_made);
+    EXPECT_EQ(result.left_out() + result.walk_counts.directories_unreadable, 1u + deep_made);
     EXPECT_EQ(result.visited, 2u + deep_made - walk_counted);
 }
 
 TEST_F(ScanTest, AFullTableIsReported) {
     file("one.txt");
     tarvik::Scan run(settings);
-    plat::PathStatus status = plat::path_status((root / "one.txt").string().c_str());
+    platform::PathStatus status = platform::path_status((root / "one.txt").string().c_str());
     ASSERT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
     TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
     std::vector<uint8_t> blank(458, 0);

@@ -117,8 +117,8 @@ TEST_F(PosixScanTest, UnreadableDirectoriesAndFilesAreCountedForAnUnprivilegedUs
     ASSERT_TRUE(run_unprivileged<tarvik::ScanResult>([&] { return scan("MASTER", root, true); }, result))
         << "could not run the scan as an unprivileged user";
     EXPECT_EQ(result.records, 2u);                      // ok.txt, and secret.txt without its CRC
-    EXPECT_EQ(result.walk.directories_unreadable, 1u);  // closed
-    EXPECT_EQ(result.walk.entries_unreadable, 1u);      // no-search/inside.txt: no status
+    EXPECT_EQ(result.walk_counts.directories_unreadable, 1u);  // closed
+    EXPECT_EQ(result.walk_counts.entries_unreadable, 1u);      // no-search/inside.txt: no status
     EXPECT_EQ(result.crc_unread, 1u);                   // secret.txt
     EXPECT_EQ(result.left_out(), 1u);
     EXPECT_EQ(tarvik::LeftOutReport(result),
