@@ -142,7 +142,8 @@ struct FileIdentity {
     uint64_t file = 0;
     bool operator==(const FileIdentity &other) const { return volume == other.volume && file == other.file; }
 };
-// False when the directory cannot be opened to ask.
+// False when the directory cannot be opened to ask, or the file system gives
+// no identity (a file index of 0).
 bool directory_identity(const std::string &path, FileIdentity &identity);
 
 // False when a path is too long for the calls that open files by name (the

@@ -458,7 +458,9 @@ bool directory_identity(const std::string &path, FileIdentity &identity) {
     if (!ok) return false;
     identity.volume = info.dwVolumeSerialNumber;
     identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
+    // Some network file systems give every file index 0: no identity at all,
+    // or every directory would look like its own parent.
+    return identity.file != 0;
 }
 
 bool path_fits(const std::string &path) { return path.size() < MAX_PATH; }
