@@ -13,6 +13,27 @@ namespace tarvik {
 
 namespace {
 
+constexpr const char *kViewerClass = "MS_WINHELP";
+constexpr int kViewerWaitMs = 3000;
+constexpr int kViewerPollMs = 50;
+
+// True once the help viewer's window exists, within kViewerWaitMs.
+bool wait_for_viewer() {
+    for (int waited = 0; waited < kViewerWaitMs; waited += kViewerPollMs) {
+        if (FindWindowA(kViewerClass, nullptr)) return true;
+        Sleep(kViewerPollMs);
+    }
+    return false;
+}
+
+// The help engine may start the viewer and then look for its window before
+// the viewer has made it (Wine's does); it fails then, and is asked once
+// more when the window has come.
+void ask_help_engine(HWND owner, const std::string &file) {
+    if (WinHelpA(owner, file.c_str(), HELP_INDEX, 0)) return;
+    if (wait_for_viewer()) WinHelpA(owner, file.c_str(), HELP_INDEX, 0);
+}
+
 bool is_file(const std::string &path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -24,7 +45,7 @@ void show_help_index(HWND owner) {
     std::string dir = module_directory();
     std::string beside = join_path(dir, kHelpFileName);
     bool present = !dir.empty() && beside.size() < MAX_PATH && is_file(beside);
-    WinHelpA(owner, help_file_path(dir, present).c_str(), HELP_INDEX, 0);
+    ask_help_engine(owner, help_file_path(dir, present));
 }
 
 void on_help_index(HWND dialog) { show_help_index(dialog); }
