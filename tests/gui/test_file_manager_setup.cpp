@@ -125,8 +125,24 @@ protected:
     }
 };
 
+// Runs in a directory of its own while alive, and goes back.
+struct InDirectory {
+    char previous[MAX_PATH] = "";
+    explicit InDirectory(const std::string &directory) {
+        GetCurrentDirectoryA(sizeof previous, previous);
+        SetCurrentDirectoryA(directory.c_str());
+    }
+    ~InDirectory() { SetCurrentDirectoryA(previous); }
+};
+
 TEST_F(FileManagerSetup, InstallCopiesTheLibrariesAndNamesTheExtensionForFileManager) {
-    run_main_dialog([](HWND main) { install_successfully(main); });
+    {
+        // Libraries lying in the current directory are not the ones installed.
+        std::string planted = gui::fresh_directory("planted-libraries");
+        for (const char *name : kInstalledFiles) gui::write_file(planted + "\\" + name, 64);
+        InDirectory in(planted);
+        run_main_dialog([](HWND main) { install_successfully(main); });
+    }
     expect_installed_copies_are_the_loaded_files();
     expect_keys("tarvik32.dll");
 
@@ -217,16 +233,13 @@ TEST_F(FileManagerSetup, RemoveLeavesBothKeysEmptyAndTheCopiesInPlace) {
 // "&Index" asks for the help file beside the comparer by its full path: it is
 // shown even when the current directory holds none.
 TEST_F(FileManagerSetup, IndexOpensTheHelpFileBesideTheComparer) {
-    char previous[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof previous, previous);
-    SetCurrentDirectoryA(gui::fresh_directory("no-help-here").c_str());
+    InDirectory in(gui::fresh_directory("no-help-here"));
     run_main_dialog([](HWND main) {
         gui::menu(main, IDM_HELP_INDEX);
         HWND viewer = wait_help_viewer();
         EXPECT_TRUE(shows_our_help(viewer)) << (viewer ? topic_text(viewer) : "no viewer");
         if (viewer) close_help_viewer(viewer);
     });
-    SetCurrentDirectoryA(previous);
 }
 
 }  // namespace
