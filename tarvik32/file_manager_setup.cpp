@@ -38,11 +38,6 @@ std::string system_directory() {
     return std::string(path, length);
 }
 
-bool is_file(const std::string &path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string staged_name(const FileCopy &copy) { return copy.to + ".new"; }
 
 void remove_staged(const std::vector<FileCopy> &copies) {
@@ -76,8 +71,7 @@ bool copy_all(const std::vector<FileCopy> &copies) {
 bool copy_into_system_directory() {
     std::string from = module_directory(), to = system_directory();
     if (from.empty() || to.empty()) return false;
-    bool help_present = is_file(join_path(from, kHelpFileName));
-    return copy_all(install_copies(from, to, help_present));
+    return copy_all(install_copies(from, to, help_file_beside(from)));
 }
 
 // Today's File Manager's settings file; its folder is made when missing.

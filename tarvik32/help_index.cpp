@@ -34,18 +34,18 @@ void ask_help_engine(HWND owner, const std::string &file) {
     if (wait_for_viewer()) WinHelpA(owner, file.c_str(), HELP_INDEX, 0);
 }
 
-bool is_file(const std::string &path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+}  // namespace
+
+bool help_file_beside(const std::string &module_dir) {
+    std::string beside = join_path(module_dir, kHelpFileName);
+    if (module_dir.empty() || beside.size() >= MAX_PATH) return false;
+    DWORD attributes = GetFileAttributesA(beside.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-}  // namespace
-
 void show_help_index(HWND owner) {
     std::string dir = module_directory();
-    std::string beside = join_path(dir, kHelpFileName);
-    bool present = !dir.empty() && beside.size() < MAX_PATH && is_file(beside);
-    ask_help_engine(owner, help_file_path(dir, present));
+    ask_help_engine(owner, help_file_path(dir, help_file_beside(dir)));
 }
 
 void on_help_index(HWND dialog) { show_help_index(dialog); }
