@@ -80,7 +80,7 @@ std::string user_settings_file() {
     if (SHGetFolderPathAndSubDirA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
                                   SHGFP_TYPE_CURRENT, kFileManagerSettingsFolder, folder) != S_OK)
         return std::string();
-    std::string file = join_path(folder, kFileManagerSettingsFile);
+    std::string file = in_directory(folder, kFileManagerSettingsFile);
     return file.size() < MAX_PATH ? file : std::string();
 }
 

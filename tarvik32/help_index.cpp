@@ -37,7 +37,7 @@ void ask_help_engine(HWND owner, const std::string &file) {
 }  // namespace
 
 bool help_file_beside(const std::string &module_dir) {
-    std::string beside = join_path(module_dir, kHelpFileName);
+    std::string beside = in_directory(module_dir, kHelpFileName);
     if (module_dir.empty() || beside.size() >= MAX_PATH) return false;
     DWORD attributes = GetFileAttributesA(beside.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -18,7 +18,7 @@ std::string explorer_program() {
     char windows[MAX_PATH];
     UINT length = GetWindowsDirectoryA(windows, sizeof windows);
     if (length == 0 || length >= sizeof windows) return std::string();
-    return join_path(std::string(windows, length), "explorer.exe");
+    return in_directory(std::string(windows, length), "explorer.exe");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "walk/walk.h"
+
 namespace tarvik {
 
 namespace {
@@ -13,15 +15,13 @@ const char *const kInstalledLibraries[] = {"qrt32.dll", "pelun32.dll", "qrtpas.d
 
 }  // namespace
 
+std::string in_directory(const std::string &dir, const std::string &name) {
+    return walk::join_path(dir, name, '\\');
+}
+
 std::string directory_of(const std::string &path) {
     std::string::size_type slash = path.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string join_path(const std::string &dir, const std::string &name) {
-    if (dir.empty()) return name;
-    if (dir.back() == '\\' || dir.back() == '/') return dir + name;
-    return dir + "\\" + name;
 }
 
 bool same_path(const std::string &a, const std::string &b) {
@@ -40,15 +40,15 @@ std::vector<FileCopy> install_copies(const std::string &module_dir, const std::s
     std::vector<FileCopy> copies;
     if (same_path(module_dir, system_dir)) return copies;
     if (help_file_present)
-        copies.push_back({join_path(module_dir, kHelpFileName), join_path(system_dir, kHelpFileName)});
+        copies.push_back({in_directory(module_dir, kHelpFileName), in_directory(system_dir, kHelpFileName)});
     for (const char *library : kInstalledLibraries)
-        copies.push_back({join_path(module_dir, library), join_path(system_dir, library)});
+        copies.push_back({in_directory(module_dir, library), in_directory(system_dir, library)});
     return copies;
 }
 
 std::string help_file_path(const std::string &module_dir, bool present_beside_module) {
     if (!present_beside_module || module_dir.empty()) return kHelpFileName;
-    return join_path(module_dir, kHelpFileName);
+    return in_directory(module_dir, kHelpFileName);
 }
 
 std::string web_command_line() { return std::string("explorer ") + kWebAddress; }

@@ -25,8 +25,8 @@ constexpr const char *kWebAddress = "https://folvane.example.org/";
 // The directory part of a path, without its trailing backslash; empty for a
 // bare name.
 std::string directory_of(const std::string &path);
-// dir + "\" + name; the name alone when dir is empty.
-std::string join_path(const std::string &dir, const std::string &name);
+// dir + "\" + name, with one backslash between them.
+std::string in_directory(const std::string &dir, const std::string &name);
 // Equal as Windows compares paths: ASCII letters in either case.
 bool same_path(const std::string &a, const std::string &b);
 

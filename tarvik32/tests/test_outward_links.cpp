@@ -49,9 +49,6 @@ TEST(OutwardLinks, PathParts) {
         {"Z:/tmp/x.dll", "Z:/tmp"},
     };
     for (const auto &c : cases) EXPECT_EQ(directory_of(c.path), c.dir) << c.path;
-    EXPECT_EQ(join_path("C:", "x"), "C:\\x");
-    EXPECT_EQ(join_path("C:\\", "x"), "C:\\x");
-    EXPECT_EQ(join_path("", "x"), "x");
     EXPECT_FALSE(same_path("C:\\ab", "C:\\abc"));
     EXPECT_FALSE(same_path("C:\\a\\b", "C:\\a-b"));
 }
