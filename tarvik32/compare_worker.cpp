@@ -9,6 +9,7 @@
 
 #include "core/compare.h"
 #include "core/timing.h"
+#include "core/user_texts.h"
 #include "module_state.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
@@ -33,14 +34,17 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     std::unique_ptr<CompareJob> job(static_cast<CompareJob *>(parameter));
     WorkerState &w = workers();
     send_status_text(job->dialog, kStatusPane1, "Comparing");
+    uint32_t not_listed = 0;
     const std::string told = run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = RunCompare(job->compare);
+            const uint16_t files = RunCompare(job->compare, &not_listed);
             if (files == 0) return std::nullopt;
             return files;
         },
         "Master or Slave Empty \r\nNO  - files were compared ");
     send_tell(job->dialog, told.c_str());
+    if (not_listed != 0)
+        send_message_box(job->dialog, NotListedText(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     send_status_text(job->dialog, kStatusPane1, "Comparing Done!");
     w.compare_running = false;
     if (!w.closing) open_results(job->dialog);  // returns once the result dialog is closed
