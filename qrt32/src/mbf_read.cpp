@@ -1,0 +1,74 @@
+// Reading a base container: every table image it lists is defined under the
+// client, the first (the head table) under the base's name.  The container is
+// checked whole, every image header included, before anything is defined.
+#include "base_paths.h"
+#include "container.h"
+
+#include <string>
+
+using namespace qrt::container;
+
+namespace {
+
+constexpr int32_t kFailed = -1;
+
+uint64_t image_offset(const Layout &layout, uint16_t i) {
+    return layout.data_start + entry_u32(layout.entry(i), kOffset);
+}
+
+// True when every entry holds a sound image header that claims no more than
+// the entry's bytes.
+bool images_are_sound(int32_t file, const Layout &layout) {
+    for (uint16_t i = 0; i < layout.entries; ++i) {
+        TableInfo *stored =
+            read_image_header(file, image_offset(layout, i), entry_u32(layout.entry(i), kFileSize));
+        if (!stored) return false;
+        qrt::destroy_table(stored);
+    }
+    return true;
+}
+
+void load_images(int32_t client, int32_t file, const Layout &layout, const std::string &base,
+                 const std::string &container, int32_t mode) {
+    for (uint16_t i = 0; i < layout.entries; ++i) {
+        TableInfo *t = nullptr;
+        read_table_image(client, file, image_offset(layout, i), entry_u32(layout.entry(i), kFileSize), &t);
+        if (!t) continue;  // a table of that name is already defined: it stays as it was
+        std::string stored = t->name ? t->name : "";
+        if (i == 0 && !GetTableInfo(client, base.c_str())) RenameTable(client, stored.c_str(), base.c_str());
+        t->openMode = static_cast<uint8_t>(mode & 0xFF);
+        if (char *name = qrt::copy_string(container.c_str())) {
+            qrt::release(t->fileName);
+            t->fileName = name;
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t MBFOpenAll(int32_t client, const char *path, int32_t mode) {
+    if (!path || !*path) return TB_OK;
+    qrt::paths::Split parts = qrt::paths::split(path);
+    std::string base = qrt::paths::base_name(path);
+    std::string container = base + parts.ext;
+    if (!IsMFPFile(path)) return kFailed;
+    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    if (file < 0) return kFailed;
+    int64_t length = plat::file_seek(file, 0, plat::Seek::End);
+    if (length < 0 || static_cast<uint64_t>(length) >= kSizeLimit) {
+        plat::message_box("No More Memory Avaible to load datas", "ERROR !!");
+        plat::file_close(file);
+        return kFailed;
+    }
+    Layout layout;
+    bool sound = read_layout(file, layout) == TB_OK && images_are_sound(file, layout);
+    if (sound) load_images(client, file, layout, base, container, mode);
+    plat::file_close(file);
+    if (!sound) return kFailed;
+    SetTableType(client, base.c_str(), 2);
+    return TB_OK;
+}
+
+}  // extern "C"
