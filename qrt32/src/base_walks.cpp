@@ -139,8 +139,15 @@ int32_t SortBase(int32_t client, const char *path) {
         TableInfo *t = member(client, b.head, i, id, result);
         remember(result, field_int(b.head, i, "SortFlag", &ignored));
         remember(result, field_int(b.head, i, "SortFld", &ignored));
-        // Each member is sorted by its own order and key count.
-        if (t && result == TB_OK) SortTable(client, id.c_str(), t->sortOrder, t->keyFieldCount);
+        // Each member is sorted by its own order and key count.  Its flags
+        // say it is sorted already, which SortTable would take at its word:
+        // records set or appended since may stand out of order.
+        if (t && result == TB_OK) {
+            uint16_t order = t->sortOrder, keys = t->keyFieldCount;
+            t->sortOrder = TB_SORT_NONE;
+            SortTable(client, id.c_str(), order, keys);
+            t->sortOrder = order;
+        }
     }
     return result;
 }

@@ -23,14 +23,16 @@ void put_counted(uint8_t *field, uint32_t field_size, const char *text) {
 }
 
 // The identity of an entry for a path: StType 0, FileName and PathName from
-// the path (upper case, no drive, cut to the fields).
-void entry_from_path(const char *path, uint8_t entry[kEntrySize]) {
+// the path (no drive, cut to the fields), in upper case unless `as_given`.
+void entry_from_path(const char *path, uint8_t entry[kEntrySize], bool as_given = false) {
     std::memset(entry, 0, kEntrySize);
     char dir[256], name[256], ext[256];
     QRTFileSplit(path, dir, name, ext);
     std::string file_name = std::string(name) + ext;
-    UpperCase(dir);
-    UpperCase(&file_name[0]);
+    if (!as_given) {
+        UpperCase(dir);
+        UpperCase(&file_name[0]);
+    }
     put_counted(entry + kFileName, kFileNameSize, file_name.c_str());
     put_counted(entry + kPathName, kPathNameSize, dir);
 }
@@ -99,10 +101,12 @@ int32_t append_entry(TableInfo *index, uint8_t *entry) {
     return TbAddRecord(index, entry, kEntrySize, TB_ADD_LAST);
 }
 
-// Adds or replaces the entry recorded as `recorded`, measuring `measured`.
-int32_t add_or_replace(const char *measured, const char *recorded, TableInfo *index) {
+// Adds or replaces the entry recorded as `recorded` (in its own letter case
+// when `as_given`), measuring `measured`.
+int32_t add_or_replace(const char *measured, const char *recorded, bool as_given,
+                       TableInfo *index) {
     uint8_t entry[kEntrySize];
-    entry_from_path(recorded, entry);
+    entry_from_path(recorded, entry, as_given);
     FileFacts facts = facts_of(measured);
     uint16_t recno = find_entry(index, entry);
     if (recno == 0) {
@@ -188,13 +192,13 @@ int32_t New_MFP(int32_t client, const char *name, TableInfo **index) {
 int32_t Add2Header(char *path, TableInfo *index) {
     if (!path || !index) return TB_ERR_NOT_FOUND;
     std::string as_given = take_path(path);
-    return add_or_replace(as_given.c_str(), path, index);
+    return add_or_replace(as_given.c_str(), path, false, index);
 }
 
 int32_t Import2Header(char *source, const char *recorded, TableInfo *index) {
     if (!source || !recorded || !index) return TB_ERR_NOT_FOUND;
     std::string as_given = take_path(source);
-    return add_or_replace(as_given.c_str(), recorded, index);
+    return add_or_replace(as_given.c_str(), recorded, true, index);
 }
 
 int32_t AddTable2Header(int32_t client, const char *table, TableInfo *index) {

@@ -101,7 +101,10 @@ TableInfo *read_image_header(int32_t file, uint64_t offset, uint64_t limit) {
     if (plat::file_seek(file, static_cast<int64_t>(offset), plat::Seek::Begin) < 0) return nullptr;
     TableInfo *scratch = static_cast<TableInfo *>(alloc_zeroed(sizeof(TableInfo)));
     if (!scratch) return nullptr;
-    if (ReadTableHeader(file, scratch, 1) != TB_OK || image_bytes(scratch) > limit) {
+    // A table without a name could never be found again.
+    bool sound = ReadTableHeader(file, scratch, 1) == TB_OK && image_bytes(scratch) <= limit &&
+                 scratch->name && scratch->name[0];
+    if (!sound) {
         destroy_table(scratch);
         return nullptr;
     }

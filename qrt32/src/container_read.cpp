@@ -61,7 +61,7 @@ intptr_t MFPOpenHeader(int32_t client, const char *container, char *name) {
     TableInfo *index = nullptr;
     intptr_t result = OpenMBFHeader(client, file, &index);
     plat::file_close(file);
-    if (name && index) std::memcpy(name, index->name, std::strlen(index->name) + 1);
+    if (name && index && index->name) std::memcpy(name, index->name, std::strlen(index->name) + 1);
     return result;
 }
 
