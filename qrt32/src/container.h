@@ -109,6 +109,11 @@ int32_t open_checked(const char *path, Layout &layout, int32_t *result);
 intptr_t read_table_image(int32_t client, int32_t file, uint64_t offset, uint64_t limit,
                           TableInfo **out);
 
+// Defines the table of the image at `offset` whose header `stored` was read
+// with read_image_header, and reads its records.  Answers as read_table_image.
+intptr_t define_image(int32_t client, int32_t file, uint64_t offset, const TableInfo *stored,
+                      TableInfo **out);
+
 // Reads only the header of the image at `offset` into a scratch descriptor
 // (released with destroy_table); answers null when it is not sound or claims
 // more than `limit` bytes.

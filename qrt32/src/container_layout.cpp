@@ -145,20 +145,15 @@ int32_t read_layout(int32_t file, Layout &layout) {
     return TB_OK;
 }
 
-intptr_t read_table_image(int32_t client, int32_t file, uint64_t offset, uint64_t limit,
-                          TableInfo **out) {
+intptr_t define_image(int32_t client, int32_t file, uint64_t offset, const TableInfo *stored,
+                      TableInfo **out) {
     *out = nullptr;
-    TableInfo *stored = read_image_header(file, offset, limit);
-    if (!stored) return TB_ERR_BAD_FILE;
     char name[TB_NAME_SLOT];
     plain_name(stored->name ? stored->name : "", name, sizeof name);
     intptr_t defined = _DefineTable(client, name, nullptr, TB_STATIC_MEM, stored->fieldCount,
                                     stored->fieldNames, stored->fieldTypes, stored->recordCount,
                                     stored->sortOrder, stored->keyFieldCount);
-    if (defined != 0) {
-        destroy_table(stored);
-        return defined > 0 ? defined : TB_ERR_BAD_FILE;
-    }
+    if (defined != 0) return defined > 0 ? defined : TB_ERR_BAD_FILE;
     TableInfo *t = GetTableInfo(client, name);
     bool loaded = t && t->recordSize == stored->recordSize && replace_block(t, stored->recordCount);
     if (loaded) {
@@ -173,18 +168,30 @@ intptr_t read_table_image(int32_t client, int32_t file, uint64_t offset, uint64_
         t->reserved = stored->reserved;
         t->tableType = stored->tableType;
         t->openMode = TB_OPEN_UPDATE;
-        uint32_t data = static_cast<uint32_t>(stored->recordSize) * stored->recordCount;
-        loaded = ReadTableData(t, file, data) == TB_OK;
         t->capacity = t->recordCount;
         t->modified = 0;
+        // One read for the whole block: an image is below 1 MiB.
+        uint32_t data = static_cast<uint32_t>(stored->recordSize) * stored->recordCount;
+        loaded = data == 0 ||
+                 (plat::file_seek(file, static_cast<int64_t>(offset + TbfHeaderSize(stored)), plat::Seek::Begin) >= 0 &&
+                  plat::file_read(file, t->data, data) == static_cast<int32_t>(data));
     }
-    destroy_table(stored);
     if (!loaded) {
         CloseTable(client, name);
         return TB_ERR_BAD_FILE;
     }
     *out = t;
     return TB_OK;
+}
+
+intptr_t read_table_image(int32_t client, int32_t file, uint64_t offset, uint64_t limit,
+                          TableInfo **out) {
+    *out = nullptr;
+    TableInfo *stored = read_image_header(file, offset, limit);
+    if (!stored) return TB_ERR_BAD_FILE;
+    intptr_t result = define_image(client, file, offset, stored, out);
+    destroy_table(stored);
+    return result;
 }
 
 }  // namespace container

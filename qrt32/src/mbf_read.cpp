@@ -5,6 +5,7 @@
 #include "container.h"
 
 #include <string>
+#include <vector>
 
 using namespace qrt::container;
 
@@ -16,23 +17,42 @@ uint64_t image_offset(const Layout &layout, uint16_t i) {
     return layout.data_start + entry_u32(layout.entry(i), kOffset);
 }
 
-// True when every entry holds a sound image header that claims no more than
-// the entry's bytes.
-bool images_are_sound(int32_t file, const Layout &layout) {
-    for (uint16_t i = 0; i < layout.entries; ++i) {
-        TableInfo *stored =
-            read_image_header(file, image_offset(layout, i), entry_u32(layout.entry(i), kFileSize));
-        if (!stored) return false;
-        qrt::destroy_table(stored);
+// The image headers of every entry, each sound and claiming no more than
+// its entry's bytes; empty when one is not.
+class ImageHeaders {
+public:
+    ImageHeaders(int32_t file, const Layout &layout) {
+        for (uint16_t i = 0; i < layout.entries; ++i) {
+            TableInfo *stored =
+                read_image_header(file, image_offset(layout, i), entry_u32(layout.entry(i), kFileSize));
+            if (!stored) {
+                release_all();
+                return;
+            }
+            headers_.push_back(stored);
+        }
+        sound_ = true;
     }
-    return true;
-}
+    ~ImageHeaders() { release_all(); }
+    ImageHeaders(const ImageHeaders &) = delete;
+    ImageHeaders &operator=(const ImageHeaders &) = delete;
+    bool sound() const { return sound_; }
+    const TableInfo *operator[](uint16_t i) const { return headers_[i]; }
 
-void load_images(int32_t client, int32_t file, const Layout &layout, const std::string &base,
-                 const std::string &container, int32_t mode) {
+private:
+    void release_all() {
+        for (TableInfo *t : headers_) qrt::destroy_table(t);
+        headers_.clear();
+    }
+    std::vector<TableInfo *> headers_;
+    bool sound_ = false;
+};
+
+void load_images(int32_t client, int32_t file, const Layout &layout, const ImageHeaders &headers,
+                 const std::string &base, const std::string &container, int32_t mode) {
     for (uint16_t i = 0; i < layout.entries; ++i) {
         TableInfo *t = nullptr;
-        read_table_image(client, file, image_offset(layout, i), entry_u32(layout.entry(i), kFileSize), &t);
+        define_image(client, file, image_offset(layout, i), headers[i], &t);
         if (!t) continue;  // a table of that name is already defined: it stays as it was
         std::string stored = t->name ? t->name : "";
         if (i == 0 && !GetTableInfo(client, base.c_str())) RenameTable(client, stored.c_str(), base.c_str());
@@ -63,8 +83,12 @@ int32_t MBFOpenAll(int32_t client, const char *path, int32_t mode) {
         return kFailed;
     }
     Layout layout;
-    bool sound = read_layout(file, layout) == TB_OK && images_are_sound(file, layout);
-    if (sound) load_images(client, file, layout, base, container, mode);
+    bool sound = read_layout(file, layout) == TB_OK;
+    if (sound) {
+        ImageHeaders headers(file, layout);
+        sound = headers.sound();
+        if (sound) load_images(client, file, layout, headers, base, container, mode);
+    }
     plat::file_close(file);
     if (!sound) return kFailed;
     SetTableType(client, base.c_str(), 2);
