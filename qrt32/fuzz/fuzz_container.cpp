@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a container file, through every container reader.
 #include "qrt32.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <cstdio>
 #include <string>
@@ -29,7 +30,7 @@ void quiet_box(const char *, const char *) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    plat::observe_boxes(quiet_box);
+    platform::observe_boxes(quiet_box);
     const std::string path = scratch_dir() + "/FUZZ.MBF";
     FILE *out = std::fopen(path.c_str(), "wb");
     if (!out) return 0;
@@ -44,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TableInfo *index = nullptr;
     if (ExtractHeader(path.c_str(), &index, 33) == 0 && index)
         for (uint16_t i = 1; i <= TbGetNbRecs(index); ++i) GetTmpBuffSize(index, 1, i);
-    int32_t file = plat::file_open(path.c_str(), plat::OpenMode::Read);
+    int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file >= 0) {
         TableInfo *t = nullptr;
         ReadTableImage(34, file, MFPHeadSize(), &t);
-        plat::file_close(file);
+        platform::file_close(file);
     }
     AllClientDone();
     return 0;

@@ -179,7 +179,7 @@ int32_t DeleteBaseDb(int32_t client, const char *path, int32_t closeHead) {
         remember(result, field_text(b.head, i, "DataFile", 0, data_file));
         std::string file = qrt::paths::resolve(b.directory, data_file.c_str());
         // The head table's own file is never deleted.
-        if (!data_file.empty() && file != head_file && Exists(file.c_str())) plat::file_delete(file.c_str());
+        if (!data_file.empty() && file != head_file && Exists(file.c_str())) platform::file_delete(file.c_str());
     }
     if (closeHead) CloseTable(client, b.head->name);
     return result;

@@ -10,12 +10,12 @@ extern "C" {
 uint16_t MFPHeadSize(void) { return kHeaderSize; }
 
 int32_t IsMFPFile(const char *path) {
-    if (!path || !plat::file_exists(path)) return 0;
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    if (!path || !platform::file_exists(path)) return 0;
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) return 0;
     uint8_t start[6] = {0};
-    bool read = plat::file_read(file, start, sizeof start) == static_cast<int32_t>(sizeof start);
-    plat::file_close(file);
+    bool read = platform::file_read(file, start, sizeof start) == static_cast<int32_t>(sizeof start);
+    platform::file_close(file);
     return read && std::memcmp(start + 3, "MFP", 3) == 0 ? 1 : 0;
 }
 
@@ -24,7 +24,7 @@ int32_t fWriteHeader(int32_t file, const TableInfo *index) {
     uint8_t header[kHeaderSize];
     fill_header(header, index->recordCount,
                 TbfHeaderSize(index) + static_cast<uint32_t>(index->recordSize) * index->recordCount);
-    bool written = plat::file_write(file, header, kHeaderSize) == static_cast<int32_t>(kHeaderSize);
+    bool written = platform::file_write(file, header, kHeaderSize) == static_cast<int32_t>(kHeaderSize);
     return written ? TB_OK : TB_ERR_DISK_FULL;
 }
 

@@ -49,14 +49,14 @@ struct FileFacts {
 
 FileFacts facts_of(const char *path) {
     FileFacts facts;
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) return facts;
     uint16_t date = 0, time = 0;
     uint32_t attributes = 0;
-    plat::file_dos_date_time(file, &date, &time);
-    plat::file_attributes(file, &attributes);
-    int64_t size = plat::file_seek(file, 0, plat::Seek::End);
-    plat::file_close(file);
+    platform::file_dos_date_time(file, &date, &time);
+    platform::file_attributes(file, &attributes);
+    int64_t size = platform::file_seek(file, 0, platform::Seek::End);
+    platform::file_close(file);
     facts.readable = size >= 0;
     facts.dates = (static_cast<uint32_t>(date) << 16) | time;
     facts.attributes = static_cast<uint16_t>(attributes & 0xFFFF);

@@ -27,8 +27,8 @@ uint32_t get32(const uint8_t *at) {
 }
 
 bool read_at(int32_t file, uint64_t offset, void *buffer, uint32_t count) {
-    if (plat::file_seek(file, static_cast<int64_t>(offset), plat::Seek::Begin) < 0) return false;
-    return plat::file_read(file, buffer, count) == static_cast<int32_t>(count);
+    if (platform::file_seek(file, static_cast<int64_t>(offset), platform::Seek::Begin) < 0) return false;
+    return platform::file_read(file, buffer, count) == static_cast<int32_t>(count);
 }
 
 uint64_t image_bytes(const TableInfo *t) {
@@ -98,7 +98,7 @@ void entry_file_name(const uint8_t *entry, char out[kFileNameSize + 1]) {
 }
 
 TableInfo *read_image_header(int32_t file, uint64_t offset, uint64_t limit) {
-    if (plat::file_seek(file, static_cast<int64_t>(offset), plat::Seek::Begin) < 0) return nullptr;
+    if (platform::file_seek(file, static_cast<int64_t>(offset), platform::Seek::Begin) < 0) return nullptr;
     TableInfo *scratch = static_cast<TableInfo *>(alloc_zeroed(sizeof(TableInfo)));
     if (!scratch) return nullptr;
     // A table without a name could never be found again.
@@ -112,7 +112,7 @@ TableInfo *read_image_header(int32_t file, uint64_t offset, uint64_t limit) {
 }
 
 int32_t read_layout(int32_t file, Layout &layout) {
-    int64_t length = plat::file_seek(file, 0, plat::Seek::End);
+    int64_t length = platform::file_seek(file, 0, platform::Seek::End);
     if (length < 0) return TB_ERR_BAD_FILE;
     layout.length = static_cast<uint64_t>(length);
     uint8_t header[kHeaderSize];
@@ -173,8 +173,8 @@ intptr_t define_image(int32_t client, int32_t file, uint64_t offset, const Table
         // One read for the whole block: an image is below 1 MiB.
         uint32_t data = static_cast<uint32_t>(stored->recordSize) * stored->recordCount;
         loaded = data == 0 ||
-                 (plat::file_seek(file, static_cast<int64_t>(offset + TbfHeaderSize(stored)), plat::Seek::Begin) >= 0 &&
-                  plat::file_read(file, t->data, data) == static_cast<int32_t>(data));
+                 (platform::file_seek(file, static_cast<int64_t>(offset + TbfHeaderSize(stored)), platform::Seek::Begin) >= 0 &&
+                  platform::file_read(file, t->data, data) == static_cast<int32_t>(data));
     }
     if (!loaded) {
         CloseTable(client, name);

@@ -12,18 +12,18 @@ namespace qrt {
 namespace container {
 
 int32_t open_checked(const char *path, Layout &layout, int32_t *result) {
-    if (!path || !plat::file_exists(path)) {
+    if (!path || !platform::file_exists(path)) {
         *result = TB_ERR_NO_FILE;
         return -1;
     }
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) {
         *result = file;
         return -1;
     }
     *result = read_layout(file, layout);
     if (*result != TB_OK) {
-        plat::file_close(file);
+        platform::file_close(file);
         return -1;
     }
     return file;
@@ -38,7 +38,7 @@ intptr_t ReadTableImage(int32_t client, int32_t file, uint32_t offset, TableInfo
     TableInfo *ignored = nullptr;
     TableInfo **table = out ? out : &ignored;
     *table = nullptr;
-    int64_t length = plat::file_seek(file, 0, plat::Seek::End);
+    int64_t length = platform::file_seek(file, 0, platform::Seek::End);
     if (length < 0 || static_cast<uint64_t>(length) < offset) return TB_ERR_BAD_FILE;
     return read_table_image(client, file, offset, static_cast<uint64_t>(length) - offset, table);
 }
@@ -56,11 +56,11 @@ intptr_t OpenMBFHeader(int32_t client, int32_t file, TableInfo **index) {
 
 intptr_t MFPOpenHeader(int32_t client, const char *container, char *name) {
     if (!IsMFPFile(container)) return TB_ERR_NO_FILE;
-    int32_t file = plat::file_open(container, plat::OpenMode::Read);
+    int32_t file = platform::file_open(container, platform::OpenMode::Read);
     if (file < 0) return file;
     TableInfo *index = nullptr;
     intptr_t result = OpenMBFHeader(client, file, &index);
-    plat::file_close(file);
+    platform::file_close(file);
     if (name && index && index->name) std::memcpy(name, index->name, std::strlen(index->name) + 1);
     return result;
 }
@@ -73,14 +73,14 @@ intptr_t ExtractHeader(const char *container, TableInfo **index, int32_t client)
     if (in < 0) return result;
     // The index goes beside the container, whatever the current directory.
     std::string extracted = qrt::paths::split(container).directory + "~QZINDEX.SHT";
-    int32_t out = plat::file_open(extracted.c_str(), plat::OpenMode::Create);
+    int32_t out = platform::file_open(extracted.c_str(), platform::OpenMode::Create);
     if (out < 0) {
-        plat::file_close(in);
+        platform::file_close(in);
         return out;
     }
     bool copied = copy_range(in, kHeaderSize, layout.index_bytes, out);
-    plat::file_close(out);
-    plat::file_close(in);
+    platform::file_close(out);
+    platform::file_close(in);
     if (!copied) return TB_ERR_DISK_FULL;
     char name[TB_NAME_SLOT] = "";
     intptr_t loaded = fOpenTable(client, extracted.c_str(), name, TB_OPEN_UPDATE);

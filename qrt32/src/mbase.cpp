@@ -33,7 +33,7 @@ intptr_t open_extracted(int32_t client, const std::string &container, const std:
     intptr_t result = ExtractHeader(container.c_str(), &index, client);
     std::string extracted = directory + "~QZINDEX.SHT";
     if (result != TB_OK || !index) {
-        plat::file_delete(extracted.c_str());
+        platform::file_delete(extracted.c_str());
         return result != TB_OK ? result : TB_ERR_NOT_FOUND;
     }
     char head_file[kFileNameSize + 1] = "";
@@ -49,9 +49,9 @@ intptr_t open_extracted(int32_t client, const std::string &container, const std:
         RenameTable(client, qrt::paths::base_name(head_file).c_str(), base.c_str());
         // The extracted files go; the tables stay loaded.
         result = DeleteBaseDb(client, (directory + base).c_str(), 0);
-        plat::file_delete(head_path.c_str());
+        platform::file_delete(head_path.c_str());
     }
-    plat::file_delete(extracted.c_str());
+    platform::file_delete(extracted.c_str());
     return result;
 }
 
@@ -143,8 +143,8 @@ int32_t UpDateMBase(int32_t client, char *path, const char *headPath) {
 }
 
 int32_t DeleteMBase(int32_t, const char *path) {
-    if (!path || !plat::file_exists(path)) return 0;
-    return plat::file_delete(path) == TB_OK ? 1 : 0;
+    if (!path || !platform::file_exists(path)) return 0;
+    return platform::file_delete(path) == TB_OK ? 1 : 0;
 }
 
 intptr_t OpenMBaseTable(int32_t client, const char *path, const char *fileName) {
@@ -164,7 +164,7 @@ intptr_t OpenMBaseTable(int32_t client, const char *path, const char *fileName) 
                                   entry_u32(layout.entry(i), kFileSize), &t);
         break;
     }
-    plat::file_close(file);
+    platform::file_close(file);
     return answer;
 }
 

@@ -74,12 +74,12 @@ int32_t MBFOpenAll(int32_t client, const char *path, int32_t mode) {
     std::string base = qrt::paths::base_name(path);
     std::string container = base + parts.ext;
     if (!IsMFPFile(path)) return kFailed;
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) return kFailed;
-    int64_t length = plat::file_seek(file, 0, plat::Seek::End);
+    int64_t length = platform::file_seek(file, 0, platform::Seek::End);
     if (length < 0 || static_cast<uint64_t>(length) >= kSizeLimit) {
-        plat::message_box("No More Memory Avaible to load datas", "ERROR !!");
-        plat::file_close(file);
+        platform::message_box("No More Memory Avaible to load datas", "ERROR !!");
+        platform::file_close(file);
         return kFailed;
     }
     Layout layout;
@@ -89,7 +89,7 @@ int32_t MBFOpenAll(int32_t client, const char *path, int32_t mode) {
         sound = headers.sound();
         if (sound) load_images(client, file, layout, headers, base, container, mode);
     }
-    plat::file_close(file);
+    platform::file_close(file);
     if (!sound) return kFailed;
     SetTableType(client, base.c_str(), 2);
     return TB_OK;

@@ -4,7 +4,9 @@
 #define QRT_BASE_FIXTURE_H
 
 #include "test_support.h"
+#include "temp_tree.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <cstring>
 #include <string>
@@ -30,7 +32,7 @@ inline void put_word(uint8_t *at, int value) {
 
 inline std::string current_dir() {
     char buffer[4096];
-    plat::current_directory(buffer, sizeof buffer);
+    platform::current_directory(buffer, sizeof buffer);
     return buffer;
 }
 
@@ -40,14 +42,13 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        dir = make_temp_dir();
+        dir = tree.root_text();
         start_dir = current_dir();
     }
     void TearDown() override {
         EXPECT_EQ(current_dir(), start_dir);  // no call leaves the directory changed
-        plat::fail_write_after(0);
-        plat::observe_boxes(nullptr);
-        remove_tree(dir);
+        platform::fail_write_after(0);
+        platform::observe_boxes(nullptr);
         EngineTest::TearDown();
     }
     std::string path(const std::string &name) const { return dir + "/" + name; }
@@ -115,6 +116,7 @@ protected:
         return catalogue && TbGetNbRecs(catalogue) > 0;
     }
 
+    test_tree::TempTree tree;
     std::string dir, start_dir;
 };
 

@@ -2,6 +2,7 @@
 // opening, saving and walking the members.
 #include "base_fixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ TEST_F(Base, DescriptionTablesHaveTheirLayouts) {
     EXPECT_NE(GetTableInfo(13, "BaseStruct"), nullptr);
     // CreateTTs creates the files and keeps no table.
     EXPECT_EQ(CreateTTs(14, path("H.TB").c_str(), path("S.TB").c_str()), 0);
-    EXPECT_TRUE(plat::file_exists(path("H.TB").c_str()));
-    EXPECT_TRUE(plat::file_exists(path("S.TB").c_str()));
+    EXPECT_TRUE(platform::file_exists(path("H.TB").c_str()));
+    EXPECT_TRUE(platform::file_exists(path("S.TB").c_str()));
     EXPECT_EQ(GetTableInfo(14, "H"), nullptr);
 }
 
@@ -104,7 +105,7 @@ TEST_F(Base, CreateBaseCreatesTheMemberFilesBesideTheHead) {
     ASSERT_EQ(save("MYBASES", "MYBASES.TB"), 0);
     AllClientDone();
     EXPECT_EQ(CreateBase(kClient, path("MYBASE.TB").c_str(), path("MYBASES.TB").c_str()), 0);
-    EXPECT_TRUE(plat::file_exists(path("A.DB").c_str()));
+    EXPECT_TRUE(platform::file_exists(path("A.DB").c_str()));
     EXPECT_FALSE(client_has_tables(kClient));
     EXPECT_EQ(CreateBase(kClient, path("NONE.TB").c_str(), path("MYBASES.TB").c_str()), 0);
     EXPECT_FALSE(client_has_tables(kClient));
@@ -122,7 +123,7 @@ TEST_F(Base, OpenBaseRenamesTheHeadAndLoadsMembersBesideIt) {
     EXPECT_EQ(GetTableInfo(kClient, "B")->openMode, TB_OPEN_UPDATE);
     // A missing member file fails the open; what loaded before stays.
     AllClientDone();
-    qrt_test::remove_tree(path("B.DB"));
+    std::filesystem::remove_all(path("B.DB"));
     EXPECT_EQ(OpenBase(kClient, path("MYBASE.TB").c_str(), TB_OPEN_UPDATE), TB_ERR_NO_FILE);
     EXPECT_NE(GetTableInfo(kClient, "A"), nullptr);
     EXPECT_EQ(OpenBase(kClient, path("NONE.TB").c_str(), TB_OPEN_UPDATE), TB_ERR_NO_FILE);
@@ -143,8 +144,8 @@ TEST_F(Base, CheckBaseListsMissingFiles) {
     EXPECT_EQ(CheckBase(kClient, path("MYBASE.TB").c_str(), text), 0);
     EXPECT_STREQ(text, "Files Not Found : ");
     EXPECT_FALSE(client_has_tables(kClient));  // the copy it loaded is closed
-    qrt_test::remove_tree(path("A.DB"));
-    qrt_test::remove_tree(path("B.DB"));
+    std::filesystem::remove_all(path("A.DB"));
+    std::filesystem::remove_all(path("B.DB"));
     EXPECT_EQ(CheckBase(kClient, path("MYBASE.TB").c_str(), text), TB_ERR_NOT_FOUND);
     EXPECT_STREQ(text, "Files Not Found :   A.DB  B.DB");
 }
@@ -160,15 +161,15 @@ TEST_F(Base, SaveWritesHeadAndMembersToTheirFiles) {
     EXPECT_EQ(read_file(path("A.DB")).size(), 151u + 84 + 4 * 22);
 
     ASSERT_EQ(SaveBase2Tables(kClient, path("MYBASE.TB").c_str()), 0);
-    EXPECT_TRUE(plat::file_exists(path("A.db").c_str()));
+    EXPECT_TRUE(platform::file_exists(path("A.db").c_str()));
     EXPECT_EQ(SaveBase2Tables(kClient, path("NONE.TB").c_str()), TB_ERR_NOT_FOUND);
 
-    std::string other = qrt_test::make_temp_dir();
+    test_tree::TempTree other_tree;
+    std::string other = other_tree.root_text();
     EXPECT_EQ(SaveAsBase(kClient, "mybase", (other + "/COPY.TB").c_str()), 0);
-    EXPECT_TRUE(plat::file_exists((other + "/COPY.TB").c_str()));
-    EXPECT_TRUE(plat::file_exists((other + "/B.DB").c_str()));
+    EXPECT_TRUE(platform::file_exists((other + "/COPY.TB").c_str()));
+    EXPECT_TRUE(platform::file_exists((other + "/B.DB").c_str()));
     EXPECT_EQ(SaveAsBase(kClient, "NONE", (other + "/X.TB").c_str()), TB_ERR_NOT_FOUND);
-    qrt_test::remove_tree(other);
 }
 
 TEST_F(Base, WalksOverTheMembers) {
@@ -200,13 +201,13 @@ TEST_F(Base, DeleteRemovesMemberFilesOnly) {
     base_on_disk();
     ASSERT_EQ(OpenBase(kClient, path("MYBASE.TB").c_str(), TB_OPEN_UPDATE), 0);
     ASSERT_EQ(DeleteBaseDb(kClient, path("MYBASE.TB").c_str(), 0), 0);
-    EXPECT_FALSE(plat::file_exists(path("A.DB").c_str()));
-    EXPECT_FALSE(plat::file_exists(path("B.DB").c_str()));
-    EXPECT_TRUE(plat::file_exists(path("MYBASE.TB").c_str()));
+    EXPECT_FALSE(platform::file_exists(path("A.DB").c_str()));
+    EXPECT_FALSE(platform::file_exists(path("B.DB").c_str()));
+    EXPECT_TRUE(platform::file_exists(path("MYBASE.TB").c_str()));
     EXPECT_NE(GetTableInfo(kClient, "MYBASE"), nullptr);
     ASSERT_EQ(DeleteBase(kClient, path("MYBASE.TB").c_str()), 0);
     EXPECT_EQ(GetTableInfo(kClient, "MYBASE"), nullptr);
-    EXPECT_TRUE(plat::file_exists(path("MYBASE.TB").c_str()));
+    EXPECT_TRUE(platform::file_exists(path("MYBASE.TB").c_str()));
 }
 
 }  // namespace

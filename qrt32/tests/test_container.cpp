@@ -3,6 +3,7 @@
 #include "base_fixture.h"
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,7 +197,7 @@ TEST_F(Container, ModifiedSeesTimeDateAndSize) {
     std::string file = path("m.txt");
     std::time_t noon = 1700000000 - (1700000000 % 86400) + 12 * 3600;
     write_file(file, std::string(10, 'x'));
-    ASSERT_TRUE(plat::set_file_times(file.c_str(), noon, noon));
+    ASSERT_TRUE(platform::set_file_times(file.c_str(), noon, noon));
     std::vector<char> added = buffer(file);
     ASSERT_EQ(Add2Header(added.data(), index), 0);
     auto modified = [&] {
@@ -205,16 +206,16 @@ TEST_F(Container, ModifiedSeesTimeDateAndSize) {
     };
     EXPECT_EQ(modified(), 0);
     // Rewritten on another day at the same time of day, with the same size.
-    ASSERT_TRUE(plat::set_file_times(file.c_str(), noon + 86400, noon + 86400));
+    ASSERT_TRUE(platform::set_file_times(file.c_str(), noon + 86400, noon + 86400));
     EXPECT_EQ(modified(), 1);
     // An entry of an older writer holds the time of day only.
     uint8_t *entry = static_cast<uint8_t *>(TbGetRecordAddress(index, 1));
     entry[97] = entry[98] = 0;
     EXPECT_EQ(modified(), 0);
     write_file(file, std::string(11, 'x'));
-    ASSERT_TRUE(plat::set_file_times(file.c_str(), noon + 86400, noon + 86400));
+    ASSERT_TRUE(platform::set_file_times(file.c_str(), noon + 86400, noon + 86400));
     EXPECT_EQ(modified(), 1);
-    qrt_test::remove_tree(file);
+    std::filesystem::remove_all(file);
     EXPECT_EQ(modified(), 1);
     EXPECT_EQ(Modified(added.data(), index, 9), 1);  // no such entry
 }
@@ -269,7 +270,7 @@ TEST_F(Container, BuiltFromFilesAndReadBack) {
     ASSERT_EQ(ExtractHeader(container.c_str(), &extracted, kClient), 0);
     ASSERT_NE(extracted, nullptr);
     EXPECT_EQ(TbGetNbRecs(extracted), 2);
-    EXPECT_TRUE(plat::file_exists(path("~QZINDEX.SHT").c_str()));  // beside the container
+    EXPECT_TRUE(platform::file_exists(path("~QZINDEX.SHT").c_str()));  // beside the container
 }
 
 TEST_F(Container, FailedHeaderWriteKeepsTheOldContainer) {
@@ -279,9 +280,9 @@ TEST_F(Container, FailedHeaderWriteKeepsTheOldContainer) {
     std::string container = path("PACK.MFP");
     write_file(container, "the old container");
     for (int k = 1; k <= 2; ++k) {
-        plat::fail_write_after(k);
+        platform::fail_write_after(k);
         EXPECT_NE(WriteHeader(container.c_str(), path("INDEX.SHT").c_str(), index), 0) << k;
-        plat::fail_write_after(0);
+        platform::fail_write_after(0);
         EXPECT_EQ(read_file(container), "the old container");
     }
     EXPECT_EQ(WriteHeader(path("no/such/dir/P.MFP").c_str(), path("INDEX.SHT").c_str(), index) < 0, true);

@@ -23,7 +23,7 @@ class HostileContainer : public qrt_test::BaseTest {
 protected:
     void SetUp() override {
         BaseTest::SetUp();
-        plat::observe_boxes(quiet_box);
+        platform::observe_boxes(quiet_box);
         sample_base();
         EXPECT_EQ(MBFWriteAllInOne(kClient, path("FOLVANE.MBF").c_str()), 0);
         good = read_file(path("FOLVANE.MBF"));
@@ -109,7 +109,7 @@ TEST_F(HostileContainer, InconsistentFieldsAreRefused) {
 
 TEST_F(HostileContainer, ReadTableImageChecksTheBytesLeft) {
     write_file(path("BAD.MBF"), good.substr(0, good.size() - 1));
-    int32_t file = plat::file_open(path("BAD.MBF").c_str(), plat::OpenMode::Read);
+    int32_t file = platform::file_open(path("BAD.MBF").c_str(), platform::OpenMode::Read);
     ASSERT_GE(file, 0);
     TableInfo *t = reinterpret_cast<TableInfo *>(1);
     EXPECT_EQ(ReadTableImage(20, file, 903 + 811 + 301, &t), TB_ERR_BAD_FILE);  // member B, cut
@@ -117,7 +117,7 @@ TEST_F(HostileContainer, ReadTableImageChecksTheBytesLeft) {
     EXPECT_EQ(ReadTableImage(20, file, 903 + 811, &t), 0);  // member A, whole
     EXPECT_NE(t, nullptr);
     EXPECT_EQ(ReadTableImage(20, file, 0xFFFFFFF0u, &t), TB_ERR_BAD_FILE);
-    plat::file_close(file);
+    platform::file_close(file);
 }
 
 // Files found by the fuzzer: each must load or be refused, never crash.

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         BaseTest::SetUp();
         boxes = 0;
-        plat::observe_boxes(record_box);
+        platform::observe_boxes(record_box);
     }
     std::string mbf() const { return path("FOLVANE.MBF"); }
     // Files of the scratch directory other than the given ones.
@@ -93,7 +93,7 @@ TEST_F(BaseContainer, HeadWithoutMembersIsOneEntry) {
     for (int i = 3; i >= 0; --i) second = (second << 8) | static_cast<uint8_t>(bytes[29 + 529 + 115 + 111 + i]);
     EXPECT_EQ(second, 151u + 420 + 120);
     EXPECT_EQ(MBFWriteAllInOne(kClient, path("NOHEAD.MBF").c_str()), TB_ERR_NOT_FOUND);
-    EXPECT_FALSE(plat::file_exists(path("NOHEAD.MBF").c_str()));
+    EXPECT_FALSE(platform::file_exists(path("NOHEAD.MBF").c_str()));
 }
 
 TEST_F(BaseContainer, TheWholeFileStaysBelowOneMebibyte) {
@@ -170,7 +170,7 @@ TEST_F(BaseContainer, SaveMBaseAddsTheExtension) {
     // A head table that is not defined writes nothing.
     std::vector<char> other = buffer(path("OTHER.MBF"));
     EXPECT_NE(SaveMBase(kClient, other.data()), 0);
-    EXPECT_FALSE(plat::file_exists(path("OTHER.MBF").c_str()));
+    EXPECT_FALSE(platform::file_exists(path("OTHER.MBF").c_str()));
     // A drive stays part of the path.
     std::vector<char> drive = buffer("C:\\WORK\\FOLVANE");
     DoMBase(kClient, drive.data(), 0, 5);
@@ -193,7 +193,7 @@ TEST_F(BaseContainer, SaveAsRenamesTheHead) {
 
     char none[TB_NAME_SLOT] = "NOHEAD";
     EXPECT_EQ(SaveASMBase(kClient, none, path("THIRD.MBF").c_str()), 0);
-    EXPECT_FALSE(plat::file_exists(path("THIRD.MBF").c_str()));
+    EXPECT_FALSE(platform::file_exists(path("THIRD.MBF").c_str()));
 }
 
 TEST_F(BaseContainer, DoMBaseCodes) {
@@ -201,7 +201,7 @@ TEST_F(BaseContainer, DoMBaseCodes) {
     std::vector<char> text = buffer(path("FOLVANE"));
     EXPECT_EQ(DoMBase(kClient, text.data(), 0, 5), 0);
     EXPECT_EQ(std::string(text.data()), mbf());
-    EXPECT_FALSE(plat::file_exists(mbf().c_str()));
+    EXPECT_FALSE(platform::file_exists(mbf().c_str()));
     EXPECT_EQ(GetTableInfo(kClient, "A")->recordCount, 3);
 
     TbSetSortFlags(GetTableInfo(kClient, "B"), TB_SORT_DESC, 1);
@@ -234,7 +234,7 @@ TEST_F(BaseContainer, OpenMBaseTableLoadsOneTable) {
 TEST_F(BaseContainer, CreatedFromSeparateFiles) {
     // A base NEWBASE of separate files in the current directory.
     std::string here = qrt_test::current_dir();
-    ASSERT_TRUE(plat::set_current_directory(dir.c_str()));
+    ASSERT_TRUE(platform::set_current_directory(dir.c_str()));
     new_base("NEWBASE");
     add_member("NEWBASE", "A", "A.DB");
     ASSERT_EQ(save("NEWBASE", "NEWBASE"), 0);
@@ -246,7 +246,7 @@ TEST_F(BaseContainer, CreatedFromSeparateFiles) {
     EXPECT_NE(CreateMBase(kClient, text.data(), "NOBASE"), 0);
     EXPECT_EQ(read_file(mbf()), "the previous container");  // kept when the base cannot open
     ASSERT_EQ(CreateMBase(kClient, text.data(), "NEWBASE"), 0);
-    ASSERT_TRUE(plat::set_current_directory(here.c_str()));
+    ASSERT_TRUE(platform::set_current_directory(here.c_str()));
     EXPECT_EQ(std::string(text.data()), mbf());
     EXPECT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);  // the head stays, renamed
     EXPECT_EQ(GetTableInfo(kClient, "A"), nullptr);
@@ -281,7 +281,7 @@ TEST_F(BaseContainer, UpdateAndDelete) {
     EXPECT_EQ(UpDateMBase(kClient, notes.data(), path("NONE.TB").c_str()), TB_ERR_NO_FILE);
     EXPECT_EQ(read_file(path("NOTES.MBF")), "not a container");  // nothing is lost
     EXPECT_NE(DeleteMBase(0, mbf().c_str()), 0);
-    EXPECT_FALSE(plat::file_exists(mbf().c_str()));
+    EXPECT_FALSE(platform::file_exists(mbf().c_str()));
     EXPECT_EQ(DeleteMBase(0, mbf().c_str()), 0);
 }
 
@@ -291,17 +291,18 @@ TEST_F(BaseContainer, AFailedWriteKeepsThePreviousFile) {
     // Count the write calls of one container.
     static int writes;
     writes = 0;
-    plat::observe_writes([](uint32_t) { ++writes; });
-    std::string elsewhere = qrt_test::make_temp_dir();
-    ASSERT_EQ(MBFWriteAllInOne(kClient, (elsewhere + "/FOLVANE.MBF").c_str()), 0);
-    plat::observe_writes(nullptr);
-    qrt_test::remove_tree(elsewhere);
+    platform::observe_writes([](uint32_t) { ++writes; });
+    {
+        test_tree::TempTree elsewhere;
+        ASSERT_EQ(MBFWriteAllInOne(kClient, (elsewhere.root_text() + "/FOLVANE.MBF").c_str()), 0);
+    }
+    platform::observe_writes(nullptr);
     ASSERT_GT(writes, 4);
     for (int k = 1; k <= writes; ++k) {
         SetBaseModified(kClient, mbf().c_str(), 1);
-        plat::fail_write_after(k);
+        platform::fail_write_after(k);
         EXPECT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), TB_ERR_DISK_FULL) << k;
-        plat::fail_write_after(0);
+        platform::fail_write_after(0);
         EXPECT_EQ(read_file(mbf()), "the previous container") << k;
         EXPECT_EQ(IsBaseModified(kClient, mbf().c_str()), 1) << k;  // still to be saved
     }
