@@ -2,7 +2,7 @@
 # Fuzzes the engine's file readers for a bounded time (default 60 s):
 #   scripts/fuzz.sh [seconds] [tablefile|container]
 # tablefile (the default) fuzzes the table-file readers, container the
-# container and base-container readers.  Every crashing input is copied into
+# container and base-container readers.  Every crashing input is moved into
 # the target's regression corpus qrt32/tests/corpus/<target>/, which the unit
 # tests load on every run.
 set -euo pipefail
@@ -30,7 +30,7 @@ status=0
 found=0
 for crash in "$artifacts"/crash-* "$artifacts"/leak-* "$artifacts"/timeout-*; do
   [ -e "$crash" ] || continue
-  cp "$crash" "$corpus/$(basename "$crash")"
+  mv "$crash" "$corpus/$(basename "$crash")"  # moved: the next run does not count it again
   found=$((found + 1))
 done
 echo "fuzz: ${seconds}s, ${found} new regression file(s) in $corpus"
