@@ -74,6 +74,12 @@ void destroy_table(TableInfo *table);  // releases storage and the descriptor
 // Replaces the data block by a zeroed one of `records` records (at least one).
 bool replace_block(TableInfo *table, uint32_t records);
 
+// ---- Table files (tablefile.cpp) ---------------------------------------------------------
+// Creates a new temporary file of our own beside `target` (its name is the
+// target's with ".~NN" appended, into temp); answers the open file or the
+// negated open error.  temp_size must allow the target's length + 8.
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
+
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
 TbClient *client_list();
 void unlink_client(TbClient *client);

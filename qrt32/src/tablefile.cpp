@@ -295,6 +295,14 @@ void directory_of(const char *path, char *out, size_t out_size) {
 
 }  // namespace
 
+namespace qrt {
+
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size) {
+    return create_temporary(target, temp, temp_size);
+}
+
+}  // namespace qrt
+
 extern "C" {
 
 uint32_t TbfHeaderSize(const TableInfo *t) {
