@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# check-exports.sh DLL HEADER [OBJDUMP]
+# check-exports.sh DLL HEADER [OBJDUMP [IMPORTED-DLL ORDINAL...]]
 #
 # Compares the names a DLL exports (objdump -p) with the functions its header
 # declares.  Fails, listing them, when a declared function is not exported or
 # an exported name is not declared.
+#
+# With IMPORTED-DLL and ORDINALs, also checks what the DLL imports from that
+# library: exactly those ordinals, and nothing by name.
 set -euo pipefail
 export LC_ALL=C
 
@@ -14,6 +17,9 @@ fi
 dll=$1
 header=$2
 objdump=${3:-i686-w64-mingw32-objdump}
+imported=${4:-}
+shift $(($# < 4 ? $# : 4))
+wanted_ordinals=("$@")
 
 [ -f "$dll" ] || { echo "check-exports: no such DLL: $dll" >&2; exit 1; }
 [ -f "$header" ] || { echo "check-exports: no such header: $header" >&2; exit 1; }
@@ -87,4 +93,26 @@ if [ -n "$extra" ]; then
   status=1
 fi
 [ "$status" -eq 0 ] && echo "check-exports: OK, the exports match the header"
+
+# Imports from one library: in objdump's import tables, the lines after
+# "DLL Name: <dll>" up to the next blank line; an entry imported by ordinal
+# reads "<hint/ordinal> <none>", one imported by name "<hint> <name>".
+if [ -n "$imported" ]; then
+  awk -v want="$imported" '
+    /DLL Name:/ { on = (tolower($NF) == tolower(want)); next }
+    on && /^[[:space:]]*$/ { on = 0 }
+    on && /^[[:space:]]*[0-9a-fA-F]+[[:space:]]+[0-9]+[[:space:]]+/ {
+      if ($3 == "<none>") print "ordinal " $2; else print "name " $3
+    }
+  ' "$tmp/objdump.txt" | sort -u >"$tmp/imports"
+  printf 'ordinal %s\n' "${wanted_ordinals[@]}" | sort -u >"$tmp/wanted-imports"
+  if cmp -s "$tmp/imports" "$tmp/wanted-imports"; then
+    echo "check-exports: OK, $(basename "$dll") imports from $imported exactly: ${wanted_ordinals[*]}"
+  else
+    echo "check-exports: FAIL: $(basename "$dll") imports from $imported:"
+    sed 's/^/  /' "$tmp/imports"
+    echo "  instead of exactly the ordinals ${wanted_ordinals[*]}"
+    status=1
+  fi
+fi
 exit "$status"
