@@ -120,10 +120,10 @@ bool fit_storage(TableInfo *t, uint16_t record_size, uint32_t records) {
     uint8_t *buffer = nullptr;
     void *block = nullptr;
     if (new_size) buffer = static_cast<uint8_t *>(alloc_zeroed(record_size ? record_size : 1));
-    if (new_block) block = qrt::alloc_zeroed(static_cast<size_t>(records ? records : 1) * record_size);
+    if (new_block) block = alloc_zeroed(static_cast<size_t>(records ? records : 1) * record_size);
     if ((new_size && !buffer) || (new_block && !block)) {
         release(buffer);
-        plat::block_free(block);
+        release(block);
         return false;
     }
     if (new_size) {

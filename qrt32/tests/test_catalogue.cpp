@@ -88,6 +88,7 @@ TEST_F(Catalogue, FailedDefinitionsAnswerTheirCode) {
         }
     }
     EXPECT_EQ(result, 0);
+    EXPECT_NE(GetTableInfo(3, "Items"), nullptr);  // 0 means defined
 }
 
 TEST_F(Catalogue, BothNameFormsFindTheSameTable) {
