@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the table-file readers for a bounded time (default 60 s):
 #   scripts/fuzz.sh [seconds]
-# Every crashing input is copied into the regression corpus
+# Every crashing input is minimised into the regression corpus
 # qrt32/tests/corpus/tablefile/, which the unit tests load on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,11 @@ status=0
 found=0
 for crash in "$build"/crash-* "$build"/leak-* "$build"/timeout-*; do
   [ -e "$crash" ] || continue
-  cp "$crash" "$corpus/$(basename "$crash")"
+  # The smallest input that still crashes (the original when none is smaller).
+  kept="$corpus/$(basename "$crash")"
+  "$build/qrt32/fuzz/fuzz_tablefile" -minimize_crash=1 -max_total_time=60 \
+    -exact_artifact_path="$kept" "$crash" >/dev/null 2>&1 || true
+  [ -s "$kept" ] || cp "$crash" "$kept"
   found=$((found + 1))
 done
 echo "fuzz: ${seconds}s, ${found} new regression file(s) in $corpus"
