@@ -51,12 +51,12 @@ void read_into_defined(const char *path, int32_t allocate, const char *type) {
     if (DefineTable(22, "HDR", nullptr, 0, count, names, types, 100, 0, 0) != 0) return;
     if (OpenTable(22, "HDR", TB_OPEN_NEW) != TB_OK) return;
     TableInfo *t = GetTableInfo(22, "HDR");
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) return;
     if (ReadTableHeader(file, t, allocate) == TB_OK &&
         ReadTableData(t, file, static_cast<uint32_t>(t->recordSize) * t->recordCount) == TB_OK)
         exercise(22, "HDR");
-    plat::file_close(file);
+    platform::file_close(file);
 }
 
 }  // namespace

@@ -24,15 +24,15 @@ void fail_allocation_after(int k) { allocations_left.store(k > 0 ? k - 1 : -1); 
 
 void *alloc_zeroed(size_t size) {
     if (allocation_fails()) return nullptr;
-    return plat::block_alloc(size);
+    return platform::block_alloc(size);
 }
 
 void *resize_zeroed(void *block, size_t old_size, size_t new_size) {
     if (allocation_fails()) return nullptr;
-    return plat::block_resize(block, old_size, new_size);
+    return platform::block_resize(block, old_size, new_size);
 }
 
-void release(void *block) { plat::block_free(block); }
+void release(void *block) { platform::block_free(block); }
 
 char *copy_string(const char *text) {
     if (!text || !*text) return nullptr;

@@ -12,7 +12,7 @@ constexpr uint32_t kMaxRecords = 0xFFFF;
 bool is_disk(const TableInfo *t) { return (t->flags & TB_DISK) != 0; }
 bool is_dynamic(const TableInfo *t) { return (t->flags & TB_DYNAMIC_MEM) != 0; }
 
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+using qrt::low16;
 
 size_t bytes_for(const TableInfo *t, uint32_t records) {
     return static_cast<size_t>(records) * t->recordSize;
@@ -40,7 +40,7 @@ bool reserve_records(TableInfo *t, uint32_t records) {
         target = records;
     }
     t->data = static_cast<uint8_t *>(grown);
-    t->dataHandle = plat::block_handle(grown);
+    t->dataHandle = platform::block_handle(grown);
     t->reservedRecords = target;
     return true;
 }
@@ -49,13 +49,13 @@ bool allocate_block(TableInfo *t, uint32_t records) {
     void *block = qrt::alloc_zeroed(bytes_for(t, records ? records : 1));
     if (!block) return false;
     t->data = static_cast<uint8_t *>(block);
-    t->dataHandle = plat::block_handle(block);
+    t->dataHandle = platform::block_handle(block);
     t->reservedRecords = records ? records : 1;
     return true;
 }
 
 void release_block(TableInfo *t) {
-    plat::block_free(t->data);
+    platform::block_free(t->data);
     t->data = nullptr;
     t->dataHandle = nullptr;
     t->reservedRecords = 0;
@@ -134,7 +134,7 @@ bool fit_storage(TableInfo *t, uint16_t record_size, uint32_t records) {
     if (new_block) {
         release_block(t);
         t->data = static_cast<uint8_t *>(block);
-        t->dataHandle = plat::block_handle(block);
+        t->dataHandle = platform::block_handle(block);
         t->reservedRecords = records ? records : 1;
     }
     return true;
@@ -398,7 +398,7 @@ int32_t ResizeTable(int32_t client, const char *table) {
     void *block = qrt::resize_zeroed(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
     if (block) {
         t->data = static_cast<uint8_t *>(block);
-        t->dataHandle = plat::block_handle(block);
+        t->dataHandle = platform::block_handle(block);
         t->reservedRecords = records;
         t->capacity = static_cast<uint16_t>(records);
     }

@@ -1,5 +1,6 @@
 // Profile (settings) files: what a write leaves must read as before.
 #include "test_support.h"
+#include "temp_tree.h"
 #include "platform/platform.h"
 
 #include <string>
@@ -8,15 +9,11 @@ namespace {
 
 class Profile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = qrt_test::make_temp_dir();
-        path = dir + "/tarvik.ini";
-    }
-    void TearDown() override { qrt_test::remove_tree(dir); }
     std::string read(const char *key) const {
-        return plat::profile_read(path.c_str(), "QRT32", key, "", 127);
+        return platform::profile_read(path.c_str(), "QRT32", key, "", 127);
     }
-    std::string dir, path;
+    test_tree::TempTree tree;
+    std::string path = tree.root_text() + "/tarvik.ini";
 };
 
 // A line with a NUL byte in it is one line of bytes: "[QRT32]" NUL "x" opens
@@ -29,7 +26,7 @@ TEST_F(Profile, LinesWithNulBytesMeanTheSameAfterAWrite) {
     qrt_test::write_file(path, text);
     EXPECT_EQ(read("MaxRecords"), "5000");
     EXPECT_EQ(read("Growth"), "100");
-    ASSERT_TRUE(plat::profile_write(path.c_str(), "QRT32", "Growth", "100"));
+    ASSERT_TRUE(platform::profile_write(path.c_str(), "QRT32", "Growth", "100"));
     EXPECT_EQ(read("MaxRecords"), "5000");
     EXPECT_EQ(read("Growth"), "100");
     EXPECT_EQ(qrt_test::read_file(path), text);  // nothing else changed

@@ -9,9 +9,10 @@
 # library: exactly those ordinals, and nothing by name.
 set -euo pipefail
 export LC_ALL=C
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/objdump-tables.sh"
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 DLL HEADER [OBJDUMP]" >&2
+  echo "usage: $0 DLL HEADER [OBJDUMP [IMPORTED-DLL ORDINAL...]]" >&2
   exit 2
 fi
 dll=$1
@@ -28,14 +29,8 @@ command -v "$objdump" >/dev/null 2>&1 || { echo "check-exports: $objdump not fou
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Exported names: the entries of the "[Ordinal/Name Pointer] Table" section
-# ("\t[   0] Name", or "\t[   0] +base[   1]  0000 Name" in other versions).
-"$objdump" -p "$dll" >"$tmp/objdump.txt"
-awk '
-  /^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
-  on && /^[[:space:]]*$/ { on = 0 }
-  on && /^[[:space:]]*\[[[:space:]]*[0-9]+\]/ { print $NF }
-' "$tmp/objdump.txt" | sort -u >"$tmp/exports"
+# Exported names, whatever their ordinals.
+export_table "$objdump" "$dll" | awk '{ print $2 }' | sort -u >"$tmp/exports"
 
 # Declared functions: at file level (outside braces, the extern "C" block
 # aside), a statement that is not a typedef and whose first "(" follows an
@@ -94,17 +89,19 @@ if [ -n "$extra" ]; then
 fi
 [ "$status" -eq 0 ] && echo "check-exports: OK, the exports match the header"
 
-# Imports from one library: in objdump's import tables, the lines after
-# "DLL Name: <dll>" up to the next blank line; an entry imported by ordinal
-# reads "<hint/ordinal> <none>", one imported by name "<hint> <name>".
+# Imports from one library: an entry bound by number reads "8000000n <none>"
+# (n the ordinal in hexadecimal), one bound by name "<hint> <name>".
 if [ -n "$imported" ]; then
-  awk -v want="$imported" '
-    /DLL Name:/ { on = (tolower($NF) == tolower(want)); next }
-    on && /^[[:space:]]*$/ { on = 0 }
-    on && /^[[:space:]]*[0-9a-fA-F]+[[:space:]]+[0-9]+[[:space:]]+/ {
-      if ($3 == "<none>") print "ordinal " $2; else print "name " $3
+  import_table "$objdump" "$dll" "$imported" | awk '
+    function hex(text,   i, value) {
+      value = 0
+      for (i = 1; i <= length(text); i++)
+        value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+      return value
     }
-  ' "$tmp/objdump.txt" | sort -u >"$tmp/imports"
+    $2 == "<none>" { print "ordinal " hex(substr($1, 2)); next }
+    { print "name " $2 }
+  ' | sort -u >"$tmp/imports"
   printf 'ordinal %s\n' "${wanted_ordinals[@]}" | sort -u >"$tmp/wanted-imports"
   if cmp -s "$tmp/imports" "$tmp/wanted-imports"; then
     echo "check-exports: OK, $(basename "$dll") imports from $imported exactly: ${wanted_ordinals[*]}"

@@ -1,0 +1,19 @@
+// Hooks for the tests: make file writes fail on purpose and watch writes and
+// beeps.  Only tests include this header; production code never sets them.
+#ifndef PLATFORM_TEST_SEAMS_H
+#define PLATFORM_TEST_SEAMS_H
+
+#include <cstdint>
+
+namespace platform {
+
+// Makes the k-th file_write from now on (1-based) fail; 0 turns it off.
+void fail_write_after(int k);
+// Calls observer with the byte count of every file_write; null turns it off.
+void observe_writes(void (*observer)(uint32_t count));
+// Calls observer on every beep (the beep still sounds); null turns it off.
+void observe_beeps(void (*observer)());
+
+}  // namespace platform
+
+#endif
