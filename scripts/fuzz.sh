@@ -2,9 +2,9 @@
 # Fuzzes the engine's file readers for a bounded time (default 60 s):
 #   scripts/fuzz.sh [seconds] [tablefile|container]
 # tablefile (the default) fuzzes the table-file readers, container the
-# container and base-container readers.  Every crashing input is moved into
-# the target's regression corpus qrt32/tests/corpus/<target>/, which the unit
-# tests load on every run.
+# container and base-container readers.  Every crashing input is minimised
+# into the target's regression corpus qrt32/tests/corpus/<target>/, which the
+# unit tests load on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -30,7 +30,13 @@ status=0
 found=0
 for crash in "$artifacts"/crash-* "$artifacts"/leak-* "$artifacts"/timeout-*; do
   [ -e "$crash" ] || continue
-  mv "$crash" "$corpus/$(basename "$crash")"  # moved: the next run does not count it again
+  # The smallest input that still crashes (the original when none is smaller);
+  # the artifact is removed, so the next run does not count it again.
+  kept="$corpus/$(basename "$crash")"
+  "$build/qrt32/fuzz/fuzz_$target" -minimize_crash=1 -max_total_time=60 \
+    -exact_artifact_path="$kept" "$crash" >/dev/null 2>&1 || true
+  [ -s "$kept" ] || cp "$crash" "$kept"
+  rm -f "$crash"
   found=$((found + 1))
 done
 echo "fuzz: ${seconds}s, ${found} new regression file(s) in $corpus"
