@@ -187,6 +187,9 @@ std::string windows_form(const std::string &path);
 // An error box owned by the window that has the keyboard focus (Windows); on
 // systems without windows the text goes to the standard error stream.
 void error_box(const char *text);
+// A box without owner, with an OK button (on systems without windows the
+// caption and the text go to the standard error stream).
+void message_box(const char *text, const char *caption);
 
 // ---- Profile (INI) files ----------------------------------------------------------
 // Sections "[name]" holding lines "key=value"; section and key names match
@@ -212,6 +215,9 @@ uint32_t process_id();
 void fail_write_after(int k);
 // Calls observer with the byte count of every file_write; null turns it off.
 void observe_writes(void (*observer)(uint32_t count));
+// Hands every message_box to observer instead of showing it; null shows
+// them again.
+void intercept_message_boxes(void (*observer)(const char *text, const char *caption));
 // Calls observer on every beep (the beep still sounds); null turns it off.
 void observe_beeps(void (*observer)());
 

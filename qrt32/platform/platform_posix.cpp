@@ -239,6 +239,19 @@ bool free_bytes(const char *directory, uint64_t *bytes) {
 
 void error_box(const char *text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
 
+namespace {
+void (*message_box_observer)(const char *, const char *) = nullptr;
+}
+
+void message_box(const char *text, const char *caption) {
+    if (message_box_observer) return message_box_observer(text ? text : "", caption ? caption : "");
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+}
+
+void intercept_message_boxes(void (*observer)(const char *, const char *)) {
+    message_box_observer = observer;
+}
+
 bool file_dos_time(int32_t file, uint16_t *dos_time) {
     struct stat st;
     if (fstat(file, &st) != 0) return false;

@@ -174,6 +174,19 @@ void error_box(const char *text) {
     MessageBoxA(GetFocus(), text ? text : "", nullptr, MB_OK | MB_ICONERROR);
 }
 
+namespace {
+void (*message_box_observer)(const char *, const char *) = nullptr;
+}
+
+void message_box(const char *text, const char *caption) {
+    if (message_box_observer) return message_box_observer(text ? text : "", caption ? caption : "");
+    MessageBoxA(nullptr, text ? text : "", caption ? caption : "", MB_OK);
+}
+
+void intercept_message_boxes(void (*observer)(const char *, const char *)) {
+    message_box_observer = observer;
+}
+
 bool file_dos_time(int32_t file, uint16_t *dos_time) {
     FILETIME written;
     WORD date = 0, time = 0;

@@ -70,6 +70,12 @@ void destroy_table(TableInfo *table);  // releases storage and the descriptor
 // Replaces the data block by a zeroed one of `records` records (at least one).
 bool replace_block(TableInfo *table, uint32_t records);
 
+// ---- Table files (tablefile.cpp) ------------------------------------------------------
+// Creates a temporary file of our own beside `target` (its name + ".~NN", so
+// temp holds strlen(target) + 8 bytes); answers the open file or the negated
+// open error, and the name in `temp`.
+int32_t create_temporary(const char *target, char *temp, size_t temp_size);
+
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
 TbClient *client_list();
 void unlink_client(TbClient *client);

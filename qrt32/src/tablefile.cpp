@@ -272,8 +272,10 @@ bool write_records(TableInfo *t, int32_t file, uint32_t count) {
     return used == 0 || write_exactly(file, chunk.get(), used);
 }
 
-// Creates a temporary file of our own beside `target`; answers the open file
-// or the negated open error, and the name in `temp`.
+}  // namespace
+
+namespace qrt {
+
 int32_t create_temporary(const char *target, char *temp, size_t temp_size) {
     int32_t last = -80;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -284,6 +286,12 @@ int32_t create_temporary(const char *target, char *temp, size_t temp_size) {
     }
     return last;
 }
+
+}  // namespace qrt
+
+namespace {
+
+using qrt::create_temporary;
 
 // The directory part of a path (with its drive), for the free-space query.
 void directory_of(const char *path, char *out, size_t out_size) {
