@@ -342,6 +342,11 @@ int32_t TbSetRecBuffValue(const TableInfo *table, int32_t field, void *record, c
 int32_t TbSetSortFlags(TableInfo *table, int32_t order, int32_t keys);
 int32_t SetSortFlags(int32_t client, const char *table, int32_t order, int32_t keys);
 
+/* ==== Bases in container files (TEMPORARY) ================================= */
+
+int32_t OpenMBase(int32_t client, const char *path, int32_t mode);
+int32_t SaveMBase(int32_t client, char *path);
+
 /* ==== Record walks, text records and selection ============================= */
 
 /* Walks a run of records with equal keys.  *position is the record last

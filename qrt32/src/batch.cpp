@@ -60,6 +60,63 @@ int32_t run_table_batch(int32_t client, const char *path, const char *caller,
     return opened ? result : -1;
 }
 
+using TableStep = int32_t (*)(int32_t client, const char *text_file, TableInfo *t);
+
+int32_t import_step(int32_t, const char *text_file, TableInfo *t) {
+    return ImportASCII2Table(text_file, t, kBatchSeparator, 1);
+}
+
+int32_t delete_step(int32_t client, const char *text_file, TableInfo *t) {
+    return DeleteASCIIInTable(client, text_file, t, kBatchSeparator, 1);
+}
+
+bool is_base_line(const char *line) { return std::strncmp(line, "BASE", 4) == 0; }
+
+// The base a batch works on: opened from its container, saved back when the
+// batch moves on to the next base or ends.
+class CurrentBase {
+public:
+    explicit CurrentBase(int32_t client) : client_(client) {}
+    void open(const char *path) {
+        save();
+        // SaveMBase completes the path in place: room for ".MBF".
+        path_.assign(path);
+        path_.append(8, '\0');
+        opened_ = OpenMBase(client_, path, 4) == 0;
+    }
+    void save() {
+        if (opened_) SaveMBase(client_, &path_[0]);
+        opened_ = false;
+    }
+    bool is_open() const { return opened_; }
+
+private:
+    int32_t client_;
+    std::string path_;
+    bool opened_ = false;
+};
+
+int32_t run_base_batch(int32_t client, const char *path, const char *caller, TableStep step) {
+    if (!path) return -1;
+    int32_t result = TB_OK;
+    CurrentBase base(client);
+    bool opened = for_each_line(path, caller, [&](const char *line) {
+        char first[qrt::kLineBuffer], second[qrt::kLineBuffer];
+        if (is_base_line(line)) {
+            qrt::path_token(line, kBatchSeparator, 2, second);
+            base.open(second);
+            return;
+        }
+        if (!base.is_open() || !has_two_tokens(line)) return;
+        qrt::path_token(line, kBatchSeparator, 1, first);
+        GetToken(line, kBatchSeparator, 2, second, 1);
+        TableInfo *t = GetTableInfo(client, second);
+        if (t) result = step(client, first, t);
+    });
+    base.save();
+    return opened ? result : -1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -70,6 +127,14 @@ int32_t BatchImport(int32_t client, const char *path) {
 
 int32_t BatchDelete(int32_t client, const char *path) {
     return run_table_batch(client, path, "BatchDelete", DeleteASCIIInQRTFile);
+}
+
+int32_t BatchBaseImport(int32_t client, const char *path) {
+    return run_base_batch(client, path, "BatchBaseImport", import_step);
+}
+
+int32_t BatchBaseDelete(int32_t client, const char *path) {
+    return run_base_batch(client, path, "BatchBaseDelete", delete_step);
 }
 
 }  // extern "C"
