@@ -423,8 +423,9 @@ int32_t CountToken(const char *text, int32_t separator);
 /* Token n (from 1) of text, after the spaces that begin it, with the bytes
  * that mode keeps, into out (which must hold the token).  Answers 0. */
 int32_t GetToken(const char *text, int32_t separator, int32_t n, char *out, int32_t mode);
-/* Token f of line into field f of the record image, for every field.
- * Answers the result of the last field conversion. */
+/* Token f of line into field f of the record image, for every field; the
+ * line end (CR, LF) is never part of the last field.  Answers the result of
+ * the last field conversion. */
 int32_t ConvertASCII2QRTRecord(TableInfo *table, const char *line, void *record,
                                int32_t separator, int32_t mode);
 /* The number of a record agreeing with the image on the table's key fields,

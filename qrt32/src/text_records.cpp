@@ -12,17 +12,24 @@ namespace {
 
 char separator_of(int32_t separator) { return static_cast<char>(separator & 0xFF); }
 
+// The line end is framing, not data: it is left out of the last field in
+// every token mode (mode 0 would otherwise keep it).
 int32_t convert(TableInfo *t, const char *line, uint8_t *record, char separator, int32_t mode) {
-    // A token is never longer than its line.
-    char small[qrt::kLineBuffer];
-    std::string large;
-    char *token = small;
     size_t length = std::strlen(line);
-    if (length >= sizeof small) {
-        large.assign(length + 1, '\0');
-        token = &large[0];
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+    // A token is never longer than its line.
+    char small_line[qrt::kLineBuffer], small_token[qrt::kLineBuffer];
+    std::string large_line, large_token;
+    char *text = small_line, *token = small_token;
+    if (length >= sizeof small_line) {
+        large_line.assign(length + 1, '\0');
+        large_token.assign(length + 1, '\0');
+        text = &large_line[0];
+        token = &large_token[0];
     }
-    qrt::TokenCursor tokens(line, separator);
+    std::memcpy(text, line, length);
+    text[length] = '\0';
+    qrt::TokenCursor tokens(text, separator);
     int32_t result = TB_OK;
     for (uint16_t f = 1; f <= t->fieldCount; ++f) {
         tokens.next(token, mode);
