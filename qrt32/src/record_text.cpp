@@ -3,6 +3,8 @@
 
 #include "engine.h"
 #include "fields.h"
+#include "types.h"
+#include "value_text.h"
 
 #include <cstring>
 
@@ -32,27 +34,29 @@ bool append_to_buffer(char *text, size_t room, const std::string &line) {
 
 namespace qrt {
 
+// The text of each field as TbGetValue gives it, read straight from the
+// stored record (no copy of each value on the way).
 int32_t append_record_text(TableInfo *t, uint16_t recno, char separator, std::string &line) {
-    int32_t result = TB_OK;
+    const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
+    if (!record || recno == 0) return t->fieldCount ? TB_ERR_RECNO : TB_OK;
     // Numbers need up to 30 characters whatever their size; text needs its size.
     char small[32];
     std::string large;
     for (uint16_t f = 1; f <= t->fieldCount; ++f) {
         uint16_t size = field_size(t, f);
-        uint16_t width = size <= 10 ? 30 : size;
+        size_t width = size <= 10 ? 30 : size;
         char *field_text = small;
-        if (width + 2u > sizeof small) {
-            large.assign(width + 2u, '\0');
+        if (width + 2 > sizeof small) {
+            large.assign(width + 2, '\0');
             field_text = &large[0];
-        } else {
-            std::memset(small, 0, sizeof small);
         }
-        int32_t converted = TbGetValue(t, f, recno, field_text, width);
-        if (converted != TB_OK) result = converted;
+        field_text[0] = '\0';
+        value_to_text(type_kind(field_type(t, f)), record + field_offset(t, f), size, field_text,
+                      width);
         line.append(field_text, strnlen(field_text, width));
         if (f < t->fieldCount) line.push_back(separator);
     }
-    return result;
+    return TB_OK;
 }
 
 }  // namespace qrt

@@ -10,8 +10,8 @@
 
 namespace qrt {
 
-// Appends the text of record recno to line; answers 0 or the last failing
-// TbGetValue result.
+// Appends the text of record recno to line; answers 0, or TB_ERR_RECNO
+// when there is no such record.
 int32_t append_record_text(TableInfo *t, uint16_t recno, char separator, std::string &line);
 
 }  // namespace qrt

@@ -129,3 +129,42 @@ TEST(LineReader, ALineOfExactlyTheBufferAtTheEndIsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text-line fuzzer's regression corpus: each input (after its two
+// option bytes) read back whole by ReadLn and imported without harm.
+TEST(TextLineCorpus, EveryInputReadsBackWholeAndImports) {
+    fs::path corpus = fs::path(QRT_SOURCE_DIR) / "tests" / "corpus" / "textline";
+    ASSERT_TRUE(fs::exists(corpus));
+    std::string dir = qrt_test::make_temp_dir();
+    std::string path = (fs::path(dir) / "in.txt").string();
+    for (const auto &entry : fs::directory_iterator(corpus)) {
+        std::string input = qrt_test::read_file(entry.path().string());
+        if (input.size() < 2) continue;
+        std::string text = input.substr(2);
+        qrt_test::write_file(path, text);
+        int32_t file = plat::file_open(path.c_str(), plat::OpenMode::Read);
+        ASSERT_GE(file, 0);
+        std::string all;
+        char line[qrt::kLineBuffer];
+        while (int32_t n = ReadLn(file, line)) all.append(line, static_cast<size_t>(n));
+        plat::file_close(file);
+        EXPECT_EQ(all, text) << entry.path();
+
+        TbName names[3] = {}, types[3] = {};
+        std::strcpy(names[0], "K");
+        std::strcpy(names[1], "S");
+        std::strcpy(types[0], "LONG");
+        std::strcpy(types[1], "CSTRING12");
+        DefineTable(30, "LINES", nullptr, TB_STATIC_MEM, 2, names, types, 1, TB_SORT_NONE, 1);
+        OpenTable(30, "LINES", TB_OPEN_NEW);
+        int32_t result = ImportASCII2Table(path.c_str(), GetTableInfo(30, "LINES"),
+                                           static_cast<unsigned char>(input[1]) & 0x7F, 0);
+        EXPECT_NE(result, -1) << entry.path();
+        AllClientDone();
+    }
+    qrt_test::remove_tree(dir);
+}
+
+}  // namespace
