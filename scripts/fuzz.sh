@@ -20,7 +20,7 @@ mkdir -p "$work" "$corpus"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVIK_SANITIZE=ON -DTARVIK_FUZZ=ON -DTARVIK_ENGINE_ONLY=ON >/dev/null
-ninja -C "$build" "fuzz_$target"
+ninja -j "${JOBS:-5}" -C "$build" "fuzz_$target"
 
 status=0
 "$build/qrt32/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" \
