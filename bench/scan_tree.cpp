@@ -4,7 +4,7 @@
 // CRCs on request), or with --read-only only reads every file's bytes once
 // through the same walk: the baseline a CRC scan is measured against.
 #include "core/scan.h"
-#include "walk.h"
+#include "walk/walk.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,12 +16,12 @@ namespace {
 uint64_t read_everything(const std::vector<std::string> &dirs) {
     static uint8_t buffer[1 << 16];
     uint64_t bytes = 0;
-    sizewalk::WalkOptions options;
+    walk::WalkOptions options;
     options.recurse = true;
     for (const std::string &dir : dirs)
-        sizewalk::WalkDirectory(dir, options, sizewalk::kTopDepth,
-                                [&](const std::string &path, const plat::DirEntry &, const plat::PathStatus &) {
-                                    plat::QuietReader reader(path.c_str());
+        walk::WalkDirectory(dir, options, walk::kTopDepth,
+                                [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &) {
+                                    platform::QuietReader reader(path.c_str());
                                     for (int32_t got; (got = reader.read(buffer, sizeof buffer)) > 0;) bytes += static_cast<uint64_t>(got);
                                 });
     return bytes;

@@ -4,19 +4,21 @@
 
 #include "dialog_look.h"
 #include "module_state.h"
-#include "painted_bitmap.h"
+#include "ui/painted_bitmap.h"
 #include "tarvik32_resource.h"
+#include "tarvik_version.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr const char *kNotice = "Folvane - compares master and slave directories";
+// The notice line names the release, so a user can tell which one runs.
+constexpr const char *kNotice = "Folvane " TARVIK_VERSION " - compares master and slave directories";
 constexpr const char *kDeveloper = "The Folvane team";
 constexpr const char *kEngineLine = "QRT32 used for high speed Application data managment.";
 
 // The picture, from the box's initialisation to its destruction.
-PaintedBitmap picture;
+ui::PaintedBitmap picture;
 
 INT_PTR CALLBACK about_box_proc(HWND box, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {

@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
-#include "common_look.h"
+#include "ui/common_look.h"
 
 namespace tarvik {
+
+using ui::center_and_show;
+using ui::common_colours;
+using ui::set_class_icon;
 
 // Sets the icon of the dialog's window class to the library's icon 108.
 void set_class_icon(HWND dialog);

@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
-#include "directory_chooser.h"
+#include "ui/directory_chooser.h"
 
 namespace tarvik {
+
+using ui::ChooserLogo;
+using ui::kDirectoryBufferSize;
+using ui::SelectDirectory;
 
 // buffer (kDirectoryBufferSize bytes) holds the initial file name ("*") on
 // entry and the chosen directory when the user confirms: answers 0 then, -1

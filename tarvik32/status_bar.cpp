@@ -16,7 +16,12 @@ struct Pane {
     int width;
 };
 
-// Left to right.
+// Left to right.  A pane's id is its number n, fixed by the message
+// WM_USER + 9 + n its senders use; its place on the bar is layout only.  So
+// the bar reads 1, 5, 4, 3, 2: the wide message pane 1 ("Comparing", "Loading
+// Files") at the left, the two small spare panes 5 and 4 (nothing sets them),
+// the scan pane 3 ("Master ", "Sorting table..") and the count pane 2 at the
+// right end.
 const Pane kPanes[kPaneCount] = {
     {1, 4, 150}, {5, 162, 24}, {4, 194, 24}, {3, 226, 156}, {2, 390, 92},
 };

@@ -10,10 +10,10 @@ chart of sizes, and on the logo the word SIZE."""
 import os
 import sys
 
-# The file formats are shared with the comparer's images (pelun32/ui).  The
+# The file formats are shared with the comparer's images (ui/).  The
 # script runs in the build: it leaves no compiled module in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui"))
 from image_files import bmp_bytes, ico_bytes  # noqa: E402
 
 GREY = (192, 192, 192)        # the stock light grey brush behind the logo

@@ -6,27 +6,27 @@
 
 namespace {
 
-HINSTANCE module_instance = nullptr;
+HINSTANCE this_module = nullptr;
 
-void AnnounceUsageChange() {
+void announce_usage_change() {
     UINT message = RegisterWindowMessageA("MsgModUsgCntChange");
     if (message) PostMessageA(HWND_BROADCAST, message, 0, 0);
 }
 
 }  // namespace
 
-HINSTANCE ModuleInstance() { return module_instance; }
+HINSTANCE module_instance() { return this_module; }
 
-extern "C" HINSTANCE WINAPI GetInstDllInstance(void) { return module_instance; }
+extern "C" HINSTANCE WINAPI GetInstDllInstance(void) { return this_module; }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
-        module_instance = instance;
-        AnnounceUsageChange();
+        this_module = instance;
+        announce_usage_change();
         break;
     case DLL_PROCESS_DETACH:
-        AnnounceUsageChange();
+        announce_usage_change();
         break;
     default:
         break;  // thread attach and detach: nothing to do

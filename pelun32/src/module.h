@@ -4,6 +4,6 @@
 
 #include <windows.h>
 
-HINSTANCE ModuleInstance();
+HINSTANCE module_instance();
 
 #endif

@@ -6,11 +6,11 @@
 #include "module.h"
 #include "resource.h"
 
-#include "common_look.h"
-#include "directory_chooser.h"
+#include "ui/common_look.h"
+#include "ui/directory_chooser.h"
 
-#include "size_total.h"
-#include "walk.h"
+#include "walk/size_total.h"
+#include "walk/walk.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +19,7 @@ namespace {
 
 // The whole text of a control, however long: a directory cut short would
 // be another directory.
-std::string ControlText(HWND dialog, int id) {
+std::string control_text(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
     int length = GetWindowTextLengthA(control);
     if (length <= 0) return std::string();
@@ -28,74 +28,74 @@ std::string ControlText(HWND dialog, int id) {
     return std::string(text.data());
 }
 
-bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+bool is_checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 // Appends one entry to the list and both totals, and repaints at once so that
 // the list and totals grow visibly while the walk runs.
-void AddScanEntry(HWND dialog, const std::string &path, const plat::DirEntry &listed) {
+void AddScanEntry(HWND dialog, const std::string &path, const platform::DirEntry &listed) {
     UINT count = GetDlgItemInt(dialog, IDC_FILE_COUNT, nullptr, FALSE);
     char total_text[25] = "";  // at most 24 characters are read back
     GetDlgItemTextA(dialog, IDC_TOTAL_SIZE, total_text, sizeof total_text);
-    int64_t total = sizewalk::ParseTotal(total_text);
+    int64_t total = walk::parse_total(total_text);
 
     SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    total = sizewalk::AddToTotal(total, listed.size);
-    SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, sizewalk::FormatTotal(total).c_str());
+    total = walk::add_to_total(total, listed.size);
+    SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, walk::format_total(total).c_str());
     SetDlgItemInt(dialog, IDC_FILE_COUNT, count + 1, FALSE);
     RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 // Walks the directory of the edit with the three check boxes' choices,
 // adding what it lists to the present list and totals.
-void ScanIntoList(HWND dialog) {
-    sizewalk::WalkOptions options;
-    options.recurse = IsChecked(dialog, IDC_RECURSE);
-    options.add_files = IsChecked(dialog, IDC_ADD_FILES);
-    options.add_directories = IsChecked(dialog, IDC_ADD_DIRECTORIES);
-    sizewalk::WalkDirectory(ControlText(dialog, IDC_SCAN_DIRECTORY), options, sizewalk::kTopDepth,
-                            [dialog](const std::string &path, const plat::DirEntry &listed,
-                                     const plat::PathStatus &) { AddScanEntry(dialog, path, listed); });
+void scan_into_list(HWND dialog) {
+    walk::WalkOptions options;
+    options.recurse = is_checked(dialog, IDC_RECURSE);
+    options.add_files = is_checked(dialog, IDC_ADD_FILES);
+    options.add_directories = is_checked(dialog, IDC_ADD_DIRECTORIES);
+    walk::WalkDirectory(control_text(dialog, IDC_SCAN_DIRECTORY), options, walk::kTopDepth,
+                            [dialog](const std::string &path, const platform::DirEntry &listed,
+                                     const platform::PathStatus &) { AddScanEntry(dialog, path, listed); });
 }
 
-void ClearListAndTotals(HWND dialog) {
+void clear_list_and_totals(HWND dialog) {
     SetDlgItemInt(dialog, IDC_FILE_COUNT, 0, FALSE);
     SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, "0");
     SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_RESETCONTENT, 0, 0);
 }
 
-void Browse(HWND dialog) {
-    char directory[tarvik::kDirectoryBufferSize] = "*";
-    const tarvik::ChooserLogo logo{ModuleInstance(), IDB_CHOOSER_LOGO};
-    if (tarvik::SelectDirectory(dialog, directory, logo) == 0)
+void browse(HWND dialog) {
+    char directory[ui::kDirectoryBufferSize] = "*";
+    const ui::ChooserLogo logo{module_instance(), IDB_CHOOSER_LOGO};
+    if (ui::SelectDirectory(dialog, directory, logo) == 0)
         SetDlgItemTextA(dialog, IDC_SCAN_DIRECTORY, directory);
 }
 
-void OnCommand(HWND dialog, int id) {
+void on_command(HWND dialog, int id) {
     switch (id) {
     case IDC_EXIT:
     case IDM_EXIT:
         SendMessageA(dialog, WM_CLOSE, 0, 0);
         break;
     case IDC_BROWSE:
-        Browse(dialog);
+        browse(dialog);
         break;
     case IDC_NEW_LIST:
         SetDlgItemTextA(dialog, IDC_SIZE_UNIT, "bytes");
-        ClearListAndTotals(dialog);
-        ScanIntoList(dialog);
+        clear_list_and_totals(dialog);
+        scan_into_list(dialog);
         break;
     case IDC_APPEND_TO_LIST:
         SetDlgItemTextA(dialog, IDC_SIZE_UNIT, "bytes");
-        ScanIntoList(dialog);
+        scan_into_list(dialog);
         break;
     default:
         break;
     }
 }
 
-void OnInitDialog(HWND dialog) {
-    tarvik::center_and_show(dialog);
-    tarvik::set_class_icon(dialog, ModuleInstance(), "IDI_INIT");
+void on_init_dialog(HWND dialog) {
+    ui::center_and_show(dialog);
+    ui::set_class_icon(dialog, module_instance(), "IDI_INIT");
     CheckDlgButton(dialog, IDC_ADD_FILES, BST_CHECKED);
 }
 
@@ -104,13 +104,13 @@ void OnInitDialog(HWND dialog) {
 extern "C" INT_PTR CALLBACK PackList_DlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        OnInitDialog(dialog);
+        on_init_dialog(dialog);
         return TRUE;
     case WM_COMMAND:
         // No C++ exception (an allocation failing in a walk) may unwind
         // through the system's dialog code: the command is then given up.
         try {
-            OnCommand(dialog, LOWORD(wparam));
+            on_command(dialog, LOWORD(wparam));
         } catch (...) {
         }
         return FALSE;
@@ -121,16 +121,16 @@ extern "C" INT_PTR CALLBACK PackList_DlgProc(HWND dialog, UINT message, WPARAM w
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORDLG:
-        return tarvik::common_colours(message, wparam);
+        return ui::common_colours(message, wparam);
     default:
         return FALSE;
     }
 }
 
 extern "C" INT_PTR WINAPI PackList_DlgBox(void) {
-    return DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_SIZE_SCANNER), nullptr, PackList_DlgProc, 0);
+    return DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(IDD_SIZE_SCANNER), nullptr, PackList_DlgProc, 0);
 }
 
 extern "C" INT_PTR WINAPI ScanSize_DlgBox(HWND owner) {
-    return DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_SIZE_SCANNER), owner, PackList_DlgProc, 0);
+    return DialogBoxParamA(module_instance(), MAKEINTRESOURCEA(IDD_SIZE_SCANNER), owner, PackList_DlgProc, 0);
 }

@@ -5,6 +5,7 @@
 # these ordinals (callers bind ScanSize_DlgBox by ordinal 4).
 set -euo pipefail
 export LC_ALL=C
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/objdump-tables.sh"
 
 dll=$1
 objdump=$2
@@ -13,15 +14,7 @@ expected='1 PackList_DlgBox
 3 GetInstDllInstance
 4 ScanSize_DlgBox'
 
-# "Ordinal Base N", then in the name table "[   i] Name": ordinal = i + N.
-actual=$("$objdump" -p "$dll" | awk '
-  /Ordinal Base/ { base = $NF }
-  /^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
-  on && /^[[:space:]]*$/ { on = 0 }
-  on && match($0, /\[[[:space:]]*[0-9]+\]/) {
-    index_text = substr($0, RSTART + 1, RLENGTH - 2)
-    print index_text + base, $NF
-  }' | sort -n)
+actual=$(export_table "$objdump" "$dll")
 
 if [ "$actual" != "$expected" ]; then
   echo "check-ordinals: $dll exports"

@@ -68,7 +68,7 @@ void read_back_with_readln(const uint8_t *data, size_t size) {
     if (!out) return;
     std::fwrite(data, 1, size, out);
     std::fclose(out);
-    int32_t file = plat::file_open(scratch_path().c_str(), plat::OpenMode::Read);
+    int32_t file = platform::file_open(scratch_path().c_str(), platform::OpenMode::Read);
     if (file < 0) return;
     std::string all;
     char line[qrt::kLineBuffer + 1];
@@ -77,7 +77,7 @@ void read_back_with_readln(const uint8_t *data, size_t size) {
         check(line[n] == '\0');
         all.append(line, static_cast<size_t>(n));
     }
-    plat::file_close(file);
+    platform::file_close(file);
     check(all == std::string(reinterpret_cast<const char *>(data), size));
 }
 

@@ -7,18 +7,18 @@ namespace qrt {
 
 // Function-local statics: built on first use, whatever order the loader
 // runs initialisers in.
-plat::Lock &client_list_lock() {
-    static plat::Lock lock;
+platform::Lock &client_list_lock() {
+    static platform::Lock lock;
     return lock;
 }
 
-plat::Lock &guarded_copy_lock() {
-    static plat::Lock lock;
+platform::Lock &guarded_copy_lock() {
+    static platform::Lock lock;
     return lock;
 }
 
-plat::Lock &pointer_lock() {
-    static plat::Lock lock;
+platform::Lock &pointer_lock() {
+    static platform::Lock lock;
     return lock;
 }
 

@@ -23,10 +23,10 @@ bool has_two_tokens(const char *line) { return CountToken(line, kBatchSeparator)
 // nor a comment; a line too long for a line buffer is left out whole.
 template <typename Handler>
 bool for_each_line(const char *path, const char *caller, Handler handle) {
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) {
         std::string text = std::string(caller) + " Unable to Open file !! ";
-        plat::message_box(text.c_str(), path);
+        platform::message_box(text.c_str(), path);
         return false;
     }
     qrt::LineReader reader(file);
@@ -40,7 +40,7 @@ bool for_each_line(const char *path, const char *caller, Handler handle) {
         }
         if (is_record_line(line, length)) handle(line);
     }
-    plat::file_close(file);
+    platform::file_close(file);
     return true;
 }
 

@@ -12,7 +12,7 @@ TbClient *newest_client = nullptr;  // the client list, newest first
 constexpr size_t kIdTable = 21;   // SysTab field 1: idTable BUFFBYTE21
 constexpr size_t kPTable = 21;    // offset of field 2: PTable LONGINT
 
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+using qrt::low16;
 
 void make_slots(TbName *slots, const char *const *names, int count) {
     for (int i = 0; i < count; ++i) qrt::name_to_slot(names[i], slots[i], true);
@@ -66,7 +66,7 @@ namespace qrt {
 TbClient *client_list() { return newest_client; }
 
 void unlink_client(TbClient *client) {
-    plat::Hold hold(client_list_lock());
+    platform::Hold hold(client_list_lock());
     for (TbClient **link = &newest_client; *link; link = &(*link)->next) {
         if (*link == client) {
             *link = client->next;
@@ -94,7 +94,7 @@ extern "C" {
 // ---- Clients ------------------------------------------------------------------------
 
 TbClient *GetTbClient(int32_t client, int32_t create) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     uint16_t number = low16(client);
     TbClient *found = find_client(number);
     if (found || !create) return found;
@@ -204,7 +204,7 @@ intptr_t _DefineTable(int32_t client, const char *table, const char *file, int32
                       int32_t count, const TbName *names, const TbName *types,
                       int32_t capacity, int32_t sortOrder, int32_t keyCount) {
     // Definitions and catalogue changes of all threads go one at a time.
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 1);
     if (!c) return 0;
     if (TableInfo *existing = GetTable(c, table)) return reinterpret_cast<intptr_t>(existing);
@@ -266,7 +266,7 @@ int32_t OpenTable(int32_t client, const char *table, int32_t mode) {
 }
 
 int32_t TableDelete(int32_t client, const char *table) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 0);
     if (!c) return TB_ERR_NOT_FOUND;
     uint16_t recno = 0;
@@ -276,7 +276,7 @@ int32_t TableDelete(int32_t client, const char *table) {
 }
 
 int32_t CloseTable(int32_t client, const char *table) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TableInfo *t = GetTableInfo(client, table);
     if (t && t->openMode) {
         t->openMode = 0;
@@ -292,8 +292,8 @@ int32_t CreateTable(int32_t client, const char *table) {
     TableInfo *t = GetTableInfo(client, table);
     if (!t) return TB_ERR_NOT_FOUND;
     if (t->fileName) {
-        int32_t file = plat::file_open(t->fileName, plat::OpenMode::Create);
-        if (file >= 0) plat::file_close(file);
+        int32_t file = platform::file_open(t->fileName, platform::OpenMode::Create);
+        if (file >= 0) platform::file_close(file);
     }
     return TB_OK;
 }
@@ -330,7 +330,7 @@ int32_t GetTableGrowth(int32_t client, const char *table, uint16_t *growth) {
 // ---- Renaming --------------------------------------------------------------------------------
 
 int32_t RenameTable(int32_t client, const char *oldName, const char *newName) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 0);
     if (!c) return TB_ERR_NOT_FOUND;
     uint16_t recno = 0;

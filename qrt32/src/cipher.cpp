@@ -124,7 +124,7 @@ bool well_formed_cipher(const char *cipher) {
 // (process id mod 10) * 9 + (seconds mod 10): 0 to 90.
 uint32_t current_seed() {
     uint32_t seconds = static_cast<uint32_t>(std::time(nullptr) % 10);
-    return plat::process_id() % 10 * 9 + seconds;
+    return platform::process_id() % 10 * 9 + seconds;
 }
 
 }  // namespace

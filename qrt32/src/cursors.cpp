@@ -27,7 +27,7 @@ void close_client(TbClient *client) {
 extern "C" {
 
 int32_t TbGetCursor(int32_t ownerKey) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *newest = qrt::client_list();
     uint16_t number = static_cast<uint16_t>(newest ? newest->clientNumber + 1 : 1);
     TbClient *client = GetTbClient(number, 1);
@@ -49,14 +49,14 @@ int32_t CloseCursorTables(int32_t client, TableInfo *catalogue) {
 }
 
 int32_t CloseCursor(int32_t client) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 0);
     if (c) close_client(c);
     return TB_OK;
 }
 
 int32_t ClientDone(int32_t ownerKey) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     uint16_t key = static_cast<uint16_t>(ownerKey & 0xFFFF);
     for (TbClient *c = qrt::client_list(); c;) {
         TbClient *next = c->next;
@@ -67,7 +67,7 @@ int32_t ClientDone(int32_t ownerKey) {
 }
 
 int32_t AllClientDone(void) {
-    plat::Hold hold(qrt::client_list_lock());
+    platform::Hold hold(qrt::client_list_lock());
     for (TbClient *c = qrt::client_list(); c;) {
         TbClient *next = c->next;
         close_client(c);

@@ -9,10 +9,14 @@
 
 namespace qrt {
 
+// The low 16 bits that count in a 32-bit argument (record numbers, field
+// positions, counts and flags are 16-bit quantities passed as 32-bit values).
+inline uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
 // ---- Engine-wide state (attach.cpp) -------------------------------------------
-plat::Lock &client_list_lock();
-plat::Lock &guarded_copy_lock();
-plat::Lock &pointer_lock();
+platform::Lock &client_list_lock();
+platform::Lock &guarded_copy_lock();
+platform::Lock &pointer_lock();
 void engine_attach();
 void engine_detach();
 int32_t process_count();

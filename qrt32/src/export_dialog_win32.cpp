@@ -5,7 +5,7 @@
 #include "engine_instance_win32.h"
 #include "qrt32.h"
 
-#include "common_look.h"
+#include "ui/common_look.h"
 
 #include <windows.h>
 
@@ -24,7 +24,7 @@ qrt::BaseTextFunction function_of(HWND dialog) {
 }
 
 void on_init(HWND dialog, LPARAM function) {
-    tarvik::center_and_show(dialog);
+    ui::center_and_show(dialog);
     SetWindowTextA(dialog, function == 2 ? "Importing Base" : "Exporting Base");
     HWND combo = GetDlgItem(dialog, kSeparator);
     for (const char *choice : kChoices)
@@ -64,7 +64,7 @@ void on_ok(HWND dialog) {
     HINSTANCE instance = qrt::engine_instance();
     HWND working = CreateDialogA(instance, "EXPORTING", dialog, nullptr);
     if (working) {
-        tarvik::center_and_show(working);
+        ui::center_and_show(working);
         UpdateWindow(working);
     }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -83,7 +83,7 @@ void on_ok(HWND dialog) {
 }
 
 INT_PTR CALLBACK export_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (tarvik::is_colour_request(message)) return tarvik::common_colours(message, wparam);
+    if (ui::is_colour_request(message)) return ui::common_colours(message, wparam);
     switch (message) {
     case WM_INITDIALOG:
         on_init(dialog, lparam);

@@ -218,7 +218,7 @@ int32_t BufFieldByPos(const TableInfo *t, int32_t field, void *record, void *val
 int32_t BufField(const TableInfo *t, const char *name, void *record, void *value, char *type,
                  int32_t length, int32_t direction) {
     int32_t result = copy_by_name(t, name, record, value, type, length, direction);
-    if (result != TB_OK) plat::beep();
+    if (result != TB_OK) platform::beep();
     return result;
 }
 

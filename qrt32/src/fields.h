@@ -8,9 +8,6 @@
 
 namespace qrt {
 
-// The low 16 bits that count in a 32-bit argument.
-inline uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
-
 // True when position names a field of the table (1..field count).
 inline bool is_field(const TableInfo *t, uint16_t position) {
     return t && position >= 1 && position <= t->fieldCount;

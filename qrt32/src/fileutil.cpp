@@ -15,9 +15,9 @@ void copy_chunks(int32_t source, int32_t destination, uint64_t limit) {
     if (!buffer) return;
     while (limit > 0) {
         uint32_t chunk = limit < kCopyBuffer ? static_cast<uint32_t>(limit) : kCopyBuffer;
-        int32_t got = plat::file_read(source, buffer, chunk);
+        int32_t got = platform::file_read(source, buffer, chunk);
         if (got <= 0) break;
-        int32_t put = plat::file_write(destination, buffer, static_cast<uint32_t>(got));
+        int32_t put = platform::file_write(destination, buffer, static_cast<uint32_t>(got));
         if (put < got) break;
         limit -= static_cast<uint32_t>(got);
     }
@@ -35,13 +35,13 @@ void copy_string_part(char *out, const char *from, size_t length) {
 
 extern "C" {
 
-int32_t Exists(const char *path) { return plat::file_exists(path) ? 1 : 0; }
+int32_t Exists(const char *path) { return platform::file_exists(path) ? 1 : 0; }
 
 int32_t _Exists(const char *path) { return Exists(path); }
 
 int32_t _fsize(int32_t file) {
-    int64_t size = plat::file_seek(file, 0, plat::Seek::End);
-    plat::file_seek(file, 0, plat::Seek::Begin);
+    int64_t size = platform::file_seek(file, 0, platform::Seek::End);
+    platform::file_seek(file, 0, platform::Seek::Begin);
     return size < 0 ? -1 : static_cast<int32_t>(size);
 }
 
@@ -65,62 +65,62 @@ int32_t QRTFileSplit(const char *path, char *dir, char *name, char *ext) {
 }
 
 int32_t QRTGetCurDir(char *buffer, int32_t, int32_t size) {
-    return static_cast<int32_t>(plat::current_directory(buffer, static_cast<uint16_t>(size)));
+    return static_cast<int32_t>(platform::current_directory(buffer, static_cast<uint16_t>(size)));
 }
 
 int32_t QRTBlockRead(int32_t file, void *buffer, int32_t count, int32_t *read) {
-    int32_t got = plat::file_read(file, buffer, static_cast<uint16_t>(count));
+    int32_t got = platform::file_read(file, buffer, static_cast<uint16_t>(count));
     if (read) *read = got;
     return got;
 }
 
 int32_t QRTBlockWrite(int32_t file, const void *buffer, int32_t count) {
-    return plat::file_write(file, buffer, static_cast<uint16_t>(count));
+    return platform::file_write(file, buffer, static_cast<uint16_t>(count));
 }
 
 int32_t QRTGetFTime(int32_t file, uint32_t *time) {
     uint16_t dos_time = 0;
-    plat::file_dos_time(file, &dos_time);
+    platform::file_dos_time(file, &dos_time);
     if (time) *time = dos_time;
     return 0;
 }
 
 int32_t QRTGetFAttr(int32_t file, uint32_t *attributes) {
     uint32_t value = 0;
-    plat::file_attributes(file, &value);
+    platform::file_attributes(file, &value);
     if (attributes) *attributes = value;
     return 0;
 }
 
 int32_t QRTDeleteFile(const char *path) {
     if (!Exists(path)) return 0;
-    return plat::file_delete(path) == 0 ? 0 : -1;
+    return platform::file_delete(path) == 0 ? 0 : -1;
 }
 
 int32_t AppendFile(const char *source, const char *destination) {
-    int32_t in = plat::file_open(source, plat::OpenMode::Read);
+    int32_t in = platform::file_open(source, platform::OpenMode::Read);
     if (in < 0) return 0;
-    int32_t out = Exists(destination) ? plat::file_open(destination, plat::OpenMode::ReadWrite)
-                                      : plat::file_open(destination, plat::OpenMode::Create);
+    int32_t out = Exists(destination) ? platform::file_open(destination, platform::OpenMode::ReadWrite)
+                                      : platform::file_open(destination, platform::OpenMode::Create);
     if (out >= 0) {
-        plat::file_seek(out, 0, plat::Seek::End);
+        platform::file_seek(out, 0, platform::Seek::End);
         copy_chunks(in, out, UINT64_MAX);
-        plat::file_close(out);
+        platform::file_close(out);
     }
-    plat::file_close(in);
+    platform::file_close(in);
     return 0;
 }
 
 int32_t ExtractFile(const char *container, const char *destination, uint32_t offset,
                     uint32_t count) {
-    int32_t in = plat::file_open(container, plat::OpenMode::Read);
+    int32_t in = platform::file_open(container, platform::OpenMode::Read);
     if (in < 0) return 0;
-    int32_t out = plat::file_open(destination, plat::OpenMode::Create);
+    int32_t out = platform::file_open(destination, platform::OpenMode::Create);
     if (out >= 0) {
-        if (plat::file_seek(in, offset, plat::Seek::Begin) >= 0) copy_chunks(in, out, count);
-        plat::file_close(out);
+        if (platform::file_seek(in, offset, platform::Seek::Begin) >= 0) copy_chunks(in, out, count);
+        platform::file_close(out);
     }
-    plat::file_close(in);
+    platform::file_close(in);
     return 0;
 }
 
@@ -136,14 +136,14 @@ int32_t QRTCopyFile(const char *path) {
     if (!backup) return 0;
     std::memcpy(backup, path, length);
     std::memcpy(backup + length, ".BAK", 4);
-    int32_t in = plat::file_open(path, plat::OpenMode::Read);
+    int32_t in = platform::file_open(path, platform::OpenMode::Read);
     if (in >= 0) {
-        int32_t out = plat::file_open(backup, plat::OpenMode::Create);
+        int32_t out = platform::file_open(backup, platform::OpenMode::Create);
         if (out >= 0) {
             copy_chunks(in, out, UINT64_MAX);
-            plat::file_close(out);
+            platform::file_close(out);
         }
-        plat::file_close(in);
+        platform::file_close(in);
     }
     qrt::release(backup);
     return 0;

@@ -13,7 +13,7 @@ namespace {
 constexpr bool kAddressesFit = sizeof(void *) <= sizeof(uint32_t);
 
 struct Registry {
-    plat::Lock lock;
+    platform::Lock lock;
     std::vector<TableInfo *> tables{nullptr};  // number 0 is never used
     std::vector<uint32_t> free_numbers;
 };
@@ -31,7 +31,7 @@ uint32_t handle_of(TableInfo *table) {
         return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(table));
     } else {
         Registry &r = registry();
-        plat::Hold hold(r.lock);
+        platform::Hold hold(r.lock);
         if (!r.free_numbers.empty()) {
             uint32_t number = r.free_numbers.back();
             r.free_numbers.pop_back();
@@ -48,7 +48,7 @@ TableInfo *table_of(uint32_t handle) {
         return reinterpret_cast<TableInfo *>(static_cast<uintptr_t>(handle));
     } else {
         Registry &r = registry();
-        plat::Hold hold(r.lock);
+        platform::Hold hold(r.lock);
         return handle < r.tables.size() ? r.tables[handle] : nullptr;
     }
 }
@@ -56,7 +56,7 @@ TableInfo *table_of(uint32_t handle) {
 void forget_handle(uint32_t handle) {
     if constexpr (!kAddressesFit) {
         Registry &r = registry();
-        plat::Hold hold(r.lock);
+        platform::Hold hold(r.lock);
         if (handle == 0 || handle >= r.tables.size() || !r.tables[handle]) return;
         r.tables[handle] = nullptr;
         r.free_numbers.push_back(handle);

@@ -10,7 +10,7 @@ namespace {
 constexpr size_t kChunk = 64 * 1024;
 
 int32_t read_file(void *context, void *buffer, uint32_t count) {
-    return plat::file_read(*static_cast<int32_t *>(context), buffer, count);
+    return platform::file_read(*static_cast<int32_t *>(context), buffer, count);
 }
 
 }  // namespace
@@ -75,14 +75,14 @@ extern "C" {
 // file stands just after the line as if it had been read byte by byte.
 int32_t ReadLn(int32_t file, char *line) {
     if (!line) return 0;
-    int32_t got = plat::file_read(file, line, static_cast<uint32_t>(qrt::kLineBuffer - 1));
+    int32_t got = platform::file_read(file, line, static_cast<uint32_t>(qrt::kLineBuffer - 1));
     if (got <= 0) {
         line[0] = '\0';
         return 0;
     }
     const void *feed = std::memchr(line, '\n', static_cast<size_t>(got));
     int32_t length = feed ? static_cast<int32_t>(static_cast<const char *>(feed) - line) + 1 : got;
-    if (length < got) plat::file_seek(file, length - got, plat::Seek::Current);
+    if (length < got) platform::file_seek(file, length - got, platform::Seek::Current);
     line[length] = '\0';
     return length;
 }

@@ -5,9 +5,9 @@
 
 namespace qrt {
 
-void *alloc_zeroed(size_t size) { return plat::block_alloc(size); }
+void *alloc_zeroed(size_t size) { return platform::block_alloc(size); }
 
-void release(void *block) { plat::block_free(block); }
+void release(void *block) { platform::block_free(block); }
 
 char *copy_string(const char *text) {
     if (!text || !*text) return nullptr;

@@ -12,7 +12,7 @@ constexpr uint32_t kMaxRecords = 0xFFFF;
 bool is_disk(const TableInfo *t) { return (t->flags & TB_DISK) != 0; }
 bool is_dynamic(const TableInfo *t) { return (t->flags & TB_DYNAMIC_MEM) != 0; }
 
-uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+using qrt::low16;
 
 size_t bytes_for(const TableInfo *t, uint32_t records) {
     return static_cast<size_t>(records) * t->recordSize;
@@ -32,30 +32,30 @@ bool reserve_records(TableInfo *t, uint32_t records) {
     if (target < records) target = records;
     if (target > kMaxRecords) target = kMaxRecords;
     if (target < records) return false;
-    void *grown = plat::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, target));
+    void *grown = platform::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, target));
     if (!grown) {
         // Try the exact size before giving up.
-        grown = plat::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
+        grown = platform::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
         if (!grown) return false;
         target = records;
     }
     t->data = static_cast<uint8_t *>(grown);
-    t->dataHandle = plat::block_handle(grown);
+    t->dataHandle = platform::block_handle(grown);
     t->reservedRecords = target;
     return true;
 }
 
 bool allocate_block(TableInfo *t, uint32_t records) {
-    void *block = plat::block_alloc(bytes_for(t, records ? records : 1));
+    void *block = platform::block_alloc(bytes_for(t, records ? records : 1));
     if (!block) return false;
     t->data = static_cast<uint8_t *>(block);
-    t->dataHandle = plat::block_handle(block);
+    t->dataHandle = platform::block_handle(block);
     t->reservedRecords = records ? records : 1;
     return true;
 }
 
 void release_block(TableInfo *t) {
-    plat::block_free(t->data);
+    platform::block_free(t->data);
     t->data = nullptr;
     t->dataHandle = nullptr;
     t->reservedRecords = 0;
@@ -341,10 +341,10 @@ int32_t ResizeTable(int32_t client, const char *table) {
     if (!t) return TB_ERR_NOT_FOUND;
     uint32_t records = static_cast<uint32_t>(t->recordCount) + 1;
     if (records > kMaxRecords) records = kMaxRecords;
-    void *block = plat::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
+    void *block = platform::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
     if (block) {
         t->data = static_cast<uint8_t *>(block);
-        t->dataHandle = plat::block_handle(block);
+        t->dataHandle = platform::block_handle(block);
         t->reservedRecords = records;
         t->capacity = static_cast<uint16_t>(records);
     }

@@ -132,11 +132,11 @@ int32_t sort_unreadable(TableInfo *t, uint32_t n) {
     int32_t result = TB_OK;
     for (uint32_t s = n / 2; s >= 1; --s)
         if (TbGetRecord(t, static_cast<int32_t>(s), record.get(), t->recordSize) != TB_OK)
-            plat::error_box("Err Get 8");
+            platform::error_box("Err Get 8");
     for (uint32_t e = n; e >= 2; --e) {
-        if (TbGetRecord(t, 1, record.get(), t->recordSize) != TB_OK) plat::error_box("Err Get 8");
+        if (TbGetRecord(t, 1, record.get(), t->recordSize) != TB_OK) platform::error_box("Err Get 8");
         result = TbSetRecord(t, static_cast<int32_t>(e), record.get(), t->recordSize);
-        if (result != TB_OK) plat::error_box("Err Set 9");
+        if (result != TB_OK) platform::error_box("Err Set 9");
     }
     return result;
 }

@@ -50,11 +50,11 @@ const char *file_part(const char *path) {
 }
 
 bool read_exactly(int32_t file, void *buffer, uint32_t count) {
-    return plat::file_read(file, buffer, count) == static_cast<int32_t>(count);
+    return platform::file_read(file, buffer, count) == static_cast<int32_t>(count);
 }
 
 bool write_exactly(int32_t file, const void *buffer, uint32_t count) {
-    return plat::file_write(file, buffer, count) == static_cast<int32_t>(count);
+    return platform::file_write(file, buffer, count) == static_cast<int32_t>(count);
 }
 
 // ---- The header as stored -----------------------------------------------------
@@ -118,19 +118,19 @@ int32_t read_stored_header(int32_t file, StoredHeader &h) {
 
 // The file's length, leaving it positioned at its start.
 int64_t file_length(int32_t file) {
-    int64_t length = plat::file_seek(file, 0, plat::Seek::End);
-    plat::file_seek(file, 0, plat::Seek::Begin);
+    int64_t length = platform::file_seek(file, 0, platform::Seek::End);
+    platform::file_seek(file, 0, platform::Seek::Begin);
     return length;
 }
 
 // Opens a table file and reads its checked header; the file must be exactly
 // as long as the header says.  Answers the open file or a negated error / 5 / 6.
 int32_t open_table_file(const char *path, StoredHeader &h, int32_t *result) {
-    if (!path || !plat::file_exists(path)) {
+    if (!path || !platform::file_exists(path)) {
         *result = TB_ERR_NO_FILE;
         return -1;
     }
-    int32_t file = plat::file_open(path, plat::OpenMode::Read);
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
     if (file < 0) {
         *result = file;
         return -1;
@@ -140,7 +140,7 @@ int32_t open_table_file(const char *path, StoredHeader &h, int32_t *result) {
     if (*result == TB_OK && (length < 0 || static_cast<uint64_t>(length) != h.totalBytes()))
         *result = TB_ERR_BAD_FILE;
     if (*result != TB_OK) {
-        plat::file_close(file);
+        platform::file_close(file);
         return -1;
     }
     return file;
@@ -280,7 +280,7 @@ int32_t create_temporary(const char *target, char *temp, size_t temp_size) {
     int32_t last = -80;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::snprintf(temp, temp_size, "%s.~%02d", target, attempt);
-        int32_t file = plat::file_open(temp, plat::OpenMode::CreateNew);
+        int32_t file = platform::file_open(temp, platform::OpenMode::CreateNew);
         if (file >= 0 || file != -80) return file;
         last = file;
     }
@@ -371,15 +371,15 @@ int32_t ReadCompiledFileStaticMem(TableInfo *t) {
     int32_t file = open_table_file(t->fileName, h, &result);
     if (file < 0) return result;
     if (!layout_matches(t, h)) {
-        plat::file_close(file);
+        platform::file_close(file);
         return TB_ERR_BAD_FILE;
     }
     if (!qrt::replace_block(t, h.recordCount())) {
-        plat::file_close(file);
+        platform::file_close(file);
         return TB_ERR_NO_MEMORY;
     }
     bool read = read_records(t, file, static_cast<uint32_t>(h.dataBytes()));
-    plat::file_close(file);
+    platform::file_close(file);
     if (!read) return TB_ERR_BAD_FILE;
     apply_header(t, h);
     t->capacity = t->recordCount;
@@ -390,7 +390,7 @@ int32_t WriteCompiledFileStaticMem(TableInfo *t) {
     if (!t) return TB_ERR_NOT_FOUND;
     const char *target = t->fileName;
     if (!target) return -2;  // no file to create: the system's "file not found"
-    if (plat::file_is_read_only(target)) return -5;  // access denied, as the system says it
+    if (platform::file_is_read_only(target)) return -5;  // access denied, as the system says it
     size_t temp_size = std::strlen(target) + 8;
     qrt::Scratch<char> temp(temp_size);
     if (!temp) return TB_ERR_NO_MEMORY;
@@ -398,9 +398,9 @@ int32_t WriteCompiledFileStaticMem(TableInfo *t) {
     if (file < 0) return file;
     bool written = write_header(file, t);
     written = written && write_records(t, file, static_cast<uint32_t>(t->recordSize) * t->recordCount);
-    plat::file_close(file);
-    int32_t result = written ? plat::file_rename_replace(temp.get(), target) : TB_ERR_DISK_FULL;
-    if (result != TB_OK) plat::file_delete(temp.get());
+    platform::file_close(file);
+    int32_t result = written ? platform::file_rename_replace(temp.get(), target) : TB_ERR_DISK_FULL;
+    if (result != TB_OK) platform::file_delete(temp.get());
     return result;
 }
 
@@ -413,7 +413,7 @@ int32_t TbSaveTable(TableInfo *t) {
     directory_of(t->fileName ? t->fileName : "", directory, sizeof directory);
     uint64_t free = 0;
     int32_t result;
-    if (plat::free_bytes(directory, &free) && TbTableSize(t) >= free)
+    if (platform::free_bytes(directory, &free) && TbTableSize(t) >= free)
         result = TB_ERR_DISK_FULL;
     else
         result = WriteCompiledFileStaticMem(t);
@@ -463,13 +463,13 @@ intptr_t fOpenTable(int32_t client, const char *path, char *outName, int32_t mod
                                     h.types, h.recordCount(), h.word(kSortOrder) > 2 ? 0 : h.word(kSortOrder),
                                     h.word(kKeyCount));
     if (defined != 0) {
-        plat::file_close(file);
+        platform::file_close(file);
         return defined > 0 ? defined : TB_ERR_BAD_FILE;
     }
     TableInfo *t = GetTableInfo(client, chosen);
     bool loaded = t && qrt::replace_block(t, h.recordCount());
     loaded = loaded && read_records(t, file, static_cast<uint32_t>(h.dataBytes()));
-    plat::file_close(file);
+    platform::file_close(file);
     if (!loaded) {
         CloseTable(client, chosen);
         return TB_ERR_BAD_FILE;

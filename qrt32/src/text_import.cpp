@@ -40,7 +40,7 @@ int32_t run_lines(const char *path, TableInfo *t, char separator, int32_t mode,
     if (opened) *opened = false;
     char *full = qrt::path_text(path);
     if (!full) return -1;
-    int32_t file = plat::file_open(full, plat::OpenMode::Read);
+    int32_t file = platform::file_open(full, platform::OpenMode::Read);
     if (file < 0) {
         qrt::release(full);
         return -1;
@@ -51,7 +51,7 @@ int32_t run_lines(const char *path, TableInfo *t, char separator, int32_t mode,
     qrt::release(full);
     qrt::Scratch<uint8_t> image(t->recordSize + 1u);
     if (!image) {
-        plat::file_close(file);
+        platform::file_close(file);
         return TB_ERR_NO_MEMORY;
     }
 
@@ -71,7 +71,7 @@ int32_t run_lines(const char *path, TableInfo *t, char separator, int32_t mode,
         if (!is_comment(line)) result = action.apply(t, line, separator, mode, image.get());
         if (result != TB_OK) errors.write(line, length);
     }
-    plat::file_close(file);
+    platform::file_close(file);
     if (errors.is_open()) errors.commit();
     return result;
 }

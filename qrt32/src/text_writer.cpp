@@ -12,17 +12,17 @@ namespace qrt {
 
 TextWriter::~TextWriter() {
     if (file_ < 0) return;
-    plat::file_close(file_);
-    if (mode_ == Mode::Replace) plat::file_delete(temp_.c_str());
+    platform::file_close(file_);
+    if (mode_ == Mode::Replace) platform::file_delete(temp_.c_str());
 }
 
 int32_t TextWriter::open(const char *path, Mode mode) {
     mode_ = mode;
     target_ = path;
     if (mode == Mode::Truncate) {
-        file_ = plat::file_open(path, plat::OpenMode::Create);
+        file_ = platform::file_open(path, platform::OpenMode::Create);
     } else {
-        if (plat::file_is_read_only(path)) return -5;  // access denied, as the system says it
+        if (platform::file_is_read_only(path)) return -5;  // access denied, as the system says it
         temp_.assign(target_.size() + 8, '\0');
         file_ = create_temporary(path, &temp_[0], temp_.size());
         temp_.resize(std::strlen(temp_.c_str()));
@@ -36,7 +36,7 @@ bool TextWriter::flush() {
         buffer_.clear();
         return !failed_;
     }
-    int32_t put = plat::file_write(file_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
+    int32_t put = platform::file_write(file_, buffer_.data(), static_cast<uint32_t>(buffer_.size()));
     failed_ = put < 0 || static_cast<size_t>(put) != buffer_.size();
     buffer_.clear();
     return !failed_;
@@ -51,12 +51,12 @@ void TextWriter::write(const char *bytes, size_t count) {
 int32_t TextWriter::commit() {
     if (file_ < 0) return TB_ERR_NO_FILE;
     bool written = flush();
-    plat::file_close(file_);
+    platform::file_close(file_);
     file_ = -1;
     if (mode_ == Mode::Truncate) return written ? TB_OK : TB_ERR_DISK_FULL;
-    int32_t result = written ? plat::file_rename_replace(temp_.c_str(), target_.c_str())
+    int32_t result = written ? platform::file_rename_replace(temp_.c_str(), target_.c_str())
                              : TB_ERR_DISK_FULL;
-    if (result != TB_OK) plat::file_delete(temp_.c_str());
+    if (result != TB_OK) platform::file_delete(temp_.c_str());
     return result;
 }
 

@@ -61,19 +61,27 @@ TypeKind type_kind(const char *type) {
     }
 }
 
-int32_t type_size(const char *type) {
-    const char *letters = type_letters(type);
-    switch (type_kind(type)) {
+uint32_t fixed_width(TypeKind kind) {
+    switch (kind) {
     case TypeKind::Char: case TypeKind::Byte: case TypeKind::Byte224: return 1;
     case TypeKind::Int16: case TypeKind::Word: case TypeKind::Short: return 2;
     case TypeKind::Float: case TypeKind::Long: return 4;
     case TypeKind::Real6: return 6;
     case TypeKind::Double: return 8;
+    default: return 0;  // the text kinds and Unknown
+    }
+}
+
+int32_t type_size(const char *type) {
+    const char *letters = type_letters(type);
+    TypeKind kind = type_kind(type);
+    if (uint32_t width = fixed_width(kind)) return static_cast<int32_t>(width);
+    switch (kind) {
     case TypeKind::CString: return suffix_size(letters, 7);
     case TypeKind::BuffByte: return suffix_size(letters, 8);
     case TypeKind::PString: return suffix_size(letters, 7) + 1;
     case TypeKind::String: return suffix_size(letters, 6) + 1;
-    case TypeKind::Unknown: break;
+    default: break;  // Unknown
     }
     return TB_ERR_BAD_TYPE;
 }

@@ -26,6 +26,9 @@ enum class TypeKind {
 
 int32_t type_code(const char *type);
 TypeKind type_kind(const char *type);
+// Bytes of the kinds that have a fixed width; 0 for the text kinds (their
+// size is in the type name) and for Unknown.
+uint32_t fixed_width(TypeKind kind);
 // Size in bytes, or TB_ERR_BAD_TYPE.
 int32_t type_size(const char *type);
 // TB_OK when every type is known and the record fits 65,535 bytes;

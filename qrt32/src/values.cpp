@@ -18,17 +18,7 @@ using qrt::TypeKind;
 
 namespace {
 
-// Bytes of the kinds that have a fixed width; 0 for the text kinds.
-size_t fixed_width(TypeKind kind) {
-    switch (kind) {
-    case TypeKind::Char: case TypeKind::Byte: case TypeKind::Byte224: return 1;
-    case TypeKind::Int16: case TypeKind::Word: case TypeKind::Short: return 2;
-    case TypeKind::Long: case TypeKind::Float: return 4;
-    case TypeKind::Real6: return 6;
-    case TypeKind::Double: return 8;
-    default: return 0;
-    }
-}
+using qrt::fixed_width;
 
 bool is_text_kind(TypeKind kind) {
     return kind == TypeKind::CString || kind == TypeKind::BuffByte ||

@@ -1,5 +1,6 @@
 // Defining, finding, opening, closing, renaming and deleting tables.
 #include "test_support.h"
+#include "temp_tree.h"
 
 #include <thread>
 
@@ -139,15 +140,14 @@ TEST_F(Catalogue, SettingsAndNameTests) {
 }
 
 TEST_F(Catalogue, CreateTableMakesAnEmptyFile) {
-    std::string dir = qrt_test::make_temp_dir();
-    std::string path = dir + "/t.db";
+    test_tree::TempTree tree;
+    std::string path = tree.root_text() + "/t.db";
     qrt_test::write_file(path, "old content");
     std::vector<TbName> f = qrt_test::slots({"A"}), ty = qrt_test::slots({"WORD"});
     ASSERT_EQ(DefineTable(3, "T", path.c_str(), 0, 1, f.data(), ty.data(), 1, 0, 0), 0);
     EXPECT_EQ(CreateTable(3, "T"), 0);
     EXPECT_EQ(qrt_test::read_file(path), "");
     EXPECT_EQ(CreateTable(3, "none"), TB_ERR_NOT_FOUND);
-    qrt_test::remove_tree(dir);
 }
 
 TEST_F(Catalogue, CountStrListFollowsSecondWord) {

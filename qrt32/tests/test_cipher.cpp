@@ -78,7 +78,7 @@ TEST(Cipher, SameTextInTheSameSecondGivesTheSameCipher) {
         if (before != after) continue;  // the second turned in between: try again
         EXPECT_EQ(first, second);
         // The seed character: (process id mod 10) * 9 + (seconds mod 10), + 33.
-        int seed = static_cast<int>(plat::process_id() % 10 * 9 + before % 10);
+        int seed = static_cast<int>(platform::process_id() % 10 * 9 + before % 10);
         EXPECT_EQ(first[0], static_cast<char>(seed + 33));
         return;
     }

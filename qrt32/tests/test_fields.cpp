@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <string>
 #include <vector>
@@ -38,10 +39,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         beeps = 0;
-        plat::observe_beeps(count_beep);
+        platform::observe_beeps(count_beep);
     }
     void TearDown() override {
-        plat::observe_beeps(nullptr);
+        platform::observe_beeps(nullptr);
         EngineTest::TearDown();
     }
 

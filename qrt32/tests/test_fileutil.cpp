@@ -1,6 +1,8 @@
 // File and memory utilities.
 #include "test_support.h"
+#include "temp_tree.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <filesystem>
 #include <string>
@@ -13,10 +15,9 @@ namespace {
 
 class FileUtil : public ::testing::Test {
 protected:
-    void SetUp() override { dir = qrt_test::make_temp_dir(); }
-    void TearDown() override { qrt_test::remove_tree(dir); }
     std::string path(const char *name) const { return dir + "/" + name; }
-    std::string dir;
+    test_tree::TempTree tree;
+    std::string dir = tree.root_text();
 };
 
 TEST_F(FileUtil, ExistsLeavesTheFileAlone) {
@@ -68,9 +69,9 @@ TEST_F(FileUtil, ExtractFileCopiesInChunks) {
     write_file(path("box"), content);
     std::vector<uint32_t> sizes;
     write_sizes = &sizes;
-    plat::observe_writes(record_write);
+    platform::observe_writes(record_write);
     EXPECT_EQ(ExtractFile(path("box").c_str(), path("out").c_str(), 100, 40000), 0);
-    plat::observe_writes(nullptr);
+    platform::observe_writes(nullptr);
     EXPECT_EQ(sizes, (std::vector<uint32_t>{16384, 16384, 7232}));
     EXPECT_EQ(read_file(path("out")), content.substr(100, 40000));
 }
@@ -108,8 +109,8 @@ TEST_F(FileUtil, DeleteFile) {
 TEST_F(FileUtil, BlockTransferSizeAndTime) {
     write_file(path("f"), std::string(1000, 'q'));
     // 2026-01-02 13:45:30 UTC.
-    ASSERT_TRUE(plat::set_file_times(path("f").c_str(), 1767361530, 1767361530));
-    int32_t file = plat::file_open(path("f").c_str(), plat::OpenMode::ReadWrite);
+    ASSERT_TRUE(platform::set_file_times(path("f").c_str(), 1767361530, 1767361530));
+    int32_t file = platform::file_open(path("f").c_str(), platform::OpenMode::ReadWrite);
     ASSERT_GE(file, 0);
     uint32_t time = 0;
     EXPECT_EQ(QRTGetFTime(file, &time), 0);
@@ -117,7 +118,7 @@ TEST_F(FileUtil, BlockTransferSizeAndTime) {
     uint32_t attributes = 0;
     EXPECT_EQ(QRTGetFAttr(file, &attributes), 0);
     EXPECT_EQ(attributes & 0x10u, 0u);  // not a directory
-    plat::file_seek(file, 10, plat::Seek::Begin);
+    platform::file_seek(file, 10, platform::Seek::Begin);
     EXPECT_EQ(_fsize(file), 1000);
     char buffer[600];
     int32_t got = -7;
@@ -126,29 +127,27 @@ TEST_F(FileUtil, BlockTransferSizeAndTime) {
     EXPECT_EQ(QRTBlockRead(file, buffer, 600, &got), 400);
     EXPECT_EQ(QRTBlockRead(file, buffer, 600, &got), 0);
     EXPECT_EQ(QRTBlockWrite(file, "tail", 4), 4);
-    plat::file_close(file);
+    platform::file_close(file);
     EXPECT_EQ(read_file(path("f")).size(), 1004u);
 }
 
 TEST(FileOpen, FailureAnswersTheNegatedSystemError) {
-    EXPECT_EQ(plat::file_open("/no/such/dir/file", plat::OpenMode::Read), -3);
-    std::string dir = qrt_test::make_temp_dir();
-    EXPECT_EQ(plat::file_open((dir + "/missing").c_str(), plat::OpenMode::Read), -2);
-    qrt_test::remove_tree(dir);
+    EXPECT_EQ(platform::file_open("/no/such/dir/file", platform::OpenMode::Read), -3);
+    test_tree::TempTree tree;
+    EXPECT_EQ(platform::file_open((tree.root_text() + "/missing").c_str(), platform::OpenMode::Read), -2);
 }
 
 TEST(FileOpen, PathsBeyondTheClassicLimitOpen) {
-    std::string dir = qrt_test::make_temp_dir();
-    std::string deep = dir + "/" + std::string(100, 'a') + "/" + std::string(100, 'b');
+    test_tree::TempTree tree;
+    std::string deep = tree.root_text() + "/" + std::string(100, 'a') + "/" + std::string(100, 'b');
     std::filesystem::create_directories(deep);
     std::string file = deep + "/file.txt";
     write_file(file, "deep");
     ASSERT_GT(file.size(), 200u);
     EXPECT_EQ(Exists(file.c_str()), 1);
-    int32_t handle = plat::file_open(file.c_str(), plat::OpenMode::Read);
+    int32_t handle = platform::file_open(file.c_str(), platform::OpenMode::Read);
     EXPECT_GE(handle, 0);
-    plat::file_close(handle);
-    qrt_test::remove_tree(dir);
+    platform::file_close(handle);
 }
 
 TEST(CurrentDirectory, AnswersItsLength) {

@@ -57,7 +57,7 @@ TEST(StrUtil, UpperCaseNewStrMinPtrAdd) {
     char *copy = _NewStr("copy");
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy, "copy");
-    plat::block_free(copy);
+    platform::block_free(copy);
     EXPECT_EQ(_NewStr(""), nullptr);
     EXPECT_EQ(_NewStr(nullptr), nullptr);
     EXPECT_EQ(Min(5, 5), 5);

@@ -48,9 +48,7 @@ protected:
     void TearDown() override { AllClientDone(); }
 };
 
-// A scratch directory of the test's own, removed afterwards.
-std::string make_temp_dir();
-void remove_tree(const std::string &dir);
+// Whole files in and out, in binary.
 void write_file(const std::string &path, const std::string &bytes);
 std::string read_file(const std::string &path);
 

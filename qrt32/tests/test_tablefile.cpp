@@ -1,6 +1,8 @@
 // Table files: the format byte for byte, saving, loading, and hostile files.
 #include "test_support.h"
+#include "temp_tree.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <filesystem>
 #include <string>
@@ -16,7 +18,7 @@ namespace {
 
 std::string current_dir() {
     char buffer[4096];
-    plat::current_directory(buffer, sizeof buffer);
+    platform::current_directory(buffer, sizeof buffer);
     return buffer;
 }
 
@@ -24,13 +26,11 @@ class TableFile : public qrt_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = qrt_test::make_temp_dir();
         start_dir = current_dir();
     }
     void TearDown() override {
         EXPECT_EQ(current_dir(), start_dir);  // no call leaves the directory changed
-        plat::fail_write_after(0);
-        qrt_test::remove_tree(dir);
+        platform::fail_write_after(0);
         EngineTest::TearDown();
     }
     std::string path(const char *name) const { return dir + "/" + name; }
@@ -59,7 +59,8 @@ protected:
         CloseTable(7, "Src");
         return read_file(path("src.db"));
     }
-    std::string dir, start_dir;
+    test_tree::TempTree tree;
+    std::string dir = tree.root_text(), start_dir;
 };
 
 void put16(std::string &bytes, size_t at, uint16_t value) {
@@ -209,9 +210,9 @@ TEST_F(TableFile, RecordsAtTheOneCallLimit) {
         for (int i = 0; i < count; ++i) TbAddRecord(t, record.data(), t->recordSize, TB_ADD_LAST);
         std::vector<uint32_t> sizes;
         write_sizes = &sizes;
-        plat::observe_writes(record_write);
+        platform::observe_writes(record_write);
         ASSERT_EQ(save("Big", path(type)), 0);
-        plat::observe_writes(nullptr);
+        platform::observe_writes(nullptr);
         uint32_t data = static_cast<uint32_t>(t->recordSize) * count;
         EXPECT_EQ(read_file(path(type)).size(), 151u + 42 + data);
         EXPECT_EQ(sizes.back(), data < 32767 ? data : 32767u) << type;
@@ -274,9 +275,9 @@ TEST_F(TableFile, FailedSaveKeepsThePreviousFile) {
     TbAddRecord(t, record, 22, TB_ADD_LAST);
     // The header takes three writes and the records one.
     for (int k = 1; k <= 4; ++k) {
-        plat::fail_write_after(k);
+        platform::fail_write_after(k);
         EXPECT_EQ(save("Keep", path("keep.db")), TB_ERR_DISK_FULL) << k;
-        plat::fail_write_after(0);
+        platform::fail_write_after(0);
         EXPECT_EQ(read_file(path("keep.db")), before) << k;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << k;
     }

@@ -2,7 +2,10 @@
 // replacement, and export-import round trips of every field type.
 #include "test_support.h"
 
+#include "temp_tree.h"
+
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <filesystem>
 #include <string>
@@ -20,14 +23,13 @@ class TextExport : public qrt_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = qrt_test::make_temp_dir();
+        dir = tree.root_text();
         previous = fs::current_path();
         fs::current_path(dir);
     }
     void TearDown() override {
         fs::current_path(previous);
         EngineTest::TearDown();
-        qrt_test::remove_tree(dir);
     }
     std::string path(const std::string &name) const { return (fs::path(dir) / name).string(); }
 
@@ -50,6 +52,7 @@ protected:
         return t;
     }
 
+    test_tree::TempTree tree;
     std::string dir;
     fs::path previous;
 };
@@ -86,9 +89,9 @@ TEST_F(TextExport, LongRecordLinesAreWrittenWhole) {
 TEST_F(TextExport, FailedExportLeavesThePreviousFile) {
     table("T", {"A"}, {"CSTRING100"}, {{"new"}});
     qrt_test::write_file(path("t.txt"), "previous\r\n");
-    plat::fail_write_after(1);
+    platform::fail_write_after(1);
     EXPECT_EQ(ExportTable2ASCIIFile(kClient, "T", path("t.txt").c_str(), ';'), TB_ERR_DISK_FULL);
-    plat::fail_write_after(0);
+    platform::fail_write_after(0);
     EXPECT_EQ(read_file(path("t.txt")), "previous\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

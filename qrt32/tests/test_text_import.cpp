@@ -2,7 +2,10 @@
 // line rules, duplicates, the error file, table files and batch files.
 #include "test_support.h"
 
+#include "temp_tree.h"
+
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <filesystem>
 #include <string>
@@ -21,11 +24,10 @@ class TextImport : public qrt_test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = qrt_test::make_temp_dir();
+        dir = tree.root_text();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        qrt_test::remove_tree(dir);
     }
     std::string path(const std::string &name) const { return (fs::path(dir) / name).string(); }
 
@@ -46,6 +48,7 @@ protected:
         return out;
     }
 
+    test_tree::TempTree tree;
     std::string dir;
 };
 
@@ -184,13 +187,13 @@ TEST_F(TextImport, BatchLinesKeepEveryCharacterOfTheirPaths) {
 
 TEST_F(TextImport, UnopenableBatchFileIsToldInABox) {
     boxes.clear();
-    plat::intercept_message_boxes(catch_box);
+    platform::intercept_message_boxes(catch_box);
     std::string missing = path("missing.bat");
     EXPECT_EQ(BatchImport(kClient, missing.c_str()), -1);
     EXPECT_EQ(BatchDelete(kClient, missing.c_str()), -1);
     EXPECT_EQ(BatchBaseImport(kClient, missing.c_str()), -1);
     EXPECT_EQ(BatchBaseDelete(kClient, missing.c_str()), -1);
-    plat::intercept_message_boxes(nullptr);
+    platform::intercept_message_boxes(nullptr);
     using Box = std::pair<std::string, std::string>;
     EXPECT_EQ(boxes, (std::vector<Box>{{"BatchImport Unable to Open file !! ", missing},
                                        {"BatchDelete Unable to Open file !! ", missing},

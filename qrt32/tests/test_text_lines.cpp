@@ -2,6 +2,8 @@
 // and GetToken in the three token modes.
 #include "test_support.h"
 
+#include "temp_tree.h"
+
 #include "platform/platform.h"
 #include "src/line_reader.h"
 
@@ -61,16 +63,14 @@ TEST(Tokens, BytesKeptByEachMode) {
 
 class Lines : public ::testing::Test {
 protected:
-    void SetUp() override { dir = qrt_test::make_temp_dir(); }
-    void TearDown() override { qrt_test::remove_tree(dir); }
-    std::string path(const char *name) const { return (fs::path(dir) / name).string(); }
-    std::string dir;
+    std::string path(const char *name) const { return (tree.root() / name).string(); }
+    test_tree::TempTree tree;
 };
 
 TEST_F(Lines, ReadLnLeavesTheFileJustAfterEachLine) {
     std::string long_line(6000, 'x');
     qrt_test::write_file(path("t.txt"), "one\r\n\ntwo\n" + long_line + "\nlast");
-    int32_t file = plat::file_open(path("t.txt").c_str(), plat::OpenMode::Read);
+    int32_t file = platform::file_open(path("t.txt").c_str(), platform::OpenMode::Read);
     ASSERT_GE(file, 0);
     std::vector<char> line(qrt::kLineBuffer + 8, '#');
     std::vector<std::string> got;
@@ -79,7 +79,7 @@ TEST_F(Lines, ReadLnLeavesTheFileJustAfterEachLine) {
         EXPECT_EQ(line[qrt::kLineBuffer], '#');
         got.emplace_back(line.data(), static_cast<size_t>(n));
     }
-    plat::file_close(file);
+    platform::file_close(file);
     EXPECT_EQ(got, (std::vector<std::string>{"one\r\n", "\n", "two\n", std::string(4799, 'x'),
                                              std::string(1201, 'x') + "\n", "last"}));
 }
@@ -137,19 +137,19 @@ namespace {
 TEST(TextLineCorpus, EveryInputReadsBackWholeAndImports) {
     fs::path corpus = fs::path(QRT_SOURCE_DIR) / "tests" / "corpus" / "textline";
     ASSERT_TRUE(fs::exists(corpus));
-    std::string dir = qrt_test::make_temp_dir();
-    std::string path = (fs::path(dir) / "in.txt").string();
+    test_tree::TempTree tree;
+    std::string path = (tree.root() / "in.txt").string();
     for (const auto &entry : fs::directory_iterator(corpus)) {
         std::string input = qrt_test::read_file(entry.path().string());
         if (input.size() < 2) continue;
         std::string text = input.substr(2);
         qrt_test::write_file(path, text);
-        int32_t file = plat::file_open(path.c_str(), plat::OpenMode::Read);
+        int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
         ASSERT_GE(file, 0);
         std::string all;
         char line[qrt::kLineBuffer];
         while (int32_t n = ReadLn(file, line)) all.append(line, static_cast<size_t>(n));
-        plat::file_close(file);
+        platform::file_close(file);
         EXPECT_EQ(all, text) << entry.path();
 
         TbName names[3] = {}, types[3] = {};
@@ -164,7 +164,6 @@ TEST(TextLineCorpus, EveryInputReadsBackWholeAndImports) {
         EXPECT_NE(result, -1) << entry.path();
         AllClientDone();
     }
-    qrt_test::remove_tree(dir);
 }
 
 }  // namespace

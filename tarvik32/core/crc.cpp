@@ -87,7 +87,7 @@ uint32_t crc_update(uint32_t crc, const uint8_t *data, size_t n) {
 }
 
 int32_t FileCrc(const char *path) {
-    plat::QuietReader reader(path);
+    platform::QuietReader reader(path);
     if (!reader.is_open()) return 0;
     static thread_local uint8_t buffer[1 << 16];
     uint32_t crc = 0;

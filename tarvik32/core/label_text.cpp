@@ -42,9 +42,9 @@ std::string label_date_now() {
 
 std::string label_file_text(const std::string &path) {
     // The file's status: its change time is the creation time on Windows.
-    plat::PathStatus status = plat::path_status(path.c_str());
+    platform::PathStatus status = platform::path_status(path.c_str());
     std::tm created{};
-    if (status.kind == plat::PathKind::Failure || !local_time_of(status.changed, &created))
+    if (status.kind == platform::PathKind::Failure || !local_time_of(status.changed, &created))
         return path;
     return path + " " + label_date_text(created);
 }

@@ -25,9 +25,9 @@ const FileRecord *file_of(TableInfo *table, uint16_t recno) {
 
 class ReportFile {
 public:
-    explicit ReportFile(const char *path) : file_(plat::file_open(path, plat::OpenMode::Create)) {}
+    explicit ReportFile(const char *path) : file_(platform::file_open(path, platform::OpenMode::Create)) {}
     ~ReportFile() {
-        if (file_ >= 0) plat::file_close(file_);
+        if (file_ >= 0) platform::file_close(file_);
     }
     ReportFile(const ReportFile &) = delete;
     ReportFile &operator=(const ReportFile &) = delete;
@@ -45,7 +45,7 @@ public:
 private:
     void flush() {
         if (pending_.empty()) return;
-        const int32_t written = ok_ ? plat::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
+        const int32_t written = ok_ ? platform::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
         if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
         pending_.clear();
     }

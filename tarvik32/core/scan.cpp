@@ -3,7 +3,7 @@
 
 #include "core/crc.h"
 #include "core/filters.h"
-#include "walk.h"
+#include "walk/walk.h"
 
 #include <cstdio>
 #include <atomic>
@@ -61,12 +61,12 @@ std::string ListLine(const FileRecord &record) {
            std::string(record.szFileName, strnlen(record.szFileName, sizeof record.szFileName));
 }
 
-int32_t Scan::AddFileRecord(const std::string &path, const plat::PathStatus &status) {
+int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
     if (settings_.table.empty()) return -1;
     const char *table = settings_.table.c_str();
     if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
 
-    PathParts parts = SplitListPath(upper(plat::windows_form(path)));
+    PathParts parts = SplitListPath(upper(platform::windows_form(path)));
     bool accepted = PassesFilters(settings_.base_cursor, parts.directory.c_str(), parts.name.c_str(),
                                   parts.extension.c_str());
     if (!accepted) return -1;
@@ -81,7 +81,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const plat::PathStatus &sta
         return -1;
     }
     std::snprintf(record.szFileType, sizeof record.szFileType, "%s",
-                  plat::file_system_name(path.c_str(), status).c_str());
+                  platform::file_system_name(path.c_str(), status).c_str());
     record.st_dev = low16(status.dev);
     record.st_ino = low16(status.ino);
     record.st_mode = low16(status.mode);
@@ -133,15 +133,15 @@ void Scan::FlushPending() {
 bool Scan::WalkLine(const std::string &line) {
     // Relative paths drop the listed directory from every path under it; the
     // drive has already gone with the split.
-    std::string form = plat::windows_form(line);
+    std::string form = platform::windows_form(line);
     root_cut_ = form.size() - (has_drive(form) ? 2 : 0);
-    sizewalk::WalkOptions options;
+    walk::WalkOptions options;
     options.recurse = true;
     options.add_files = true;
     options.stop = settings_.abort;
-    int depth = settings_.subdirectories ? sizewalk::kTopDepth : 1;
-    return sizewalk::WalkDirectory(line, options, depth,
-                                   [&](const std::string &path, const plat::DirEntry &, const plat::PathStatus &status) {
+    int depth = settings_.subdirectories ? walk::kTopDepth : 1;
+    return walk::WalkDirectory(line, options, depth,
+                                   [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &status) {
                                        AddFileRecord(path, status);
                                        if (settings_.on_visit) settings_.on_visit(visit_);
                                        ++visit_;

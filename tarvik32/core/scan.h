@@ -59,7 +59,7 @@ public:
     // wanted the record waits for its CRC, which is computed for a batch of
     // files at a time on several threads; the answer is then 0 and a failed
     // add is counted when the batch goes in (records keep the walk's order).
-    int32_t AddFileRecord(const std::string &path, const plat::PathStatus &status);
+    int32_t AddFileRecord(const std::string &path, const platform::PathStatus &status);
 
 private:
     struct Pending {

@@ -58,18 +58,18 @@ uint16_t whole_unsigned_low16(const std::string &text, uint16_t fallback) {
 
 TableOptionTexts read_table_option_texts(const char *settings_file) {
     TableOptionTexts texts;
-    texts.initial_size = plat::profile_read(settings_file, kSection, kInitialSizeKey,
+    texts.initial_size = platform::profile_read(settings_file, kSection, kInitialSizeKey,
                                             kInitialSizeDefault, kMaxValueLength);
     texts.growth =
-        plat::profile_read(settings_file, kSection, kGrowthKey, kGrowthDefault, kMaxValueLength);
+        platform::profile_read(settings_file, kSection, kGrowthKey, kGrowthDefault, kMaxValueLength);
     return texts;
 }
 
 bool write_table_options(const char *settings_file, const TableOptions &options) {
-    bool size_written = plat::profile_write(settings_file, kSection, kInitialSizeKey,
+    bool size_written = platform::profile_write(settings_file, kSection, kInitialSizeKey,
                                             decimal(options.initial_size).c_str());
     bool growth_written =
-        plat::profile_write(settings_file, kSection, kGrowthKey, decimal(options.growth).c_str());
+        platform::profile_write(settings_file, kSection, kGrowthKey, decimal(options.growth).c_str());
     return size_written && growth_written;
 }
 

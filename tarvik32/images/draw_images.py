@@ -14,9 +14,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# The file formats are shared with the size scanner's images (pelun32/ui).
+# The file formats are shared with the size scanner's images (ui/).
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(HERE, "..", "..", "pelun32", "ui"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "ui"))
 from image_files import bmp_bytes, ico_bytes  # noqa: E402
 
 GREY = (194, 194, 194)

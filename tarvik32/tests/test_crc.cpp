@@ -3,6 +3,7 @@
 #include "core/crc.h"
 
 #include "platform/platform.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +42,13 @@ TEST(Crc, FastFormEqualsTheBitSerialRegister) {
 
 class FileCrcTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("crc-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string write(const char *name, const std::string &bytes) {
         std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    fs::path dir;
+    test_tree::TempTree tree;
+    fs::path dir = tree.root();
 };
 
 TEST_F(FileCrcTest, ReadsFilesInBinary) {
@@ -71,9 +68,9 @@ TEST_F(FileCrcTest, ReadsFilesInBinary) {
 TEST_F(FileCrcTest, LeavesTheFileTimesAlone) {
     std::string path = write("timed", "some content");
     const int64_t accessed = 1500000000, written = 1400000000;
-    ASSERT_TRUE(plat::set_file_times(path.c_str(), accessed, written));
+    ASSERT_TRUE(platform::set_file_times(path.c_str(), accessed, written));
     tarvik::FileCrc(path.c_str());
-    plat::PathStatus status = plat::path_status(path.c_str());
+    platform::PathStatus status = platform::path_status(path.c_str());
     EXPECT_EQ(status.modified, written);
     EXPECT_EQ(status.accessed, accessed);
 }

@@ -4,6 +4,7 @@
 #include "core/list_files.h"
 
 #include "qrt32.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,13 +27,9 @@ class ListFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AllClientDone();
-        dir = fs::temp_directory_path() / ("list-files-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
     }
     void TearDown() override {
         AllClientDone();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
     }
     std::string path(const std::string &name) { return (dir / name).string(); }
 
@@ -66,7 +62,8 @@ protected:
         std::ofstream(file, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
     }
 
-    fs::path dir;
+    test_tree::TempTree tree;
+    fs::path dir = tree.root();
 };
 
 // Saved from the master side, loaded on the slave side: the same records,

@@ -2,7 +2,9 @@
 #include "core/record_text.h"
 #include "core/report.h"
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 #include "result_fixture.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace tarvik {
@@ -39,14 +40,10 @@ class ReportTest : public TablesTest {
 protected:
     void SetUp() override {
         TablesTest::SetUp();
-        directory = fs::temp_directory_path() / ("report-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(directory);
         path = (directory / "REPORT.TXT").string();
     }
     void TearDown() override {
-        plat::fail_write_after(0);
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
+        platform::fail_write_after(0);
         TablesTest::TearDown();
     }
     std::string written() {
@@ -54,7 +51,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     int32_t write() { return WriteReport(path.c_str(), DisplayedResults{}, kDate); }
-    fs::path directory;
+    test_tree::TempTree tree;
+    fs::path directory = tree.root();
     std::string path;
 };
 
@@ -125,16 +123,16 @@ TEST_F(ReportTest, FailuresAreReported) {
     result_table("DISPDIF");
     EXPECT_NE(WriteReport((directory / "missing" / "R.TXT").string().c_str(), DisplayedResults{}, kDate), 0);
 
-    plat::fail_write_after(1);
+    platform::fail_write_after(1);
     EXPECT_NE(write(), 0) << "the only write fails";
 
     // A report of several blocks whose second write fails.
     TableInfo *displayed = GetTableInfo(kListCursor, "DISPDIF");
     const std::string directory_part = "\\" + std::string(250, 'D') + "\\";
     for (int i = 0; i < 1000; ++i) add_result(displayed, result_record("F.TXT", directory_part.c_str(), "---N--", 0, 0));
-    plat::fail_write_after(2);
+    platform::fail_write_after(2);
     EXPECT_NE(write(), 0);
-    plat::fail_write_after(0);
+    platform::fail_write_after(0);
     EXPECT_EQ(write(), 0);
 }
 

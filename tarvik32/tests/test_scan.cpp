@@ -6,12 +6,12 @@
 
 #include "platform/platform.h"
 #include "qrt32.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,20 +25,12 @@ class ScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AllClientDone();
-        root = fs::temp_directory_path() / ("scan-test-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root);
         settings.table = "MASTER";
     }
     void TearDown() override {
         AllClientDone();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
-    void file(const std::string &relative, const std::string &content = "x") {
-        fs::path path = root / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
+    void file(const std::string &relative, const std::string &content = "x") { tree.file(relative, content); }
     tarvik::ScanResult scan(std::vector<std::string> lines = {}) {
         if (lines.empty()) lines.push_back(root.string());
         tarvik::Scan run(settings);
@@ -53,14 +45,15 @@ protected:
     const FileRecord *record(uint16_t i) { return tarvik::FileRecordAt(GetTableInfo(tarvik::kListCursor, "MASTER"), i); }
     // The stored form of a directory under the test root.
     std::string stored(const std::string &relative = "") {
-        std::string form = plat::windows_form((root / relative).make_preferred().string());
+        std::string form = platform::windows_form((root / relative).make_preferred().string());
         if (form.size() >= 2 && form[1] == ':') form = form.substr(2);
         if (form.back() != '\\') form += '\\';
         for (char &c : form) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return form;
     }
-    static std::string separator() { return std::string(1, plat::path_separator()); }
-    fs::path root;
+    static std::string separator() { return std::string(1, platform::path_separator()); }
+    test_tree::TempTree tree;
+    fs::path root = tree.root();
     tarvik::ScanSettings settings;
 };
 
@@ -168,7 +161,7 @@ TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
     file(deep + "far.txt");
     // Where the system cannot make so deep a path, only the long name is left out.
     std::string far = (root / (deep + "far.txt")).string();
-    uint32_t deep_made = plat::path_status(far.c_str()).kind == plat::PathKind::Regular ? 1 : 0;
+    uint32_t deep_made = platform::path_status(far.c_str()).kind == platform::PathKind::Regular ? 1 : 0;
     tarvik::ScanResult result = scan();
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(result.too_long, 1u + deep_made);
@@ -179,7 +172,7 @@ TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
 TEST_F(ScanTest, AFullTableIsReported) {
     file("one.txt");
     tarvik::Scan run(settings);
-    plat::PathStatus status = plat::path_status((root / "one.txt").string().c_str());
+    platform::PathStatus status = platform::path_status((root / "one.txt").string().c_str());
     ASSERT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
     TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
     std::vector<uint8_t> blank(458, 0);

@@ -92,8 +92,8 @@ TEST_F(SettingsFile, OtherSectionsAndKeysSurviveAWrite) {
     options.initial_size = 300;
     options.growth = 20;
     ASSERT_TRUE(write_table_options(path_.c_str(), options));
-    EXPECT_EQ(plat::profile_read(path_.c_str(), "Other", "MaxRecords", "", 127), "1");
-    EXPECT_EQ(plat::profile_read(path_.c_str(), "QRT32", "Colour", "", 127), "red");
+    EXPECT_EQ(platform::profile_read(path_.c_str(), "Other", "MaxRecords", "", 127), "1");
+    EXPECT_EQ(platform::profile_read(path_.c_str(), "QRT32", "Colour", "", 127), "red");
     TableOptionTexts texts = read_table_option_texts(path_.c_str());
     EXPECT_EQ(texts.initial_size, "300");
     EXPECT_EQ(texts.growth, "20");

@@ -1,6 +1,8 @@
 // The GUI test driver (see driver.h).
 #include "driver.h"
 
+#include "temp_tree.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -140,31 +142,6 @@ void cancel_all_windows() {
 
 // Seeds a unique number per call so that stale probes are never taken for new ones.
 unsigned next_probe() { return ++probe_next; }
-
-std::string temp_directory() {
-    char path[MAX_PATH] = "";
-    DWORD n = GetTempPathA(sizeof path, path);
-    if (n == 0 || n >= sizeof path) return "C:\\";
-    return path;  // ends in a backslash
-}
-
-void remove_tree(const std::string &directory) {
-    WIN32_FIND_DATAA entry;
-    HANDLE listing = FindFirstFileA((directory + "\\*").c_str(), &entry);
-    if (listing != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = directory + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                remove_tree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(listing, &entry));
-        FindClose(listing);
-    }
-    RemoveDirectoryA(directory.c_str());
-}
 
 }  // namespace
 
@@ -444,12 +421,7 @@ std::string windows_directory() {
 }
 
 std::string fresh_directory(const std::string &name) {
-    std::string base = temp_directory() + "tarvik-gui";
-    CreateDirectoryA(base.c_str(), nullptr);
-    std::string directory = base + "\\" + name;
-    remove_tree(directory);
-    CreateDirectoryA(directory.c_str(), nullptr);
-    return directory;
+    return test_tree::fresh_directory(std::filesystem::path("tarvik-gui") / name);
 }
 
 bool write_file(const std::string &path, size_t size) {

@@ -6,6 +6,7 @@
 # an exported name is not declared.
 set -euo pipefail
 export LC_ALL=C
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/objdump-tables.sh"
 
 if [ $# -lt 2 ]; then
   echo "usage: $0 DLL HEADER [OBJDUMP]" >&2
@@ -22,14 +23,8 @@ command -v "$objdump" >/dev/null 2>&1 || { echo "check-exports: $objdump not fou
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Exported names: the entries of the "[Ordinal/Name Pointer] Table" section
-# ("\t[   0] Name", or "\t[   0] +base[   1]  0000 Name" in other versions).
-"$objdump" -p "$dll" >"$tmp/objdump.txt"
-awk '
-  /^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
-  on && /^[[:space:]]*$/ { on = 0 }
-  on && /^[[:space:]]*\[[[:space:]]*[0-9]+\]/ { print $NF }
-' "$tmp/objdump.txt" | sort -u >"$tmp/exports"
+# Exported names, whatever their ordinals.
+export_table "$objdump" "$dll" | awk '{ print $2 }' | sort -u >"$tmp/exports"
 
 # Declared functions: at file level (outside braces, the extern "C" block
 # aside), a statement that is not a typedef and whose first "(" follows an

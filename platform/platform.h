@@ -1,0 +1,215 @@
+// The one place that knows the operating system.  Everything above it — the
+// engine, the comparer's core, the size scanner's core — is portable and calls
+// only these functions.  One implementation per system: platform_win32.cpp and
+// platform_posix.cpp.
+#ifndef PLATFORM_PLATFORM_H
+#define PLATFORM_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+// ---- Memory blocks ----------------------------------------------------------
+// Zero-initialised blocks, locked for their whole life (movable global memory
+// on Windows).  resize keeps the content and zeroes the new bytes; on failure
+// it answers null and leaves the old block as it was.
+void *block_alloc(size_t size);
+void *block_resize(void *block, size_t old_size, size_t new_size);
+void block_free(void *block);
+// The system handle of a block, as kept in a table descriptor.
+void *block_handle(void *block);
+
+// ---- Guarded memory copy ------------------------------------------------------
+// Copies n bytes; an unreadable source or unwritable destination makes the copy
+// fail without touching the caller (answers false).
+bool guarded_copy(void *destination, const void *source, size_t n);
+
+// ---- Locks --------------------------------------------------------------------
+// Recursive, as Windows critical sections are: the thread holding a lock may
+// enter it again.
+class Lock {
+public:
+    Lock();
+    ~Lock();
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+    void enter();
+    void leave();
+
+private:
+    alignas(8) unsigned char storage_[64];
+};
+
+class Hold {
+public:
+    explicit Hold(Lock &lock) : lock_(lock) { lock_.enter(); }
+    ~Hold() { lock_.leave(); }
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+
+private:
+    Lock &lock_;
+};
+
+// ---- Files ----------------------------------------------------------------------
+// Handles are 32-bit values >= 0; failures answer the negated system error code
+// in the Windows numbering (2 file not found, 3 path not found, 5 access denied,
+// 32 sharing violation, 80 file exists, 112 disk full, ...).
+// CreateNew fails with 80 when the file exists.
+enum class OpenMode { Read, ReadWrite, Create, Write, CreateNew };
+int32_t file_open(const char *path, OpenMode mode);
+// Answers the bytes read (0 at the end), or -1.
+int32_t file_read(int32_t file, void *buffer, uint32_t count);
+// Answers the bytes written, or -1.
+int32_t file_write(int32_t file, const void *buffer, uint32_t count);
+enum class Seek { Begin, Current, End };
+// Answers the new position, or -1.
+int64_t file_seek(int32_t file, int64_t offset, Seek from);
+void file_close(int32_t file);
+// Answers 0 on success or the negated system error code.
+int32_t file_delete(const char *path);
+int32_t file_rename_replace(const char *from, const char *to);
+bool file_exists(const char *path);
+// True when the file exists and carries the read-only attribute (on POSIX:
+// no write permission bit at all, whoever asks).
+bool file_is_read_only(const char *path);
+// Free bytes of the volume holding `directory` ("" for the current one);
+// false when the system cannot tell.
+bool free_bytes(const char *directory, uint64_t *bytes);
+
+// Last-write time of an open file as a DOS time word (UTC).
+bool file_dos_time(int32_t file, uint16_t *dos_time);
+// Attributes of an open file in the Windows FILE_ATTRIBUTE_* numbering.
+bool file_attributes(int32_t file, uint32_t *attributes);
+// Sets a file's last access and last write times (seconds since 1970, UTC).
+bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
+
+// Reads a file for its contents only, in binary, leaving its times alone: on
+// POSIX without moving its access time where the system permits (O_NOATIME),
+// never rewriting times (that would move the status-change time backup tools
+// rely on); on Windows the last access and last write times are put back when
+// the reader closes.
+class QuietReader {
+public:
+    explicit QuietReader(const char *path);
+    ~QuietReader();
+    QuietReader(const QuietReader &) = delete;
+    QuietReader &operator=(const QuietReader &) = delete;
+    bool is_open() const { return file_ >= 0; }
+    // Bytes read (0 at the end), or -1.
+    int32_t read(void *buffer, uint32_t count);
+
+private:
+    int32_t file_ = -1;
+    uint64_t accessed_ = 0, written_ = 0;  // Windows: the times to put back
+    bool have_times_ = false;
+};
+
+// ---- Current directory ---------------------------------------------------------
+// Writes the current directory into buffer (at most size bytes with the NUL);
+// answers its length, or 0 when it does not fit or cannot be read.
+uint32_t current_directory(char *buffer, uint32_t size);
+bool set_current_directory(const char *path);
+
+// ---- Directory listing and path status -------------------------------------------
+// The separator the system writes between a directory and a name.
+char path_separator();
+
+// What the run-time library's status call says of a path (symbolic links
+// followed).  Failure: the call failed (missing, no access, name too long).
+enum class PathKind { Directory, Regular, Other, Failure };
+struct PathStatus {
+    PathKind kind = PathKind::Failure;
+    uint64_t size = 0;             // 64-bit: right for files of 2 GiB and more
+    std::time_t modified = 0;      // st_mtime
+    std::time_t accessed = 0;      // st_atime
+    std::time_t changed = 0;       // st_ctime (the creation time on Windows)
+    uint32_t mode = 0;             // st_mode
+    // The rest of the status call's fields, as the system gives them.
+    uint32_t dev = 0, ino = 0, nlink = 0, uid = 0, gid = 0, rdev = 0;
+};
+
+// One entry of a directory listing.  The attributes and the three times are
+// the listing's own data on Windows (the find data: FILE_ATTRIBUTE_* numbering,
+// FILETIME values, 100 ns units since 1601 UTC); on POSIX they are made from
+// the entry's status in the same numbering (creation time: the status change
+// time).  Sizes are 64-bit, so files of 4 GiB and more keep their size.
+struct DirEntry {
+    std::string name;
+    uint64_t size = 0;
+    bool is_directory = false;
+    uint32_t attributes = 0;
+    uint64_t creation_time = 0;
+    uint64_t access_time = 0;
+    uint64_t write_time = 0;
+    // POSIX listings read each entry's status anyway and hand it on here;
+    // Windows listings do not (has_status false): ask path_status then.
+    PathStatus status;
+    bool has_status = false;
+};
+
+// Lists one directory: every entry the system gives, "." and ".." included
+// (callers skip them), in the system's order.  On Windows the listing pattern
+// is directory + "\*" as given, so "" lists the root of the current drive and
+// "C:" the root of drive C; on POSIX "" lists "/".  Symbolic links are followed
+// for the size and the directory flag, as the path status does.
+class DirListing {
+public:
+    explicit DirListing(const std::string &directory);
+    ~DirListing();
+    DirListing(const DirListing &) = delete;
+    DirListing &operator=(const DirListing &) = delete;
+    // False when the directory could not be listed (missing, no access, ...).
+    bool is_open() const { return state_ != nullptr; }
+    // Takes the next entry, the first one included; false once exhausted.
+    bool next(DirEntry &entry);
+
+private:
+    struct State;
+    State *state_ = nullptr;
+};
+
+PathStatus path_status(const char *path);
+
+// The name of the file system holding a path (for example "NTFS", "FAT",
+// "EXT4"), "" when the system cannot tell.  Asked once per volume: the answer
+// is kept by volume (the drive root on Windows, the device on POSIX).
+std::string file_system_name(const char *path, const PathStatus &status);
+
+// A path in the form the lists keep: backslashes for separators.  On Windows
+// the path as given; on POSIX every "/" becomes "\".
+std::string windows_form(const std::string &path);
+
+// ---- Messages ---------------------------------------------------------------------
+// An error box owned by the window that has the keyboard focus (Windows); on
+// systems without windows the text goes to the standard error stream.
+void error_box(const char *text);
+// A box without owner, with an OK button (on systems without windows the
+// caption and the text go to the standard error stream).
+void message_box(const char *text, const char *caption);
+
+// ---- Profile (INI) files ----------------------------------------------------------
+// Sections "[name]" holding lines "key=value"; section and key names match
+// without regard to case.  On Windows these are the system's private profile
+// functions, so a bare file name means that file in the Windows directory; on
+// POSIX the file is the path as given.
+// The value of key in section, at most max_length characters of it;
+// default_value when the file, the section or the key is missing.
+std::string profile_read(const char *file, const char *section, const char *key,
+                         const char *default_value, size_t max_length);
+// Sets key in section to value, adding the section and the key when missing;
+// false when the file could not be written.
+bool profile_write(const char *file, const char *section, const char *key, const char *value);
+
+// ---- Sound and process ----------------------------------------------------------
+// The default system beep (MessageBeep on Windows; silent elsewhere).
+void beep();
+// The id of the calling process.
+uint32_t process_id();
+
+}  // namespace platform
+
+#endif

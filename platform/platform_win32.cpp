@@ -1,0 +1,405 @@
+// The platform layer on 32-bit Windows.
+#include "platform/platform.h"
+#include "platform/seam_hooks.h"
+
+#include <windows.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <new>
+
+namespace platform {
+
+// ---- Memory blocks ----------------------------------------------------------
+// Movable, zero-initialised global memory, locked at once and kept locked.
+
+void *block_alloc(size_t size) {
+    HGLOBAL handle = GlobalAlloc(GHND, size ? size : 1);
+    if (!handle) return nullptr;
+    void *block = GlobalLock(handle);
+    if (!block) GlobalFree(handle);
+    return block;
+}
+
+void *block_resize(void *block, size_t old_size, size_t new_size) {
+    if (!block) return block_alloc(new_size);
+    HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    HGLOBAL grown = GlobalReAlloc(handle, new_size ? new_size : 1, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!grown) {
+        GlobalLock(handle);
+        return nullptr;
+    }
+    void *moved = GlobalLock(grown);
+    // GMEM_ZEROINIT zeroes only what the system adds; make sure of our part.
+    if (moved && new_size > old_size)
+        std::memset(static_cast<char *>(moved) + old_size, 0, new_size - old_size);
+    return moved;
+}
+
+void block_free(void *block) {
+    if (!block) return;
+    HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+void *block_handle(void *block) { return block ? GlobalHandle(block) : nullptr; }
+
+// ---- Guarded memory copy ------------------------------------------------------
+// Both ranges are probed in the process itself before the copy: an
+// inaccessible side makes the copy fail without a fault.  (ReadProcessMemory
+// on our own process does the same but costs a server round trip per record
+// under Wine.)
+
+bool guarded_copy(void *destination, const void *source, size_t n) {
+    if (n == 0) return true;
+    if (!destination || !source) return false;
+    if (IsBadReadPtr(source, n) || IsBadWritePtr(destination, n)) return false;
+    std::memmove(destination, source, n);
+    return true;
+}
+
+// ---- Locks --------------------------------------------------------------------
+
+static_assert(sizeof(CRITICAL_SECTION) <= 64, "lock storage too small");
+
+Lock::Lock() { InitializeCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+Lock::~Lock() { DeleteCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+void Lock::enter() { EnterCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+void Lock::leave() { LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION *>(storage_)); }
+
+// ---- Files ----------------------------------------------------------------------
+
+namespace {
+
+HANDLE as_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
+
+int32_t last_error() {
+    DWORD err = GetLastError();
+    return err ? -static_cast<int32_t>(err) : -31;
+}
+
+}  // namespace
+
+// CreateFile instead of the classic OpenFile: paths up to the system's own
+// limit, with the same error numbers.
+int32_t file_open(const char *path, OpenMode mode) {
+    if (!path || !*path) return -ERROR_FILE_NOT_FOUND;
+    DWORD access = GENERIC_READ, disposition = OPEN_EXISTING;
+    switch (mode) {
+    case OpenMode::Read: break;
+    case OpenMode::ReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    case OpenMode::Create:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = CREATE_ALWAYS;
+        break;
+    case OpenMode::Write: access = GENERIC_WRITE; break;
+    case OpenMode::CreateNew:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = CREATE_NEW;
+        break;
+    }
+    HANDLE h = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
+}
+
+int32_t file_read(int32_t file, void *buffer, uint32_t count) {
+    DWORD got = 0;
+    if (!ReadFile(as_handle(file), buffer, count, &got, nullptr)) return -1;
+    return static_cast<int32_t>(got);
+}
+
+int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (seams::write_should_fail(count)) {
+        SetLastError(ERROR_DISK_FULL);
+        return -1;
+    }
+    DWORD put = 0;
+    if (!WriteFile(as_handle(file), buffer, count, &put, nullptr)) return -1;
+    return static_cast<int32_t>(put);
+}
+
+int64_t file_seek(int32_t file, int64_t offset, Seek from) {
+    DWORD method = from == Seek::Begin ? FILE_BEGIN : from == Seek::Current ? FILE_CURRENT : FILE_END;
+    LARGE_INTEGER move, at;
+    move.QuadPart = offset;
+    if (!SetFilePointerEx(as_handle(file), move, &at, method)) return -1;
+    return at.QuadPart;
+}
+
+void file_close(int32_t file) {
+    if (file >= 0) CloseHandle(as_handle(file));
+}
+
+int32_t file_delete(const char *path) { return DeleteFileA(path) ? 0 : last_error(); }
+
+int32_t file_rename_replace(const char *from, const char *to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : last_error();
+}
+
+bool file_exists(const char *path) {
+    if (!path) return false;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool file_is_read_only(const char *path) {
+    if (!path) return false;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool free_bytes(const char *directory, uint64_t *bytes) {
+    DWORD per_cluster = 0, per_sector = 0, free_clusters = 0, clusters = 0;
+    const char *root = directory && *directory ? directory : nullptr;
+    if (!GetDiskFreeSpaceA(root, &per_cluster, &per_sector, &free_clusters, &clusters)) return false;
+    *bytes = static_cast<uint64_t>(per_sector) * per_cluster * free_clusters;
+    return true;
+}
+
+void error_box(const char *text) {
+    MessageBoxA(GetFocus(), text ? text : "", nullptr, MB_OK | MB_ICONERROR);
+}
+
+void message_box(const char *text, const char *caption) {
+    if (seams::message_box_taken(text ? text : "", caption ? caption : "")) return;
+    MessageBoxA(nullptr, text ? text : "", caption ? caption : "", MB_OK);
+}
+
+bool file_dos_time(int32_t file, uint16_t *dos_time) {
+    FILETIME written;
+    WORD date = 0, time = 0;
+    if (!GetFileTime(as_handle(file), nullptr, nullptr, &written)) return false;
+    if (!FileTimeToDosDateTime(&written, &date, &time)) return false;
+    *dos_time = time;
+    return true;
+}
+
+bool file_attributes(int32_t file, uint32_t *attributes) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(as_handle(file), &info)) return false;
+    *attributes = info.dwFileAttributes;
+    return true;
+}
+
+namespace {
+
+FILETIME file_time_of(int64_t unix_time) {
+    // 100-nanosecond intervals since 1601.
+    const int64_t kEpochDifference = 11644473600LL;
+    uint64_t ticks = static_cast<uint64_t>(unix_time + kEpochDifference) * 10000000ULL;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return ft;
+}
+
+}  // namespace
+
+bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
+    if (!path) return false;
+    HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FILETIME accessed = file_time_of(access_time), written = file_time_of(write_time);
+    BOOL ok = SetFileTime(h, nullptr, &accessed, &written);
+    CloseHandle(h);
+    return ok != 0;
+}
+
+namespace {
+
+uint64_t ticks_of(const FILETIME &ft) {
+    return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+FILETIME file_time_from_ticks(uint64_t ticks) {
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return ft;
+}
+
+}  // namespace
+
+QuietReader::QuietReader(const char *path) {
+    if (!path) return;
+    HANDLE h = CreateFileA(path, GENERIC_READ | FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)  // no right to set times: read all the same
+        h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
+    FILETIME accessed, written;
+    if (GetFileTime(h, nullptr, &accessed, &written)) {
+        accessed_ = ticks_of(accessed);
+        written_ = ticks_of(written);
+        have_times_ = true;
+    }
+}
+
+QuietReader::~QuietReader() {
+    if (file_ < 0) return;
+    HANDLE h = as_handle(file_);
+    if (have_times_) {
+        FILETIME accessed = file_time_from_ticks(accessed_), written = file_time_from_ticks(written_);
+        SetFileTime(h, nullptr, &accessed, &written);  // a failure is of no consequence
+    }
+    CloseHandle(h);
+}
+
+int32_t QuietReader::read(void *buffer, uint32_t count) { return file_read(file_, buffer, count); }
+
+// ---- Current directory ---------------------------------------------------------
+
+uint32_t current_directory(char *buffer, uint32_t size) {
+    if (!buffer || size == 0) return 0;
+    DWORD length = GetCurrentDirectoryA(size, buffer);
+    return length < size ? length : 0;
+}
+
+bool set_current_directory(const char *path) { return path && SetCurrentDirectoryA(path); }
+
+// ---- Directory listing and path status -------------------------------------------
+
+char path_separator() { return '\\'; }
+
+namespace {
+
+uint64_t as_u64(const FILETIME &time) {
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+void copy_find_data(const WIN32_FIND_DATAA &data, DirEntry &entry) {
+    entry.name = data.cFileName;
+    entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    entry.attributes = data.dwFileAttributes;
+    entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.creation_time = as_u64(data.ftCreationTime);
+    entry.access_time = as_u64(data.ftLastAccessTime);
+    entry.write_time = as_u64(data.ftLastWriteTime);
+}
+
+}  // namespace
+
+// FindFirstFile hands out the first entry with the handle: it waits in data
+// until the first next().
+struct DirListing::State {
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA data;
+    bool first_pending = true;
+};
+
+DirListing::DirListing(const std::string &directory) {
+    State *state = new (std::nothrow) State;
+    if (!state) return;
+    const std::string pattern = directory + "\\*";
+    state->find = FindFirstFileA(pattern.c_str(), &state->data);
+    if (state->find == INVALID_HANDLE_VALUE) {
+        delete state;
+        return;
+    }
+    state_ = state;
+}
+
+DirListing::~DirListing() {
+    if (!state_) return;
+    FindClose(state_->find);
+    delete state_;
+}
+
+bool DirListing::next(DirEntry &entry) {
+    if (!state_) return false;
+    if (state_->first_pending) {
+        state_->first_pending = false;
+    } else if (!FindNextFileA(state_->find, &state_->data)) {
+        return false;  // ERROR_NO_MORE_FILES, or the listing broke off
+    }
+    copy_find_data(state_->data, entry);
+    return true;
+}
+
+// The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
+PathStatus path_status(const char *path) {
+    PathStatus status;
+    struct _stat64 st;
+    if (!path || _stat64(path, &st) != 0) return status;
+    const unsigned type = st.st_mode & _S_IFMT;
+    status.kind = type == _S_IFDIR ? PathKind::Directory
+                : type == _S_IFREG ? PathKind::Regular
+                                   : PathKind::Other;
+    status.size = static_cast<uint64_t>(st.st_size);
+    status.modified = st.st_mtime;
+    status.accessed = st.st_atime;
+    status.changed = st.st_ctime;
+    status.mode = st.st_mode;
+    status.dev = static_cast<uint32_t>(st.st_dev);
+    status.ino = st.st_ino;
+    status.nlink = static_cast<uint32_t>(st.st_nlink);
+    status.uid = static_cast<uint32_t>(st.st_uid);
+    status.gid = static_cast<uint32_t>(st.st_gid);
+    status.rdev = static_cast<uint32_t>(st.st_rdev);
+    return status;
+}
+
+namespace {
+
+// The root a volume is asked by: drive letter, colon and backslash, or "\"
+// for a path without a drive.
+std::string volume_root(const char *path) {
+    if (path && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':')
+        return std::string(path, 2) + "\\";
+    return "\\";
+}
+
+}  // namespace
+
+std::string file_system_name(const char *path, const PathStatus &) {
+    static Lock lock;
+    static std::map<std::string, std::string> by_root;
+    std::string root = volume_root(path);
+    Hold hold(lock);
+    auto known = by_root.find(root);
+    if (known != by_root.end()) return known->second;
+    char name[64] = "";
+    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, sizeof name))
+        name[0] = '\0';  // the volume would not say (Wine's Z: often will not)
+    by_root[root] = name;
+    return name;
+}
+
+std::string windows_form(const std::string &path) { return path; }
+
+// ---- Profile (INI) files ----------------------------------------------------------
+
+std::string profile_read(const char *file, const char *section, const char *key,
+                         const char *default_value, size_t max_length) {
+    std::string value(max_length + 1, '\0');
+    DWORD n = GetPrivateProfileStringA(section, key, default_value ? default_value : "", &value[0],
+                                       static_cast<DWORD>(value.size()), file);
+    value.resize(n);
+    return value;
+}
+
+bool profile_write(const char *file, const char *section, const char *key, const char *value) {
+    return WritePrivateProfileStringA(section, key, value, file) != 0;
+}
+
+// ---- Sound and process ----------------------------------------------------------
+
+void beep() {
+    seams::beep_heard();
+    MessageBeep(0xFFFFFFFF);  // the simple beep of the default sound device
+}
+
+uint32_t process_id() { return GetCurrentProcessId(); }
+
+}  // namespace platform

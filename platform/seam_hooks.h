@@ -1,0 +1,23 @@
+// What the platform files ask of the test seams (test_seams.h): private to
+// platform_win32.cpp and platform_posix.cpp.
+#ifndef PLATFORM_SEAM_HOOKS_H
+#define PLATFORM_SEAM_HOOKS_H
+
+#include <cstdint>
+
+namespace platform {
+namespace seams {
+
+// Called by file_write before it writes count bytes: tells the write
+// observer, and answers true when this write is the one set to fail.
+bool write_should_fail(uint32_t count);
+// Called by beep: tells the beep observer.
+void beep_heard();
+// Called by message_box: true when the box observer took the box (it is
+// then not shown).
+bool message_box_taken(const char *text, const char *caption);
+
+}  // namespace seams
+}  // namespace platform
+
+#endif

@@ -1,0 +1,45 @@
+// The test seams, one copy for both platform files.
+#include "platform/seam_hooks.h"
+#include "platform/test_seams.h"
+
+namespace platform {
+
+namespace {
+
+int write_seam = 0;  // the k-th write from now fails; 0 off
+void (*write_observer)(uint32_t) = nullptr;
+void (*beep_observer)() = nullptr;
+void (*box_observer)(const char *, const char *) = nullptr;
+
+}  // namespace
+
+void fail_write_after(int k) { write_seam = k; }
+
+void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
+
+void observe_beeps(void (*observer)()) { beep_observer = observer; }
+
+void intercept_message_boxes(void (*observer)(const char *, const char *)) {
+    box_observer = observer;
+}
+
+namespace seams {
+
+bool write_should_fail(uint32_t count) {
+    if (write_observer) write_observer(count);
+    return write_seam > 0 && --write_seam == 0;
+}
+
+void beep_heard() {
+    if (beep_observer) beep_observer();
+}
+
+bool message_box_taken(const char *text, const char *caption) {
+    if (!box_observer) return false;
+    box_observer(text, caption);
+    return true;
+}
+
+}  // namespace seams
+
+}  // namespace platform

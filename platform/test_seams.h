@@ -1,0 +1,22 @@
+// Hooks for the tests: make file writes fail on purpose, watch writes and
+// beeps, and catch message boxes.  Only tests include this header; production code never sets them.
+#ifndef PLATFORM_TEST_SEAMS_H
+#define PLATFORM_TEST_SEAMS_H
+
+#include <cstdint>
+
+namespace platform {
+
+// Makes the k-th file_write from now on (1-based) fail; 0 turns it off.
+void fail_write_after(int k);
+// Calls observer with the byte count of every file_write; null turns it off.
+void observe_writes(void (*observer)(uint32_t count));
+// Calls observer on every beep (the beep still sounds); null turns it off.
+void observe_beeps(void (*observer)());
+// Hands every message_box to observer instead of showing it; null shows
+// them again.
+void intercept_message_boxes(void (*observer)(const char *text, const char *caption));
+
+}  // namespace platform
+
+#endif

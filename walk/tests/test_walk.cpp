@@ -1,0 +1,224 @@
+// The walk on real directory trees: what is listed, in which order, with
+// which paths and sizes.
+#include "temp_tree.h"
+#include "walk/walk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using walk::join_path;
+using walk::WalkDirectory;
+using walk::WalkOptions;
+using test_tree::TempTree;
+
+namespace {
+
+const char kSep = platform::path_separator();
+
+struct Listed {
+    std::string path;      // as the walk formed it
+    std::string relative;  // below the root, "/" between the parts
+    uint64_t size;
+    bool is_directory;
+};
+
+std::vector<Listed> walk_tree(const std::string &root, WalkOptions options, int depth = walk::kTopDepth) {
+    std::vector<Listed> out;
+    std::string prefix = join_path(root, "", kSep);
+    WalkDirectory(root, options, depth,
+                  [&](const std::string &path, const platform::DirEntry &listed, const platform::PathStatus &) {
+                      std::string relative = path.compare(0, prefix.size(), prefix) == 0
+                                                 ? path.substr(prefix.size())
+                                                 : "<outside> " + path;
+                      std::replace(relative.begin(), relative.end(), kSep, '/');
+                      out.push_back({path, relative, listed.size, listed.is_directory});
+                  });
+    return out;
+}
+
+std::vector<std::string> sorted_names(const std::vector<Listed> &listed) {
+    std::vector<std::string> names;
+    for (const Listed &l : listed) names.push_back(l.relative);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+uint64_t total(const std::vector<Listed> &listed) {
+    uint64_t sum = 0;
+    for (const Listed &l : listed) sum += l.size;
+    return sum;
+}
+
+size_t position(const std::vector<Listed> &listed, const std::string &relative) {
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i].relative == relative) return i;
+    return listed.size();
+}
+
+WalkOptions options(bool recurse, bool files, bool dirs) {
+    WalkOptions o;
+    o.recurse = recurse;
+    o.add_files = files;
+    o.add_directories = dirs;
+    return o;
+}
+
+}  // namespace
+
+TEST(JoinPath, OneSeparatorBetweenDirectoryAndName) {
+    struct Case {
+        const char *directory;
+        char separator;
+        const char *expected;
+    } cases[] = {
+        {"C:", '\\', "C:\\name"},           // a root as the chooser gives it
+        {"C:\\", '\\', "C:\\name"},         // typed with the backslash: not doubled
+        {"C:\\dir", '\\', "C:\\dir\\name"},
+        {"C:\\dir\\", '\\', "C:\\dir\\name"},
+        {"", '\\', "\\name"},               // empty: the root of the current drive
+        {"C:\\dir/", '\\', "C:\\dir/\\name"},  // only the system's separator counts
+        {"/tmp/dir", '/', "/tmp/dir/name"},
+        {"/tmp/dir/", '/', "/tmp/dir/name"},
+        {"/", '/', "/name"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(join_path(c.directory, "name", c.separator), c.expected) << "directory " << c.directory;
+}
+
+class WalkTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.file("a.txt", "abc");
+        tree.file("b.bin", std::string(10, 'b'));
+        tree.file("sub/c.txt", "12345");
+        tree.file("sub/deeper/d.txt", "1234567");
+        tree.dir("empty");
+    }
+    TempTree tree;
+};
+
+TEST_F(WalkTree, ListsByTheThreeSwitches) {
+    struct Case {
+        bool recurse, files, dirs;
+        std::vector<std::string> expected;
+        uint64_t size;
+    } cases[] = {
+        {false, true, false, {"a.txt", "b.bin"}, 13},
+        {true, true, false, {"a.txt", "b.bin", "sub/c.txt", "sub/deeper/d.txt"}, 25},
+        // Not entered without recursion, but listed when directories are.
+        {false, false, true, {"empty", "sub"}, 0},
+        {false, true, true, {"a.txt", "b.bin", "empty", "sub"}, 13},
+        {true, false, true, {"empty", "sub", "sub/deeper"}, 0},
+        {true, true, true,
+         {"a.txt", "b.bin", "empty", "sub", "sub/c.txt", "sub/deeper", "sub/deeper/d.txt"}, 25},
+        {true, false, false, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "recurse " << c.recurse << " files " << c.files << " dirs "
+                                        << c.dirs);
+        std::vector<Listed> listed = walk_tree(tree.root_text(), options(c.recurse, c.files, c.dirs));
+        EXPECT_EQ(sorted_names(listed), c.expected);
+        EXPECT_EQ(total(listed), c.size);
+    }
+}
+
+TEST_F(WalkTree, ContentsComeBeforeTheirDirectory) {
+    std::vector<Listed> listed = walk_tree(tree.root_text(), options(true, true, true));
+    EXPECT_LT(position(listed, "sub/deeper/d.txt"), position(listed, "sub/deeper"));
+    EXPECT_LT(position(listed, "sub/deeper"), position(listed, "sub"));
+    EXPECT_LT(position(listed, "sub/c.txt"), position(listed, "sub"));
+    EXPECT_TRUE(listed[position(listed, "sub")].is_directory);
+}
+
+TEST_F(WalkTree, TrailingSeparatorIsNotDoubled) {
+    const std::string plain = tree.root_text();
+    std::vector<Listed> with = walk_tree(plain + kSep, options(true, true, true));
+    std::vector<Listed> without = walk_tree(plain, options(true, true, true));
+    ASSERT_EQ(with.size(), 7u);
+    ASSERT_EQ(with.size(), without.size());
+    const std::string doubled(2, kSep);
+    for (size_t i = 0; i < with.size(); ++i) {
+        EXPECT_EQ(with[i].path, without[i].path);
+        EXPECT_EQ(with[i].path.find(doubled), std::string::npos) << with[i].path;
+    }
+}
+
+TEST_F(WalkTree, NothingUnderAnUnlistableDirectory) {
+    const std::string root = tree.root_text();
+    for (const std::string &start : {join_path(root, "missing", kSep), join_path(root, "a.txt", kSep)}) {
+        bool called = false;
+        EXPECT_TRUE(WalkDirectory(start, options(true, true, true), walk::kTopDepth,
+                                  [&](const std::string &, const platform::DirEntry &,
+                                      const platform::PathStatus &) { called = true; }));
+        EXPECT_FALSE(called) << start;
+    }
+}
+
+TEST(WalkDepth, DirectoryAtTheLastLevelIsListedButNotEntered) {
+    TempTree tree;
+    tree.file("l1/l2/l3/f.txt", "x");
+    struct Case {
+        int depth;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, {}},
+        {-1, {}},
+        {1, {"l1"}},
+        {2, {"l1", "l1/l2"}},
+        {3, {"l1", "l1/l2", "l1/l2/l3"}},
+        {4, {"l1", "l1/l2", "l1/l2/l3", "l1/l2/l3/f.txt"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sorted_names(walk_tree(tree.root_text(), options(true, true, true), c.depth)), c.expected)
+            << "depth " << c.depth;
+}
+
+TEST(WalkStop, StopFlagEndsTheWalkAtEveryLevel) {
+    TempTree tree;
+    tree.file("d1/d2/f1.txt", "x");
+    tree.file("d1/d2/f2.txt", "x");
+    tree.file("d1/f3.txt", "x");
+    tree.file("f4.txt", "x");
+    std::atomic<bool> stop{false};
+    WalkOptions o = options(true, true, true);
+    o.stop = &stop;
+    int seen = 0;
+    bool finished = WalkDirectory(tree.root_text(), o, walk::kTopDepth,
+                                  [&](const std::string &, const platform::DirEntry &,
+                                      const platform::PathStatus &) {
+                                      ++seen;
+                                      stop = true;
+                                  });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(WalkSizes, FilesOfFourGigabytesAndMoreKeepTheirSize) {
+    TempTree tree;
+    const uint64_t kFiveGiB = 5ull << 30;
+    tree.sized_file("huge.bin", kFiveGiB);
+    tree.sized_file("big.bin", (2ull << 30) + 1);
+    std::vector<Listed> listed = walk_tree(tree.root_text(), options(false, true, false));
+    EXPECT_EQ(total(listed), kFiveGiB + (2ull << 30) + 1);
+
+    platform::PathStatus status = platform::path_status(join_path(tree.root_text(), "huge.bin", kSep).c_str());
+    EXPECT_EQ(status.kind, platform::PathKind::Regular);
+    EXPECT_EQ(status.size, kFiveGiB);
+}
+
+TEST(WalkLinks, LinksAreFollowedAndDanglingOnesSkipped) {
+    TempTree tree;
+    tree.file("target.txt", "12345");
+    std::error_code failed;
+    std::filesystem::create_symlink(tree.root() / "target.txt", tree.root() / "link.txt", failed);
+    if (!failed) std::filesystem::create_symlink(tree.root() / "gone.txt", tree.root() / "dangling", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    std::vector<Listed> listed = walk_tree(tree.root_text(), options(false, true, true));
+    EXPECT_EQ(sorted_names(listed), (std::vector<std::string>{"link.txt", "target.txt"}));
+    EXPECT_EQ(total(listed), 10u);
+}

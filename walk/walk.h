@@ -1,0 +1,54 @@
+// Walking a directory tree: the listing order, the path forming and the depth
+// rule of the size scanner, kept apart from any window so that the comparer's
+// scan can walk the same way.
+#ifndef WALK_WALK_H
+#define WALK_WALK_H
+
+#include "platform/platform.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace walk {
+
+// The depth of a walk from the chosen directory: its own entries are level 1,
+// and a directory at level 256 is listed but not entered.
+constexpr int kTopDepth = 256;
+
+// directory + name with one separator between them: none is added when the
+// directory already ends in it, so "C:" + "\" + name and "C:\" + name both
+// give "C:\name", and "" gives "\name".
+std::string join_path(const std::string &directory, const std::string &name, char separator);
+
+// The kind of a path from its file status (not from the listing).
+platform::PathKind ClassifyPath(const std::string &path);
+
+struct WalkOptions {
+    bool recurse = false;          // enter subdirectories
+    bool add_files = true;         // hand regular files to the sink
+    bool add_directories = false;  // hand directories to the sink
+    char separator = platform::path_separator();
+    // Checked before every entry is taken; once set the walk stops at every
+    // level.  Null: the walk always runs to its end.
+    const std::atomic<bool> *stop = nullptr;
+};
+
+// Receives every entry the walk lists: its path, what the listing says of it
+// and its file status.
+using EntrySink = std::function<void(const std::string &path, const platform::DirEntry &listed,
+                                     const platform::PathStatus &status)>;
+
+// Lists the entries under directory, in the listing's order, skipping "." and
+// "..": a regular file goes to the sink when add_files is set; a directory is
+// first walked (when recurse is set, with depth - 1) and then goes to the sink
+// when add_directories is set, so its contents come before it.  Entries of any
+// other kind, or whose status cannot be read, are skipped.  Nothing happens
+// when depth is 0 or less or the directory cannot be listed.  Answers false
+// when the stop flag ended the walk.
+bool WalkDirectory(const std::string &directory, const WalkOptions &options, int depth,
+                   const EntrySink &sink);
+
+}  // namespace walk
+
+#endif
