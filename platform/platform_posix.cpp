@@ -233,19 +233,29 @@ bool free_bytes(const char *directory, uint64_t *bytes) {
 void error_box(const char *text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
 
 void message_box(const char *text, const char *caption) {
-    if (seams::message_box_taken(text ? text : "", caption ? caption : "")) return;
+    if (seams::box_observed(text, caption)) return;
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
 }
 
-bool file_dos_time(int32_t file, uint16_t *dos_time) {
+bool file_dos_date_time(int32_t file, uint16_t *dos_date, uint16_t *dos_time) {
     struct stat st;
     if (fstat(file, &st) != 0) return false;
     time_t when = st.st_mtime;
     struct tm parts;
     if (!gmtime_r(&when, &parts)) return false;
+    // DOS dates count years from 1980 and cannot hold earlier ones.
+    int year = parts.tm_year + 1900 - 1980;
+    if (year < 0) year = 0;
+    if (year > 127) year = 127;
+    *dos_date = static_cast<uint16_t>((year << 9) | ((parts.tm_mon + 1) << 5) | parts.tm_mday);
     *dos_time = static_cast<uint16_t>((parts.tm_hour << 11) | (parts.tm_min << 5) |
                                       (parts.tm_sec / 2));
     return true;
+}
+
+bool file_dos_time(int32_t file, uint16_t *dos_time) {
+    uint16_t date = 0;
+    return file_dos_date_time(file, &date, dos_time);
 }
 
 bool file_attributes(int32_t file, uint32_t *attributes) {

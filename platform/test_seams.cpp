@@ -19,9 +19,7 @@ void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
 
 void observe_beeps(void (*observer)()) { beep_observer = observer; }
 
-void intercept_message_boxes(void (*observer)(const char *, const char *)) {
-    box_observer = observer;
-}
+void observe_boxes(void (*observer)(const char *, const char *)) { box_observer = observer; }
 
 namespace seams {
 
@@ -34,9 +32,9 @@ void beep_heard() {
     if (beep_observer) beep_observer();
 }
 
-bool message_box_taken(const char *text, const char *caption) {
+bool box_observed(const char *text, const char *caption) {
     if (!box_observer) return false;
-    box_observer(text, caption);
+    box_observer(text ? text : "", caption ? caption : "");
     return true;
 }
 

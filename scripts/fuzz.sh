@@ -1,36 +1,39 @@
 #!/usr/bin/env bash
-# Fuzzes one of the engine's readers for a bounded time (default 60 s):
-#   scripts/fuzz.sh [seconds] [tablefile|textline]
-# tablefile: the table-file readers; textline: the text-line reader, ReadLn,
-# tokens and record lines.  Every crashing input is copied into the regression
-# corpus qrt32/tests/corpus/TARGET/, which the unit tests load on every run.
+# Fuzzes the engine's file readers for a bounded time (default 60 s):
+#   scripts/fuzz.sh [seconds] [tablefile|container|textline]
+# tablefile (the default) fuzzes the table-file readers, container the
+# container and base-container readers, textline the text-line reader, ReadLn,
+# the tokens and the record lines of text imports.  Every crashing input is copied into
+# the target's regression corpus qrt32/tests/corpus/<target>/, which the unit
+# tests load on every run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 target=${2:-tablefile}
 case "$target" in
-  tablefile) max_len=4096 ;;
-  textline) max_len=20000 ;;
-  *) echo "fuzz: unknown target $target (tablefile or textline)" >&2; exit 2 ;;
+  tablefile|container) max_len=4096 ;;
+  textline) max_len=20000 ;;  # lines longer than a line buffer, several of them
+  *) echo "usage: $0 [seconds] [tablefile|container|textline]" >&2; exit 2 ;;
 esac
 build=build/fuzz
 corpus=qrt32/tests/corpus/$target
 work=$build/work-$target
-mkdir -p "$work" "$corpus"
+artifacts=$build/artifacts-$target
+mkdir -p "$work" "$corpus" "$artifacts"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTARVIK_SANITIZE=ON -DTARVIK_FUZZ=ON -DTARVIK_ENGINE_ONLY=ON >/dev/null
-ninja -j "${JOBS:-5}" -C "$build" "fuzz_$target"
+ninja -C "$build" -j "${JOBS:-5}" "fuzz_$target"
 
 status=0
 "$build/qrt32/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" \
-  -artifact_prefix="$build/$target-" "$work" "$corpus" || status=$?
+  -artifact_prefix="$artifacts/" "$work" "$corpus" || status=$?
 
 found=0
-for crash in "$build/$target"-crash-* "$build/$target"-leak-* "$build/$target"-timeout-*; do
+for crash in "$artifacts"/crash-* "$artifacts"/leak-* "$artifacts"/timeout-*; do
   [ -e "$crash" ] || continue
   cp "$crash" "$corpus/$(basename "$crash")"
   found=$((found + 1))
 done
-echo "fuzz: $target, ${seconds}s, ${found} new regression file(s) in $corpus"
+echo "fuzz: ${seconds}s, ${found} new regression file(s) in $corpus"
 exit $status

@@ -74,11 +74,11 @@ void destroy_table(TableInfo *table);  // releases storage and the descriptor
 // Replaces the data block by a zeroed one of `records` records (at least one).
 bool replace_block(TableInfo *table, uint32_t records);
 
-// ---- Table files (tablefile.cpp) ------------------------------------------------------
-// Creates a temporary file of our own beside `target` (its name + ".~NN", so
-// temp holds strlen(target) + 8 bytes); answers the open file or the negated
-// open error, and the name in `temp`.
-int32_t create_temporary(const char *target, char *temp, size_t temp_size);
+// ---- Table files (tablefile.cpp) ---------------------------------------------------------
+// Creates a new temporary file of our own beside `target` (its name is the
+// target's with ".~NN" appended, into temp); answers the open file or the
+// negated open error.  temp_size must allow the target's length + 8.
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
 
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
 TbClient *client_list();

@@ -272,10 +272,8 @@ bool write_records(TableInfo *t, int32_t file, uint32_t count) {
     return used == 0 || write_exactly(file, chunk.get(), used);
 }
 
-}  // namespace
-
-namespace qrt {
-
+// Creates a temporary file of our own beside `target`; answers the open file
+// or the negated open error, and the name in `temp`.
 int32_t create_temporary(const char *target, char *temp, size_t temp_size) {
     int32_t last = -80;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -287,12 +285,6 @@ int32_t create_temporary(const char *target, char *temp, size_t temp_size) {
     return last;
 }
 
-}  // namespace qrt
-
-namespace {
-
-using qrt::create_temporary;
-
 // The directory part of a path (with its drive), for the free-space query.
 void directory_of(const char *path, char *out, size_t out_size) {
     size_t length = static_cast<size_t>(file_part(path) - path);
@@ -302,6 +294,14 @@ void directory_of(const char *path, char *out, size_t out_size) {
 }
 
 }  // namespace
+
+namespace qrt {
+
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size) {
+    return create_temporary(target, temp, temp_size);
+}
+
+}  // namespace qrt
 
 extern "C" {
 

@@ -187,13 +187,13 @@ TEST_F(TextImport, BatchLinesKeepEveryCharacterOfTheirPaths) {
 
 TEST_F(TextImport, UnopenableBatchFileIsToldInABox) {
     boxes.clear();
-    platform::intercept_message_boxes(catch_box);
+    platform::observe_boxes(catch_box);
     std::string missing = path("missing.bat");
     EXPECT_EQ(BatchImport(kClient, missing.c_str()), -1);
     EXPECT_EQ(BatchDelete(kClient, missing.c_str()), -1);
     EXPECT_EQ(BatchBaseImport(kClient, missing.c_str()), -1);
     EXPECT_EQ(BatchBaseDelete(kClient, missing.c_str()), -1);
-    platform::intercept_message_boxes(nullptr);
+    platform::observe_boxes(nullptr);
     using Box = std::pair<std::string, std::string>;
     EXPECT_EQ(boxes, (std::vector<Box>{{"BatchImport Unable to Open file !! ", missing},
                                        {"BatchDelete Unable to Open file !! ", missing},
