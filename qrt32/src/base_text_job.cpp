@@ -1,19 +1,14 @@
 #include "base_text_job.h"
 
+#include "base_paths.h"
 #include "engine.h"
 
 #include <cstring>
 
 namespace qrt {
 
-std::string base_head_name(const char *path) {
-    char dir[256], name[256], ext[256];
-    QRTFileSplit(path ? path : "", dir, name, ext);
-    std::string head = name;
-    for (char &c : head)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return head;
-}
+// The name OpenMBase gives the head table.
+std::string base_head_name(const char *path) { return paths::base_name(path ? path : ""); }
 
 char separator_of_choice(const char *choice) {
     if (!choice) return ';';
