@@ -18,18 +18,19 @@ int32_t read_file(void *context, void *buffer, uint32_t count) {
 namespace qrt {
 
 LineReader::LineReader(ReadFn read, void *context)
-    : read_(read), context_(context), buffer_(static_cast<uint8_t *>(alloc_zeroed(kChunk))) {}
+    : read_(read), context_(context), block_(static_cast<uint8_t *>(alloc_zeroed(kChunk))),
+      buffer_(block_ ? block_ : small_), capacity_(block_ ? kChunk : sizeof small_) {}
 
 LineReader::LineReader(int32_t file) : LineReader(read_file, nullptr) {
     file_ = file;
     context_ = &file_;
 }
 
-LineReader::~LineReader() { release(buffer_); }
+LineReader::~LineReader() { release(block_); }
 
 bool LineReader::fill() {
-    if (at_end_ || !buffer_) return false;
-    int32_t got = read_(context_, buffer_, static_cast<uint32_t>(kChunk));
+    if (at_end_) return false;
+    int32_t got = read_(context_, buffer_, static_cast<uint32_t>(capacity_));
     if (got <= 0) {
         at_end_ = true;
         return false;

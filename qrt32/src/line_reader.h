@@ -35,7 +35,10 @@ private:
     ReadFn read_;
     void *context_;
     int32_t file_ = -1;
+    uint8_t *block_;    // the buffer when it could be allocated
+    uint8_t small_[512];  // else this one: slower, but every line is still read
     uint8_t *buffer_;
+    size_t capacity_;
     size_t start_ = 0, end_ = 0;
     bool at_end_ = false;
 };
