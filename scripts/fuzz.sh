@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh [seconds] [tablefile|container|textline]
 # tablefile (the default) fuzzes the table-file readers, container the
 # container and base-container readers, textline the text-line reader, ReadLn,
-# the tokens and the record lines of text imports.  Every crashing input is copied into
+# the tokens and the record lines of text imports.  Every crashing input is moved into
 # the target's regression corpus qrt32/tests/corpus/<target>/, which the unit
 # tests load on every run.
 set -euo pipefail
@@ -32,7 +32,7 @@ status=0
 found=0
 for crash in "$artifacts"/crash-* "$artifacts"/leak-* "$artifacts"/timeout-*; do
   [ -e "$crash" ] || continue
-  cp "$crash" "$corpus/$(basename "$crash")"
+  mv "$crash" "$corpus/$(basename "$crash")"  # moved: the next run does not count it again
   found=$((found + 1))
 done
 echo "fuzz: ${seconds}s, ${found} new regression file(s) in $corpus"

@@ -4,20 +4,31 @@
 #include "platform/test_seams.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A directory of our own: ExtractHeader writes the index beside the container.
+// A directory of our own: ExtractHeader writes the index beside the
+// container.  Removed with what it holds when the fuzzer ends.
+class ScratchDir {
+public:
+    ScratchDir() : path_("/tmp/qrt-fuzz-mbf-" + std::to_string(getpid())) { mkdir(path_.c_str(), 0700); }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string &path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 const std::string &scratch_dir() {
-    static const std::string dir = [] {
-        std::string d = "/tmp/qrt-fuzz-mbf-" + std::to_string(getpid());
-        mkdir(d.c_str(), 0700);
-        return d;
-    }();
-    return dir;
+    static const ScratchDir dir;
+    return dir.path();
 }
 
 void touch_records(int32_t client, const char *name) {

@@ -9,6 +9,8 @@
 #include "platform/test_seams.h"
 
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,17 @@ protected:
     std::vector<char> buffer(const std::string &text, size_t room = 16) {
         std::vector<char> out(text.begin(), text.end());
         out.resize(text.size() + room, '\0');
+        return out;
+    }
+    // The files of the scratch directory that are not among `expected`.
+    std::vector<std::string> stray_files(std::initializer_list<std::string> expected) const {
+        std::vector<std::string> out;
+        for (const auto &entry : std::filesystem::directory_iterator(dir)) {
+            std::string name = entry.path().filename().string();
+            bool known = false;
+            for (const std::string &e : expected) known = known || e == name;
+            if (!known) out.push_back(name);
+        }
         return out;
     }
     static bool client_has_tables(int client) {

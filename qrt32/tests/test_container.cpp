@@ -279,11 +279,13 @@ TEST_F(Container, FailedHeaderWriteKeepsTheOldContainer) {
     ASSERT_EQ(save("~QZINDEX", "INDEX.SHT"), 0);
     std::string container = path("PACK.MFP");
     write_file(container, "the old container");
+    // The header and the index file: one write each.
     for (int k = 1; k <= 2; ++k) {
         platform::fail_write_after(k);
         EXPECT_NE(WriteHeader(container.c_str(), path("INDEX.SHT").c_str(), index), 0) << k;
         platform::fail_write_after(0);
         EXPECT_EQ(read_file(container), "the old container");
+        EXPECT_EQ(stray_files({"one.txt", "INDEX.SHT", "PACK.MFP"}), std::vector<std::string>{}) << k;
     }
     EXPECT_EQ(WriteHeader(path("no/such/dir/P.MFP").c_str(), path("INDEX.SHT").c_str(), index) < 0, true);
 }

@@ -30,16 +30,6 @@ protected:
     }
     std::string mbf() const { return path("FOLVANE.MBF"); }
     // Files of the scratch directory other than the given ones.
-    std::vector<std::string> stray_files(std::initializer_list<std::string> expected) {
-        std::vector<std::string> out;
-        for (const auto &entry : fs::directory_iterator(dir)) {
-            std::string name = entry.path().filename().string();
-            bool known = false;
-            for (const std::string &e : expected) known = known || e == name;
-            if (!known) out.push_back(name);
-        }
-        return out;
-    }
     // A head table FOLVANE whose member BIG holds records of 100 bytes.
     void big_base(int records) {
         new_base("FOLVANE");
