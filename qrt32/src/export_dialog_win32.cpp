@@ -1,4 +1,5 @@
-// The "EXPORTBASE" dialog: exports every member table of a base container
+// The "EXPORTBASE" dialog (a named template, so it runs its own procedure on
+// the shared handlers): exports every member table of a base container
 // file to text files, or imports them back, with the separator chosen.  The
 // work itself is base_text_job's; this file only talks to the windows.
 #include "base_text_job.h"
@@ -6,6 +7,7 @@
 #include "qrt32.h"
 
 #include "ui/common_look.h"
+#include "ui/dialog_proc.h"
 
 #include <windows.h>
 
@@ -82,25 +84,24 @@ void on_ok(HWND dialog) {
     end_dialog(dialog);
 }
 
-INT_PTR CALLBACK export_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (ui::is_colour_request(message)) return ui::common_colours(message, wparam);
-    switch (message) {
-    case WM_INITDIALOG:
-        on_init(dialog, lparam);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wparam)) {
-        case kBrowse: on_browse(dialog); return TRUE;
-        case IDOK: on_ok(dialog); return TRUE;
-        case IDCANCEL: end_dialog(dialog); return TRUE;
-        default: return FALSE;
-        }
-    case WM_CLOSE:
-        end_dialog(dialog);
-        return TRUE;
-    default:
-        return FALSE;
+INT_PTR on_start(HWND dialog, LPARAM function) {
+    on_init(dialog, function);
+    return TRUE;
+}
+
+void on_command(HWND dialog, int id, int) {
+    switch (id) {
+    case kBrowse: on_browse(dialog); break;
+    case IDOK: on_ok(dialog); break;
+    case IDCANCEL: end_dialog(dialog); break;
+    default: break;
     }
+}
+
+const ui::DialogHandlers kHandlers = {on_start, on_command, end_dialog};
+
+INT_PTR CALLBACK export_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 int32_t show(void *owner, LPARAM function) {
