@@ -1,0 +1,25 @@
+// The program's commands, one file each.  Each answers the exit code.
+#ifndef CLI_COMMANDS_H
+#define CLI_COMMANDS_H
+
+#include "cli/cli.h"
+#include "cli/options.h"
+
+namespace cli {
+
+int compare_command(const Options &options, const Console &console);
+int scan_command(const Options &options, const Console &console);
+int duplicates_command(const Options &options, const Console &console);
+int usage_command(const Options &options, const Console &console);
+
+// The help text, and the version line.
+const char *help_text();
+std::string version_text();
+
+// The exit code once results are shown: trouble wins, then whether any
+// result was displayed.
+int exit_code(bool trouble, uint32_t displayed);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,23 @@
+// tarvik duplicates [--crc] MASTER
+#include "cli/commands.h"
+#include "cli/results.h"
+#include "cli/sides.h"
+#include "cli/tables.h"
+
+#include "core/duplicates.h"
+
+namespace cli {
+
+int duplicates_command(const Options &options, const Console &console) {
+    Progress progress(console.err, console.err_is_terminal && !options.quiet);
+    const SideOutcome master = fill_side(options.operands[0], kMaster, options, console, progress);
+    if (!master.usable) return kTrouble;
+    tarvik::DuplicateRequest request;
+    request.crc_wanted = options.crc;
+    request.growth = kGrowth;
+    tarvik::RunDuplicateSearch(request);
+    const Shown shown = show_results(Display::ByLetters, options, console);
+    return exit_code(!master.complete || !shown.ok, shown.count);
+}
+
+}  // namespace cli

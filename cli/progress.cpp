@@ -1,0 +1,54 @@
+// The progress line.
+#include "cli/progress.h"
+
+namespace cli {
+
+namespace {
+
+constexpr auto kFirstShown = std::chrono::milliseconds(500);
+constexpr auto kRedrawn = std::chrono::milliseconds(100);
+
+}  // namespace
+
+Progress::Progress(std::FILE *err, bool shown) : err_(err), shown_(shown) { begin(""); }
+
+void Progress::begin(const std::string &what) {
+    what_ = what;
+    files_ = 0;
+    bytes_ = 0;
+    started_ = Clock::now();
+    drawn_ = started_;
+}
+
+void Progress::files_visited(uint32_t files) {
+    files_ = files;
+    draw();
+}
+
+void Progress::bytes_read(uint64_t bytes) {
+    bytes_ = bytes;
+    draw();
+}
+
+void Progress::draw() {
+    if (!shown_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - started_ < kFirstShown || (width_ > 0 && now - drawn_ < kRedrawn)) return;
+    drawn_ = now;
+    std::string line = "tarvik: " + what_ + ": " + std::to_string(files_) + " files";
+    if (bytes_ > 0) line += ", " + std::to_string(bytes_ / 1000000) + " MB read";
+    const size_t width = line.size();
+    if (width < width_) line.append(width_ - width, ' ');  // over the longer line before
+    std::fprintf(err_, "\r%s", line.c_str());
+    std::fflush(err_);
+    width_ = width;
+}
+
+void Progress::clear() {
+    if (width_ == 0) return;
+    std::fprintf(err_, "\r%s\r", std::string(width_, ' ').c_str());
+    std::fflush(err_);
+    width_ = 0;
+}
+
+}  // namespace cli
