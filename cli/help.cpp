@@ -1,6 +1,8 @@
 // The help text and the version line.
 #include "cli/commands.h"
 
+#include "tarvik_version.h"
+
 namespace cli {
 
 const char *help_text() {

@@ -6,12 +6,14 @@
 #include "module_state.h"
 #include "ui/painted_bitmap.h"
 #include "tarvik32_resource.h"
+#include "tarvik_version.h"
 
 namespace tarvik {
 
 namespace {
 
-constexpr const char *kNotice = "Folvane - compares master and slave directories";
+// The notice line names the release, so a user can tell which one runs.
+constexpr const char *kNotice = "Folvane " TARVIK_VERSION " - compares master and slave directories";
 constexpr const char *kDeveloper = "The Folvane team";
 constexpr const char *kEngineLine = "QRT32 used for high speed Application data managment.";
 

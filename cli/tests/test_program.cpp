@@ -5,6 +5,7 @@
 #include "core/list_files.h"
 #include "core/record_text.h"
 #include "platform/platform.h"
+#include "tarvik_version.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>

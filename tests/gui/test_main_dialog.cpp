@@ -8,6 +8,7 @@
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "tarvik_version.h"
 
 namespace {
 
@@ -346,7 +347,8 @@ TEST(MainDialog, AboutBoxShowsItsTextsAndCloses) {
         HWND about = gui::find_dialog("About Folvane");
         ASSERT_NE(about, nullptr);
         EXPECT_EQ(GetWindow(about, GW_OWNER), main);
-        EXPECT_FALSE(gui::text(about, IDC_ABOUT_NOTICE).empty());
+        // The notice line names the release.
+        EXPECT_NE(gui::text(about, IDC_ABOUT_NOTICE).find(TARVIK_VERSION), std::string::npos);
         EXPECT_FALSE(gui::text(about, IDC_ABOUT_DEVELOPER).empty());
         EXPECT_EQ(gui::text(about, IDC_ABOUT_ENGINE),
                   "QRT32 used for high speed Application data managment.");
