@@ -1,43 +1,89 @@
 // tarvik compare [options] MASTER SLAVE
+//
+// Both sides are compared in full, whatever their number of files: scans go
+// into file lists, and the findings go straight to standard output or to
+// the report as the compare makes them, never into a table.  Unlike the
+// dialog, which refuses an empty side, the command line compares it: every
+// file of the other side is then removed or new, as diff -r says.
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/results.h"
 #include "cli/sides.h"
 #include "cli/tables.h"
 
 #include "core/compare.h"
-#include "core/file_tables.h"
-
-#include <algorithm>
+#include "core/label_text.h"
+#include "core/report.h"
+#include "core/result_filter.h"
 
 namespace cli {
 
 namespace {
 
-// Unlike the dialog, which refuses an empty side, the command line compares
-// it: every file of the other side is then removed or new, as diff -r says.
-void compare_tables(const Options &options) {
-    const int32_t cursor = tarvik::kListCursor;
-    ensure_file_table(kMaster);
-    ensure_file_table(kSlave);
-    TableInfo *master = GetTableInfo(cursor, kMaster);
-    TableInfo *slave = GetTableInfo(cursor, kSlave);
-    CloseTable(cursor, kOutput);
-    const uint16_t larger = std::max<uint16_t>(1, std::max(TbGetNbRecs(master), TbGetNbRecs(slave)));
-    tarvik::DefineResultTable(cursor, kOutput, larger, kGrowth);
-    tarvik::CompareTables(master, slave, GetTableInfo(cursor, kOutput), options.name_only ? 1 : 2);
+struct Compared {
+    tarvik::FileSpan master, slave;
+    int32_t key_fields = 2;
+};
+
+// Runs the compare, handing every displayed finding to `shown`; answers
+// their number.
+template <typename Shown>
+uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
+    uint32_t count = 0;
+    tarvik::CompareSpans(c.master, c.slave, c.key_fields,
+                         [&](const tarvik::ResultRecord &result, uint32_t i, uint32_t j) {
+                             if (!tarvik::result_shown(options.shown, result)) return;
+                             ++count;
+                             shown(result, i, j);
+                         });
+    return count;
+}
+
+uint32_t print_findings(const Compared &c, const Options &options, const Console &console) {
+    return each_shown(c, options, [&](const tarvik::ResultRecord &result, uint32_t, uint32_t) {
+        std::fprintf(console.out, "%s\n", output_line(result).c_str());
+    });
+}
+
+const tarvik::FileRecord *record_at(const tarvik::FileSpan &span, uint32_t position) {
+    return position == 0 ? nullptr : span.records[position - 1];
+}
+
+// The header holds the number of results, so the compare runs twice: once
+// to count them, once to write them (it gives the same findings each time).
+bool write_report(const Compared &c, const Options &options, const Console &console, uint32_t *count) {
+    *count = each_shown(c, options, [](const tarvik::ResultRecord &, uint32_t, uint32_t) {});
+    tarvik::ReportWriter report(options.report.c_str());
+    bool written = report.is_open();
+    if (written) {
+        report.add(tarvik::report_header(*count, tarvik::label_date_now()));
+        each_shown(c, options, [&](const tarvik::ResultRecord &result, uint32_t i, uint32_t j) {
+            report.add(tarvik::report_line(result, record_at(c.master, i), record_at(c.slave, j)));
+        });
+        written = report.finish();
+    }
+    if (!written) error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
+    return written;
 }
 
 }  // namespace
 
 int compare_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
-    const SideOutcome master = fill_side(options.operands[0], kMaster, options, console, progress);
-    if (!master.usable) return kTrouble;
-    const SideOutcome slave = fill_side(options.operands[1], kSlave, options, console, progress);
-    if (!slave.usable) return kTrouble;
-    compare_tables(options);
-    const Shown shown = show_results(Display::ByLetters, options, console);
-    return exit_code(!master.complete || !slave.complete || !shown.ok, shown.count);
+    Side master(kMaster), slave(kSlave);
+    const SideOutcome m = master.fill(options.operands[0], Into::List, options, console, progress);
+    if (!m.usable) return kTrouble;
+    const SideOutcome s = slave.fill(options.operands[1], Into::List, options, console, progress);
+    if (!s.usable) return kTrouble;
+    Compared compared;
+    compared.master = master.span();
+    compared.slave = slave.span();
+    compared.key_fields = options.name_only ? 1 : 2;
+    uint32_t count = 0;
+    bool written = true;
+    if (options.report.empty()) count = print_findings(compared, options, console);
+    else written = write_report(compared, options, console, &count);
+    return exit_code(!m.complete || !s.complete || !written, count);
 }
 
 }  // namespace cli

@@ -11,7 +11,8 @@ namespace cli {
 
 int scan_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
-    const SideOutcome scanned = scan_directories(options.operands, kMaster, options, console, progress);
+    Side side(kMaster);
+    const SideOutcome scanned = side.scan(options.operands, Into::Table, options, console, progress);
     if (!scanned.usable) return kTrouble;
     // A list that lost files to the table's limit would pass for the whole
     // tree later: it is not written.

@@ -27,13 +27,20 @@ bool can_list(const std::string &directory, const Console &console) {
     return false;
 }
 
-void say_left_out(const Console &console, const std::string &subject, const tarvik::ScanResult &result) {
-    if (result.too_long > 0)
-        error_line(console, subject,
-                   std::to_string(result.too_long) + " files left out: name or directory too long for a list");
-    if (result.not_added > 0)
-        error_line(console, subject,
-                   std::to_string(result.not_added) + " files left out: a list holds at most 65,535 files");
+// The scan's own account of what it lost, one error line for each of its
+// lines.  Directories reached through links are left out on purpose (they
+// would make the walk loop); every other loss makes the side incomplete.
+bool say_left_out(const Console &console, const std::string &subject, const tarvik::ScanResult &result) {
+    const std::string report = tarvik::LeftOutReport(result);
+    for (size_t start = 0; start < report.size();) {
+        size_t end = report.find("\r\n", start);
+        if (end == std::string::npos) end = report.size();
+        error_line(console, subject, report.substr(start, end - start));
+        start = end + 2;
+    }
+    const walk::WalkCounts &walk = result.walk_counts;
+    return result.left_out() == 0 && walk.directories_unreadable == 0 && walk.directories_too_deep == 0 &&
+           result.crc_unread == 0;
 }
 
 // Why a path whose status cannot be read cannot be used: opening it tells.
@@ -44,7 +51,36 @@ std::string unreadable_cause(const std::string &path) {
     return "cannot be read";
 }
 
-SideOutcome load_list_file(const std::string &path, const char *table, const Console &console) {
+}  // namespace
+
+SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, const Options &options,
+                       const Console &console, Progress &progress) {
+    SideOutcome outcome;
+    for (const std::string &directory : directories)
+        if (!can_list(directory, console)) return outcome;
+    tarvik::ScanSettings settings;
+    settings.table = table_;
+    settings.subdirectories = !options.one_level;
+    settings.crc_wanted = options.crc;
+    settings.relative_paths = options.relative;
+    settings.sizes = kListSizes;
+    settings.list = into == Into::List ? &list_ : nullptr;
+    in_list_ = into == Into::List;
+    uint64_t bytes = 0;
+    settings.on_visit = [&](uint32_t visit) { progress.files_visited(visit); };
+    settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(bytes += read); };
+    const std::string subject = subject_of(directories);
+    progress.begin("scanning " + subject);
+    tarvik::Scan scan(settings);
+    const tarvik::ScanResult result = scan.Run(directories);
+    progress.clear();
+    outcome.usable = true;
+    outcome.complete = say_left_out(console, subject, result);
+    outcome.table_full = result.not_added > 0;
+    return outcome;
+}
+
+SideOutcome Side::load(const std::string &path, const Console &console) {
     SideOutcome outcome;
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) {
@@ -52,50 +88,33 @@ SideOutcome load_list_file(const std::string &path, const char *table, const Con
         return outcome;
     }
     platform::file_close(file);
-    if (!tarvik::load_list(tarvik::kListCursor, path, table).loaded) {
+    if (!tarvik::load_list(tarvik::kListCursor, path, table_).loaded) {
         error_line(console, path, "not a list file (a file table saved by the comparer)");
         return outcome;
     }
+    in_list_ = false;
     outcome.usable = outcome.complete = true;
     return outcome;
 }
 
-}  // namespace
-
-SideOutcome scan_directories(const std::vector<std::string> &directories, const char *table,
-                             const Options &options, const Console &console, Progress &progress) {
-    SideOutcome outcome;
-    for (const std::string &directory : directories)
-        if (!can_list(directory, console)) return outcome;
-    tarvik::ScanSettings settings;
-    settings.table = table;
-    settings.subdirectories = !options.one_level;
-    settings.crc_wanted = options.crc;
-    settings.relative_paths = options.relative;
-    settings.sizes = kListSizes;
-    settings.on_visit = [&](uint32_t visit) { progress.files_visited(visit); };
-    const std::string subject = subject_of(directories);
-    progress.begin("scanning " + subject);
-    tarvik::Scan scan(settings);
-    const tarvik::ScanResult result = scan.Run(directories);
-    progress.clear();
-    say_left_out(console, subject, result);
-    outcome.usable = true;
-    outcome.complete = result.left_out() == 0;
-    outcome.table_full = result.not_added > 0;
-    return outcome;
-}
-
-SideOutcome fill_side(const std::string &operand, const char *table, const Options &options,
-                      const Console &console, Progress &progress) {
+SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, const Console &console,
+                       Progress &progress) {
     const platform::PathStatus status = platform::path_status(operand.c_str());
     switch (status.kind) {
-    case platform::PathKind::Directory: return scan_directories({operand}, table, options, console, progress);
-    case platform::PathKind::Regular: return load_list_file(operand, table, console);
+    case platform::PathKind::Directory: return scan({operand}, into, options, console, progress);
+    case platform::PathKind::Regular: return load(operand, console);
     case platform::PathKind::Other: error_line(console, operand, "neither a directory nor a list file"); break;
     case platform::PathKind::Failure: error_line(console, operand, unreadable_cause(operand)); break;
     }
     return SideOutcome();
+}
+
+tarvik::FileSpan Side::span() {
+    if (in_list_) return list_.span();
+    ensure_file_table(table_);
+    TableInfo *table = GetTableInfo(tarvik::kListCursor, table_);
+    table_records_ = tarvik::table_records(table);
+    return tarvik::table_span(table, table_records_);
 }
 
 void ensure_file_table(const char *table) {

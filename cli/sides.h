@@ -1,12 +1,15 @@
-// Filling a side's file table ("MASTER" or "SLAVE") from what the command
-// line names: directories are scanned as the dialogs scan them, a list file
-// is loaded as the dialogs load it.
+// The records a command works on, from what the command line names:
+// directories are scanned as the dialogs scan them, a list file is loaded as
+// the dialogs load it.  A compare takes a scan into a file list, of any
+// length; the searches and a saved list take it into the side's table, which
+// holds at most 65,535 files.
 #ifndef CLI_SIDES_H
 #define CLI_SIDES_H
 
 #include "cli/cli.h"
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "core/file_list.h"
 
 #include <string>
 #include <vector>
@@ -14,25 +17,43 @@
 namespace cli {
 
 struct SideOutcome {
-    bool usable = false;      // the table holds the side, maybe without some files
+    bool usable = false;      // the side's records are there, maybe without some files
     bool complete = false;    // and nothing was left out
-    bool table_full = false;  // files were left out because a list holds no more
+    bool table_full = false;  // files were left out because a table holds no more
 };
 
-// Scans the directories into `table` with the options' CRC, path form and
-// depth; files left out are said on standard error with their count.  A
-// directory that cannot be listed at all makes the side unusable.
-SideOutcome scan_directories(const std::vector<std::string> &directories, const char *table,
-                             const Options &options, const Console &console, Progress &progress);
+enum class Into { List, Table };
 
-// A directory is scanned; a file is loaded as a saved list.  Anything else,
-// and a file that is not a list, makes the side unusable (said on
-// standard error).
-SideOutcome fill_side(const std::string &operand, const char *table, const Options &options,
-                      const Console &console, Progress &progress);
+class Side {
+public:
+    // `table`: the side's table ("MASTER" or "SLAVE"), for a loaded list and
+    // for a scan into the table.
+    explicit Side(const char *table) : table_(table) {}
+
+    // Scans the directories with the options' CRC, path form and depth;
+    // files left out are said on standard error with their count.  A
+    // directory that cannot be listed at all makes the side unusable.
+    SideOutcome scan(const std::vector<std::string> &directories, Into into, const Options &options,
+                     const Console &console, Progress &progress);
+    // A directory is scanned; a file is loaded as a saved list into the
+    // table.  Anything else, and a file that is not a list, makes the side
+    // unusable (said on standard error).
+    SideOutcome fill(const std::string &operand, Into into, const Options &options, const Console &console,
+                     Progress &progress);
+
+    // The side's records in order (sorted, as a scan leaves them).
+    tarvik::FileSpan span();
+
+private:
+    SideOutcome load(const std::string &path, const Console &console);
+    const char *table_;
+    tarvik::FileList list_;
+    bool in_list_ = false;
+    std::vector<tarvik::FileRecord *> table_records_;
+};
 
 // The table of a side that holds no file yet (an empty directory is never
-// given one by its scan), so that every file of the other side is reported.
+// given one by its scan).
 void ensure_file_table(const char *table);
 
 }  // namespace cli

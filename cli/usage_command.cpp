@@ -10,7 +10,8 @@ namespace cli {
 
 int usage_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
-    const SideOutcome master = fill_side(options.operands[0], kMaster, options, console, progress);
+    Side side(kMaster);
+    const SideOutcome master = side.fill(options.operands[0], Into::Table, options, console, progress);
     if (!master.usable) return kTrouble;
     tarvik::search_dates(tarvik::kListCursor, options.usage_date, options.usage_kind, options.usage_mode, kGrowth);
     const Shown shown = show_results(Display::Everything, options, console);

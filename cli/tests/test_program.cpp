@@ -341,27 +341,64 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     const Ran ran = tarvik.run("compare --crc --relative " + trees.sides());
     EXPECT_EQ(ran.out, kEveryDifference) << "what could be compared is shown";
     ASSERT_EQ(ran.err.size(), 1u);
-    EXPECT_EQ(ran.err[0], "tarvik: " + trees.master + ": 1 files left out: name or directory too long for a list");
+    const std::string said = "tarvik: " + trees.master + ": 1 files were not listed: 1 name or path too long";
+    EXPECT_EQ(ran.err[0].substr(0, said.size()), said);
     EXPECT_EQ(ran.code, 2);
 }
 
-// A directory the user may not read.  Root reads every directory, so where
-// the tests run as root the program runs as the user nobody (setpriv).
-TEST(Program, AnUnreadableSideIsTrouble) {
+// More files than a table holds: the compare lists every one, a saved list
+// cannot hold them and is refused.  (Natively only: making the files takes
+// Wine half a minute.)
+TEST(Program, MoreFilesThanAListHoldsAreComparedInFullButNotSaved) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "too slow to make under Wine";
+    TempTree tree;
+    constexpr int kFiles = 65536 + 100;
+    for (int n = 0; n < kFiles; ++n) tree.file("m/d" + std::to_string(n % 100) + "/f" + std::to_string(n), "");
+    tree.dir("empty");
+    Program tarvik;
+    const std::string master = (tree.root() / "m").string(), list = tarvik.path("big.db");
+    const Ran ran = tarvik.run("compare --relative " + in_quotes(master) + " " + in_quotes((tree.root() / "empty").string()));
+    EXPECT_EQ(ran.out.size(), static_cast<size_t>(kFiles));
+    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.code, 1);
+    const Ran saved = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(list));
+    EXPECT_EQ(saved.code, 2);
+    ASSERT_FALSE(saved.err.empty());
+    EXPECT_EQ(saved.err.back().rfind("tarvik: " + list + ": not written", 0), 0u) << saved.err.back();
+    EXPECT_FALSE(fs::exists(list));
+}
+
+// Directories the user may not read: a whole side, and one directory inside
+// a side.  Root reads every directory, so where the tests run as root the
+// program runs as the user nobody (setpriv, from util-linux), who can read
+// the rest of the scratch tree (it is made readable by all).
+TEST(Program, UnreadableDirectoriesAreTrouble) {
     if (platform::path_separator() != '/') GTEST_SKIP() << "Windows has no permission bits to take away";
     Trees trees;
+    const std::string sub = (fs::path(trees.master) / "Sub").string();
     fs::permissions(trees.slave, fs::perms::none);
+    fs::permissions(sub, fs::perms::none);
     std::string as_user;
     if (platform::DirListing(trees.slave).is_open()) {
         if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
         as_user = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
     Program tarvik;
-    const Ran ran = tarvik.run_as(as_user, "compare --relative " + trees.sides());
+    const Ran side = tarvik.run_as(as_user, "compare --relative " + trees.sides());
+    const Ran inside = tarvik.run_as(as_user, "compare --relative " + in_quotes(trees.master) + " " + in_quotes(trees.master));
     fs::permissions(trees.slave, fs::perms::owner_all);
-    EXPECT_EQ(ran.code, 2);
-    ASSERT_EQ(ran.err.size(), 1u);
-    EXPECT_EQ(ran.err[0].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << ran.err[0];
+    fs::permissions(sub, fs::perms::owner_all);
+
+    EXPECT_EQ(side.code, 2);
+    ASSERT_EQ(side.err.size(), 2u) << "the master's Sub, then the slave";
+    EXPECT_EQ(side.err[1].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[1];
+    EXPECT_EQ(side.out, Lines{});
+
+    EXPECT_EQ(inside.code, 2) << "a tree against itself, but not all of it was read";
+    EXPECT_EQ(inside.out, Lines{});
+    ASSERT_EQ(inside.err.size(), 2u) << "once for each side";
+    const std::string said = "tarvik: " + trees.master + ": 1 directories were not read: 1 could not be listed";
+    EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
 }
 
 TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
