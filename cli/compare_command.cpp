@@ -16,6 +16,11 @@
 #include "core/report.h"
 #include "core/result_filter.h"
 
+#include <functional>
+#include <new>
+#include <system_error>
+#include <thread>
+
 namespace cli {
 
 namespace {
@@ -66,15 +71,41 @@ bool write_report(const Compared &c, const Options &options, const Console &cons
     return written;
 }
 
+// The two sides are scanned at the same time, the master on a thread of its
+// own (on this one when no thread can be had).  Out of memory makes a side
+// unusable rather than ending the program on another thread.
+void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const Options &options,
+               Progress &progress) {
+    auto fill = [&](Side &side, const std::string &operand, SideOutcome *outcome) {
+        try {
+            *outcome = side.fill(operand, Into::List, options, progress);
+        } catch (const std::bad_alloc &) {
+            side.note(operand, "out of memory");
+            *outcome = SideOutcome();
+        }
+    };
+    std::thread master_thread;
+    try {
+        master_thread = std::thread(fill, std::ref(master), std::cref(options.operands[0]), m);
+    } catch (const std::system_error &) {
+        fill(master, options.operands[0], m);
+    }
+    fill(slave, options.operands[1], s);
+    if (master_thread.joinable()) master_thread.join();
+}
+
 }  // namespace
 
 int compare_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
+    progress.begin("scanning");
     Side master(kMaster), slave(kSlave);
-    const SideOutcome m = master.fill(options.operands[0], Into::List, options, console, progress);
-    if (!m.usable) return kTrouble;
-    const SideOutcome s = slave.fill(options.operands[1], Into::List, options, console, progress);
-    if (!s.usable) return kTrouble;
+    SideOutcome m, s;
+    fill_both(master, slave, &m, &s, options, progress);
+    progress.clear();
+    master.say(console);
+    slave.say(console);
+    if (!m.usable || !s.usable) return kTrouble;
     Compared compared;
     compared.master = master.span();
     compared.slave = slave.span();

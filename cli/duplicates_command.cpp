@@ -10,8 +10,11 @@ namespace cli {
 
 int duplicates_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
+    progress.begin("scanning");
     Side side(kMaster);
-    const SideOutcome master = side.fill(options.operands[0], Into::Table, options, console, progress);
+    const SideOutcome master = side.fill(options.operands[0], Into::Table, options, progress);
+    progress.clear();
+    side.say(console);
     if (!master.usable) return kTrouble;
     tarvik::DuplicateRequest request;
     request.crc_wanted = options.crc;

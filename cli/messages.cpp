@@ -3,8 +3,12 @@
 
 namespace cli {
 
+std::string error_text(const std::string &subject, const std::string &cause) {
+    return "tarvik: " + subject + ": " + cause;
+}
+
 void error_line(const Console &console, const std::string &subject, const std::string &cause) {
-    std::fprintf(console.err, "tarvik: %s: %s\n", subject.c_str(), cause.c_str());
+    std::fprintf(console.err, "%s\n", error_text(subject, cause).c_str());
 }
 
 std::string error_cause(int32_t negated_code) {

@@ -10,7 +10,8 @@
 
 namespace cli {
 
-// "tarvik: SUBJECT: CAUSE"
+// "tarvik: SUBJECT: CAUSE", and the same as a line on standard error.
+std::string error_text(const std::string &subject, const std::string &cause);
 void error_line(const Console &console, const std::string &subject, const std::string &cause);
 
 // What a negated system error code of the platform layer means.

@@ -13,6 +13,7 @@ constexpr auto kRedrawn = std::chrono::milliseconds(100);
 Progress::Progress(std::FILE *err, bool shown) : err_(err), shown_(shown) { begin(""); }
 
 void Progress::begin(const std::string &what) {
+    std::lock_guard<std::mutex> hold(drawing_);
     what_ = what;
     files_ = 0;
     bytes_ = 0;
@@ -20,31 +21,35 @@ void Progress::begin(const std::string &what) {
     drawn_ = started_;
 }
 
-void Progress::files_visited(uint32_t files) {
-    files_ = files;
-    draw();
+void Progress::file_visited() {
+    ++files_;
+    if (shown_) draw();
 }
 
 void Progress::bytes_read(uint64_t bytes) {
-    bytes_ = bytes;
-    draw();
+    bytes_ += bytes;
+    if (shown_) draw();
 }
 
+// The thread that finds the line being drawn leaves it to the other.
 void Progress::draw() {
-    if (!shown_) return;
+    std::unique_lock<std::mutex> hold(drawing_, std::try_to_lock);
+    if (!hold.owns_lock()) return;
     const Clock::time_point now = Clock::now();
     if (now - started_ < kFirstShown || (width_ > 0 && now - drawn_ < kRedrawn)) return;
     drawn_ = now;
-    std::string line = "tarvik: " + what_ + ": " + std::to_string(files_) + " files";
-    if (bytes_ > 0) line += ", " + std::to_string(bytes_ / 1000000) + " MB read";
+    std::string line = "tarvik: " + what_ + ": " + std::to_string(files_.load()) + " files";
+    const uint64_t bytes = bytes_.load();
+    if (bytes > 0) line += ", " + std::to_string(bytes / 1000000) + " MB read";
     const size_t width = line.size();
     if (width < width_) line.append(width_ - width, ' ');  // over the longer line before
     std::fprintf(err_, "\r%s", line.c_str());
     std::fflush(err_);
-    width_ = width;
+    width_ = line.size();
 }
 
 void Progress::clear() {
+    std::lock_guard<std::mutex> hold(drawing_);
     if (width_ == 0) return;
     std::fprintf(err_, "\r%s\r", std::string(width_, ' ').c_str());
     std::fflush(err_);

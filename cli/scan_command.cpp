@@ -11,8 +11,11 @@ namespace cli {
 
 int scan_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
+    progress.begin("scanning");
     Side side(kMaster);
-    const SideOutcome scanned = side.scan(options.operands, Into::Table, options, console, progress);
+    const SideOutcome scanned = side.scan(options.operands, Into::Table, options, progress);
+    progress.clear();
+    side.say(console);
     if (!scanned.usable) return kTrouble;
     // A list that lost files to the table's limit would pass for the whole
     // tree later: it is not written.

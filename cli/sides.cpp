@@ -8,6 +8,8 @@
 #include "core/scan.h"
 #include "platform/platform.h"
 
+#include <mutex>
+
 namespace cli {
 
 namespace {
@@ -20,28 +22,9 @@ std::string subject_of(const std::vector<std::string> &directories) {
     return subject;
 }
 
-bool can_list(const std::string &directory, const Console &console) {
-    platform::DirListing listing(directory);
-    if (listing.is_open()) return true;
-    error_line(console, directory, "cannot list the directory (no such directory, or no access)");
-    return false;
-}
-
 // The scan's own account of what it lost, one error line for each of its
 // lines.  Directories reached through links are left out on purpose (they
 // would make the walk loop); every other loss makes the side incomplete.
-bool say_left_out(const Console &console, const std::string &subject, const tarvik::ScanResult &result) {
-    const std::string report = tarvik::LeftOutReport(result);
-    for (size_t start = 0; start < report.size();) {
-        size_t end = report.find("\r\n", start);
-        if (end == std::string::npos) end = report.size();
-        error_line(console, subject, report.substr(start, end - start));
-        start = end + 2;
-    }
-    const walk::WalkCounts &walk = result.walk_counts;
-    return result.left_out() == 0 && walk.directories_unreadable == 0 && walk.directories_too_deep == 0 &&
-           result.crc_unread == 0;
-}
 
 // Why a path whose status cannot be read cannot be used: opening it tells.
 std::string unreadable_cause(const std::string &path) {
@@ -51,13 +34,41 @@ std::string unreadable_cause(const std::string &path) {
     return "cannot be read";
 }
 
+// Loading a list defines and renames tables under the list cursor: one side
+// at a time.
+std::mutex loading;
+
 }  // namespace
 
+void Side::note(const std::string &subject, const std::string &cause) {
+    notes_.push_back(error_text(subject, cause));
+}
+
+void Side::say(const Console &console) const {
+    for (const std::string &line : notes_) std::fprintf(console.err, "%s\n", line.c_str());
+}
+
+bool Side::note_left_out(const std::string &subject, const tarvik::ScanResult &result) {
+    const std::string report = tarvik::LeftOutReport(result);
+    for (size_t start = 0; start < report.size();) {
+        size_t end = report.find("\r\n", start);
+        if (end == std::string::npos) end = report.size();
+        note(subject, report.substr(start, end - start));
+        start = end + 2;
+    }
+    const walk::WalkCounts &walk = result.walk_counts;
+    return result.left_out() == 0 && walk.directories_unreadable == 0 && walk.directories_too_deep == 0 &&
+           result.crc_unread == 0;
+}
+
 SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, const Options &options,
-                       const Console &console, Progress &progress) {
+                       Progress &progress) {
     SideOutcome outcome;
-    for (const std::string &directory : directories)
-        if (!can_list(directory, console)) return outcome;
+    for (const std::string &directory : directories) {
+        if (platform::DirListing(directory).is_open()) continue;
+        note(directory, "cannot list the directory (no such directory, or no access)");
+        return outcome;
+    }
     tarvik::ScanSettings settings;
     settings.table = table_;
     settings.subdirectories = !options.one_level;
@@ -66,30 +77,27 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     in_list_ = into == Into::List;
-    uint64_t bytes = 0;
-    settings.on_visit = [&](uint32_t visit) { progress.files_visited(visit); };
-    settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(bytes += read); };
-    const std::string subject = subject_of(directories);
-    progress.begin("scanning " + subject);
+    settings.on_visit = [&](uint32_t) { progress.file_visited(); };
+    settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     tarvik::Scan scan(settings);
     const tarvik::ScanResult result = scan.Run(directories);
-    progress.clear();
     outcome.usable = true;
-    outcome.complete = say_left_out(console, subject, result);
+    outcome.complete = note_left_out(subject_of(directories), result);
     outcome.table_full = result.not_added > 0;
     return outcome;
 }
 
-SideOutcome Side::load(const std::string &path, const Console &console) {
+SideOutcome Side::load(const std::string &path) {
     SideOutcome outcome;
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) {
-        error_line(console, path, error_cause(file));
+        note(path, error_cause(file));
         return outcome;
     }
     platform::file_close(file);
+    std::lock_guard<std::mutex> hold(loading);
     if (!tarvik::load_list(tarvik::kListCursor, path, table_).loaded) {
-        error_line(console, path, "not a list file (a file table saved by the comparer)");
+        note(path, "not a list file (a file table saved by the comparer)");
         return outcome;
     }
     in_list_ = false;
@@ -97,14 +105,13 @@ SideOutcome Side::load(const std::string &path, const Console &console) {
     return outcome;
 }
 
-SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, const Console &console,
-                       Progress &progress) {
+SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, Progress &progress) {
     const platform::PathStatus status = platform::path_status(operand.c_str());
     switch (status.kind) {
-    case platform::PathKind::Directory: return scan({operand}, into, options, console, progress);
-    case platform::PathKind::Regular: return load(operand, console);
-    case platform::PathKind::Other: error_line(console, operand, "neither a directory nor a list file"); break;
-    case platform::PathKind::Failure: error_line(console, operand, unreadable_cause(operand)); break;
+    case platform::PathKind::Directory: return scan({operand}, into, options, progress);
+    case platform::PathKind::Regular: return load(operand);
+    case platform::PathKind::Other: note(operand, "neither a directory nor a list file"); break;
+    case platform::PathKind::Failure: note(operand, unreadable_cause(operand)); break;
     }
     return SideOutcome();
 }

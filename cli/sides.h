@@ -2,7 +2,8 @@
 // directories are scanned as the dialogs scan them, a list file is loaded as
 // the dialogs load it.  A compare takes a scan into a file list, of any
 // length; the searches and a saved list take it into the side's table, which
-// holds at most 65,535 files.
+// holds at most 65,535 files.  The two sides of a compare are filled at the
+// same time, so a side keeps what it has to say until told to say it.
 #ifndef CLI_SIDES_H
 #define CLI_SIDES_H
 
@@ -10,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "core/file_list.h"
+#include "core/scan.h"
 
 #include <string>
 #include <vector>
@@ -31,22 +33,28 @@ public:
     explicit Side(const char *table) : table_(table) {}
 
     // Scans the directories with the options' CRC, path form and depth;
-    // files left out are said on standard error with their count.  A
-    // directory that cannot be listed at all makes the side unusable.
+    // files left out are noted with their count.  A directory that cannot
+    // be listed at all makes the side unusable.
     SideOutcome scan(const std::vector<std::string> &directories, Into into, const Options &options,
-                     const Console &console, Progress &progress);
+                     Progress &progress);
     // A directory is scanned; a file is loaded as a saved list into the
     // table.  Anything else, and a file that is not a list, makes the side
-    // unusable (said on standard error).
-    SideOutcome fill(const std::string &operand, Into into, const Options &options, const Console &console,
-                     Progress &progress);
+    // unusable (noted).
+    SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
+
+    // Keeps an error line to say later.
+    void note(const std::string &subject, const std::string &cause);
+    // Writes what the side noted to standard error, one line each.
+    void say(const Console &console) const;
 
     // The side's records in order (sorted, as a scan leaves them).
     tarvik::FileSpan span();
 
 private:
-    SideOutcome load(const std::string &path, const Console &console);
+    SideOutcome load(const std::string &path);
+    bool note_left_out(const std::string &subject, const tarvik::ScanResult &result);
     const char *table_;
+    std::vector<std::string> notes_;
     tarvik::FileList list_;
     bool in_list_ = false;
     std::vector<tarvik::FileRecord *> table_records_;

@@ -40,7 +40,7 @@ uint64_t text_prefix(const uint8_t *text, int32_t size) {
     uint64_t prefix = 0;
     int32_t i = 0;
     for (; i < 8 && i < size && text[i]; ++i) prefix = (prefix << 8) | text[i];
-    return prefix << (8 * (8 - i));
+    return i == 0 ? 0 : prefix << (8 * (8 - i));  // an empty text: a shift by 64 would be undefined
 }
 
 struct Ranked {

@@ -71,13 +71,33 @@ private:
         FileRecord *const *begin = slave_.records, *const *end = slave_.records + slave_.count;
         FileRecord *const *found = end;
         if (slave_.sorted) {
-            found = std::lower_bound(begin, end, &master,
-                                     [&](const FileRecord *a, const FileRecord *b) { return key_less(*a, *b); });
+            found = begin + lower_bound_from_hint(master);
         } else {
             found = std::find_if(begin, end, [&](const FileRecord *r) { return same_key(*r, master, key_fields_); });
         }
         if (found == end || !same_key(**found, master, key_fields_)) return 0;
         return static_cast<uint32_t>(found - begin) + 1;
+    }
+
+    // Master records come in the slave's order too, so each search starts
+    // where the one before ended and gallops forward: a few comparisons
+    // instead of a whole halving.  Every slave record before the hint sorts
+    // before the last master key searched; when this key sorts before that
+    // one (an unsorted master) the search starts from the first again.
+    uint32_t lower_bound_from_hint(const FileRecord &master) {
+        if (last_searched_ && key_less(master, *last_searched_)) hint_ = 0;
+        last_searched_ = &master;
+        FileRecord *const *records = slave_.records;
+        const uint32_t n = slave_.count;
+        uint32_t low = hint_, bound = 1;
+        while (bound <= n - low && key_less(*records[low + bound - 1], master)) {
+            low += bound;
+            bound = bound <= n / 2 ? bound * 2 : n;
+        }
+        const uint32_t high = bound <= n - low ? low + bound : n;
+        auto less = [&](const FileRecord *a, const FileRecord *b) { return key_less(*a, *b); };
+        hint_ = static_cast<uint32_t>(std::lower_bound(records + low, records + high, &master, less) - records);
+        return hint_;
     }
 
     bool in_run(uint32_t j, const FileRecord &master) {
@@ -178,6 +198,8 @@ private:
     const FindingSink &sink_;
     std::vector<uint32_t> first_;    // per master record: the first slave record of its key
     std::vector<uint32_t> partner_;  // per master record: the slave record paired with it
+    uint32_t hint_ = 0;                        // where the next search starts
+    const FileRecord *last_searched_ = nullptr;
 };
 
 }  // namespace
