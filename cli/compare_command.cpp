@@ -35,7 +35,7 @@ struct Compared {
 template <typename Shown>
 uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
-    tarvik::CompareSpans(c.master, c.slave, c.key_fields,
+    tarvik::compare_spans(c.master, c.slave, c.key_fields,
                          [&](const tarvik::ResultRecord &result, uint32_t i, uint32_t j) {
                              if (!tarvik::result_shown(options.shown, result)) return;
                              ++count;

@@ -19,7 +19,7 @@ int duplicates_command(const Options &options, const Console &console) {
     tarvik::DuplicateRequest request;
     request.crc_wanted = options.crc;
     request.growth = kGrowth;
-    tarvik::RunDuplicateSearch(request);
+    tarvik::run_duplicate_search(request);
     const Shown shown = show_results(Display::ByLetters, options, console);
     return exit_code(!master.complete || !shown.ok, shown.count);
 }

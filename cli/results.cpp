@@ -17,7 +17,7 @@ uint32_t fill_displayed(Display display, const Options &options) {
     if (display == Display::Everything) return tarvik::fill_usage_list(tarvik::kListCursor, kGrowth).count;
     tarvik::DisplayTables tables;
     tables.growth = kGrowth;
-    return tarvik::FillDisplayTable(tables, options.shown).count;
+    return tarvik::fill_display_table(tables, options.shown).count;
 }
 
 void print_lines(const Console &console) {

@@ -231,6 +231,11 @@ int32_t ReadCompiledFileStaticMem(TableInfo *table);
  * that one.  Answers 0, 5, 6, a negated open error, or the descriptor of a
  * table that already holds the chosen name. */
 intptr_t fOpenTable(int32_t client, const char *path, char *outName, int32_t mode);
+/* An extra of this engine: defines and loads a table from a file under the
+ * given name, whatever names the file holds.  Answers 0, 5, 6, a negated open
+ * error, or the descriptor of a table that already holds the name (nothing is
+ * loaded then). */
+intptr_t fOpenTableAs(int32_t client, const char *path, const char *name, int32_t mode);
 int32_t WriteTableHeader(int32_t file, TableInfo *table);
 int32_t WriteTableData(TableInfo *table, int32_t file, uint32_t count);
 int32_t ReadTableHeader(int32_t file, TableInfo *table, int32_t allocate);

@@ -75,6 +75,18 @@ void unlink_client(TbClient *client) {
     }
 }
 
+int32_t catalogue_enter(TbClient *client, TableInfo *t) {
+    uint8_t entry[TB_SYSTAB_RECORD_SIZE] = {0};
+    char upper[kIdTable];
+    plain_name(t->name ? t->name : "", upper, sizeof upper);  // at most 20 characters
+    UpperCase(upper);
+    std::memcpy(entry, upper, std::strlen(upper));
+    uint32_t handle = handle_of(t);
+    t->catalogueHandle = handle;
+    std::memcpy(entry + kPTable, &handle, sizeof handle);
+    return TbAddRecord(client->catalogue, entry, sizeof entry, TB_ADD_LAST) == TB_OK ? TB_OK : TB_ERR_NO_MEMORY;
+}
+
 void destroy_table(TableInfo *t) {
     if (!t) return;
     DeallocateStaticMemTable(t);
@@ -143,11 +155,15 @@ TableInfo *GetTable(TbClient *client, const char *table) {
     return SearchSystemTT(client->catalogue, table, nullptr);
 }
 
+// The catalogue is read under the client lock: another thread may be
+// defining or closing a table of the same client, which moves its records.
 TableInfo *GetTableInfo(int32_t client, const char *table) {
+    platform::Hold hold(qrt::client_list_lock());
     return GetTable(GetTbClient(client, 0), table);
 }
 
 int32_t GetTableIdx(int32_t client, const char *table) {
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 0);
     if (!c) return 0;
     uint16_t recno = 0;
@@ -213,15 +229,7 @@ intptr_t _DefineTable(int32_t client, const char *table, const char *file, int32
     TableInfo *t = NewTable(table, file, flags, count, names, types, capacity);
     if (!t) return TB_ERR_NO_MEMORY;
 
-    uint8_t entry[TB_SYSTAB_RECORD_SIZE] = {0};
-    char upper[kIdTable];
-    qrt::plain_name(table, upper, sizeof upper);  // at most 20 characters
-    UpperCase(upper);
-    std::memcpy(entry, upper, std::strlen(upper));
-    uint32_t handle = qrt::handle_of(t);
-    t->catalogueHandle = handle;
-    std::memcpy(entry + kPTable, &handle, sizeof handle);
-    if (TbAddRecord(c->catalogue, entry, sizeof entry, TB_ADD_LAST) != TB_OK) {
+    if (qrt::catalogue_enter(c, t) != TB_OK) {
         qrt::destroy_table(t);
         return TB_ERR_NO_MEMORY;
     }

@@ -77,6 +77,9 @@ bool replace_block(TableInfo *table, uint32_t records);
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
 TbClient *client_list();
 void unlink_client(TbClient *client);
+// Adds a table that no catalogue holds to the client's catalogue, under the
+// table's own name; TB_ERR_NO_MEMORY when the entry cannot be added.
+int32_t catalogue_enter(TbClient *client, TableInfo *table);
 
 // ---- SysTab records --------------------------------------------------------------------
 constexpr int kSysTabNameSize = 21;

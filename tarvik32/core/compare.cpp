@@ -227,7 +227,7 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
     if (!is_file_table(master) || !is_file_table(slave) || !output) return 0;
     const std::vector<FileRecord *> master_records = table_records(master), slave_records = table_records(slave);
     uint32_t dropped = 0;
-    CompareSpans(table_span(master, master_records), table_span(slave, slave_records), key_fields,
+    compare_spans(table_span(master, master_records), table_span(slave, slave_records), key_fields,
                  [&](const ResultRecord &result, uint32_t, uint32_t) {
                      if (TbAddRecord(output, &result, sizeof result, TB_ADD_LAST) != TB_OK) ++dropped;
                  });
@@ -235,7 +235,7 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
     return static_cast<uint16_t>(master_records.size());
 }
 
-uint32_t CompareSpans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink) {
+uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink) {
     Comparison(master, slave, key_fields, sink).run();
     return master.count;
 }

@@ -58,7 +58,7 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 // table's, or a file list's of any length), the findings handed to `sink`
 // as they are made instead of going into a table.  The slave records' marks
 // are set as CompareTables sets them.  Answers the number of master records.
-uint32_t CompareSpans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink);
+uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink);
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both input tables exist and hold records.

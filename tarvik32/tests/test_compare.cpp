@@ -99,7 +99,7 @@ TEST(CompareSpans, FileListsGiveTheFindingsOfTables) {
         SCOPED_TRACE(c.what);
         const FileList master = file_list(c.master), slave = file_list(c.slave);
         Lines found;
-        CompareSpans(master.span(), slave.span(), c.key_fields, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
+        compare_spans(master.span(), slave.span(), c.key_fields, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
             EXPECT_EQ(r.wRecMaster, i);
             EXPECT_EQ(r.wRecSlave, j);
             found.push_back(describe(r));
@@ -125,7 +125,7 @@ TEST(CompareSpans, ListsOfAnyLengthAreComparedInFull) {
     slave.sort();
     Lines found;
     std::vector<uint32_t> positions;
-    EXPECT_EQ(CompareSpans(master.span(), slave.span(), 2, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
+    EXPECT_EQ(compare_spans(master.span(), slave.span(), 2, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
         found.push_back(describe(r));
         positions.push_back(i);
         positions.push_back(j);
