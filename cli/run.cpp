@@ -6,6 +6,8 @@
 #include "cli/tables.h"
 #include "core/file_tables.h"
 
+#include <new>
+
 namespace cli {
 
 namespace {
@@ -36,7 +38,12 @@ int run(const std::vector<std::string> &args, const Console &console) {
         std::fprintf(console.err, "tarvik: %s\nTry 'tarvik --help'.\n", parsed.error.c_str());
         return kTrouble;
     }
-    const int code = run_command(parsed.options, console);
+    int code = kTrouble;
+    try {
+        code = run_command(parsed.options, console);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(console.err, "tarvik: out of memory\n");
+    }
     drop_tables();
     std::fflush(console.out);
     return std::ferror(console.out) ? kTrouble : code;
