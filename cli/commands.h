@@ -4,6 +4,11 @@
 
 #include "cli/cli.h"
 #include "cli/options.h"
+#include "cli/results.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
 
 namespace cli {
 
@@ -11,6 +16,11 @@ int compare_command(const Options &options, const Console &console);
 int scan_command(const Options &options, const Console &console);
 int duplicates_command(const Options &options, const Console &console);
 int usage_command(const Options &options, const Console &console);
+
+// A search over one list (duplicates, usage): fills "MASTER" from the
+// operand, runs `search` over it when it could, and shows the results.
+int search_command(const Options &options, const Console &console, Display display,
+                   const std::function<void()> &search);
 
 // The help text, and the version line.
 const char *help_text();
