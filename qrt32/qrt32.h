@@ -362,6 +362,94 @@ int32_t QRT_encrypt(const char *plain, char *cipher);
  * text is not a cipher text. */
 int32_t QRT_decrypt(const char *cipher, char *plain);
 
+/* ==== Bases ================================================================ */
+
+/* A base is a head table (one record per member table: IdTable STRING20,
+ * DataFile STRING80, Flags, NbField, OpenFlag, CloseFlag, MaxRecs, SortFlag,
+ * SortFld INTEGER, XREFCHK LONGINT) and the member tables it lists, kept as
+ * separate table files or in one base container file (".MBF").  A base path
+ * gives the head table's name: its name part with one trailing "." removed,
+ * in upper case.  Relative DataFile names are taken relative to the directory
+ * of the base path; the current directory is never changed. */
+int32_t CreateTTs(int32_t client, const char *headPath, const char *structPath);
+int32_t DefineTTs(int32_t client, const char *headPath, const char *structPath);
+/* 0, 30, 100, or the descriptor of a member already defined. */
+intptr_t CreateBase(int32_t client, const char *headPath, const char *structPath);
+intptr_t DefineBase(int32_t client, const char *head, const char *structure);
+int32_t OpenBase(int32_t client, const char *path, int32_t mode);
+int32_t CloseBase(int32_t client, const char *path);
+int32_t SaveBase(int32_t client, const char *path);
+int32_t SaveAsBase(int32_t client, const char *head, const char *newPath);
+int32_t SaveBase2Tables(int32_t client, const char *path);
+int32_t ResetBase(int32_t client, const char *path);
+int32_t SortBase(int32_t client, const char *path);
+/* text gets "Files Not Found : " and "  " + DataFile for each missing member
+ * file: it must hold 19 + 82 bytes per head record. */
+int32_t CheckBase(int32_t client, const char *path, char *text);
+int32_t DeleteBaseDb(int32_t client, const char *path, int32_t closeHead);
+int32_t DeleteBase(int32_t client, const char *path);
+int32_t IsBaseModified(int32_t client, const char *path);
+int32_t SetBaseModified(int32_t client, const char *path, int32_t flag);
+uint32_t BaseSize(int32_t client, const char *path);
+int32_t IsTableInBase(int32_t client, const char *path, const char *table);
+/* Writes the base whose head table the path's name gives into one container
+ * at path: the whole file stays below 1 MiB (else -89, nothing written), and
+ * a failed write leaves any previous file as it was. */
+int32_t MBFWriteAllInOne(int32_t client, const char *path);
+/* 0 (also for a null or empty path) or -1; a file of 1 MiB or more is refused
+ * with a message box.  A damaged container defines nothing. */
+int32_t MBFOpenAll(int32_t client, const char *path, int32_t mode);
+/* Reads the index of the container open as file and defines it ("~QZINDEX"). */
+intptr_t OpenMBFHeader(int32_t client, int32_t file, TableInfo **index);
+/* Defines the table whose image starts at offset: 0 (*out the table), 6, or
+ * the descriptor of a table already holding its name (*out null). */
+intptr_t ReadTableImage(int32_t client, int32_t file, uint32_t offset, TableInfo **out);
+int32_t fWriteHeader(int32_t file, const TableInfo *index);
+int32_t fWriteTable(int32_t client, int32_t file, const char *table);
+
+/* ==== Bases in container files ============================================= */
+
+/* The path buffers of SaveMBase, CloseMBase, SortMBase, DoMBase, CreateMBase
+ * and UpDateMBase are normalised in place (".MBF" added when the path has no
+ * extension), so they must hold 4 characters more than the path. */
+int32_t OpenMBase(int32_t client, const char *path, int32_t mode);
+int32_t SaveMBase(int32_t client, char *path);
+int32_t CloseMBase(int32_t client, char *path);
+int32_t SortMBase(int32_t client, char *path);
+/* Codes: 1 open a base extracted beside the container, 2 close, 3 sort,
+ * 4 write; any other code answers 0. */
+intptr_t DoMBase(int32_t client, char *path, int32_t mode, int32_t code);
+/* head (at least 21 bytes) gets the new head table name. */
+int32_t SaveASMBase(int32_t client, char *head, const char *newPath);
+intptr_t CreateMBase(int32_t client, char *path, const char *baseName);
+int32_t UpDateMBase(int32_t client, char *path, const char *headPath);
+int32_t DeleteMBase(int32_t client, const char *path);
+intptr_t OpenMBaseTable(int32_t client, const char *path, const char *fileName);
+
+/* ==== Container files ====================================================== */
+
+/* A 29-byte header (u16 100, the length-prefixed signature "MFP" in 21 bytes,
+ * u16 entry count, u32 index image size), the index table "~QZINDEX" as a
+ * table image, then the packed contents.  Paths given in char buffers are
+ * converted to upper case in place. */
+uint16_t MFPHeadSize(void);
+int32_t IsMFPFile(const char *path);
+int32_t New_MFP(int32_t client, const char *name, TableInfo **index);
+int32_t Add2Header(char *path, TableInfo *index);
+int32_t Import2Header(char *source, const char *recorded, TableInfo *index);
+int32_t AddTable2Header(int32_t client, const char *table, TableInfo *index);
+int32_t DeleteInHeader(char *path, TableInfo *index);
+int32_t FindInHeader(char *path, TableInfo *index, uint16_t *recno);
+/* 1 when the file's time, date or size differ from the entry's, else 0. */
+int32_t Modified(char *path, TableInfo *index, int32_t recno);
+uint32_t GetTmpBuffSize(TableInfo *index, int32_t first, int32_t last);
+/* Writes the header and the saved index file; a failed write leaves any
+ * previous container as it was. */
+int32_t WriteHeader(const char *container, const char *indexFile, const TableInfo *index);
+/* Extracts the index beside the container as "~QZINDEX.SHT" and loads it. */
+intptr_t ExtractHeader(const char *container, TableInfo **index, int32_t client);
+intptr_t MFPOpenHeader(int32_t client, const char *container, char *name);
+
 /* ==== File and memory utilities ============================================ */
 
 /* Files are 32-bit handles; a failed open answers the negated system error. */
