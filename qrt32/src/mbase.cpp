@@ -110,6 +110,11 @@ intptr_t CreateMBase(int32_t client, char *path, const char *baseName) {
     std::string base = qrt::paths::base_name(baseName);
     bool was_defined = GetTableInfo(client, base.c_str()) != nullptr;
     intptr_t result = OpenBase(client, baseName, TB_OPEN_UPDATE);
+    // Renaming onto a name another table holds would leave two tables of
+    // that name, and the container would be written from the other one.
+    TableInfo *holder = GetTableInfo(client, head_name.c_str());
+    if (result == TB_OK && holder && holder != GetTableInfo(client, base.c_str()))
+        result = TB_ERR_OPEN_STATE;
     if (result == TB_OK) {
         RenameTable(client, base.c_str(), head_name.c_str());
         intptr_t written = MBFWriteAllInOne(client, container.c_str());

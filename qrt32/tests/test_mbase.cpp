@@ -245,6 +245,28 @@ TEST_F(BaseContainer, CreatedFromSeparateFiles) {
     EXPECT_EQ(GetTableInfo(kClient, "A")->recordCount, 2);
 }
 
+// The container's head name already belongs to another table (a base of
+// that name is open): renaming onto it would write that other base.
+TEST_F(BaseContainer, CreateRefusesAHeadNameTakenByAnotherTable) {
+    std::string here = qrt_test::current_dir();
+    ASSERT_TRUE(platform::set_current_directory(dir.c_str()));
+    new_base("NEWBASE");
+    add_member("NEWBASE", "A", "A.DB");
+    ASSERT_EQ(save("NEWBASE", "NEWBASE"), 0);
+    member("A", 2);
+    ASSERT_EQ(save("A", "A.DB"), 0);
+    AllClientDone();
+    TableInfo *open_head = new_base("FOLVANE");
+    write_file(mbf(), "the previous container");
+    std::vector<char> text = buffer(path("FOLVANE"));
+    EXPECT_EQ(CreateMBase(kClient, text.data(), "NEWBASE"), TB_ERR_OPEN_STATE);
+    ASSERT_TRUE(platform::set_current_directory(here.c_str()));
+    EXPECT_EQ(read_file(mbf()), "the previous container");
+    EXPECT_EQ(GetTableInfo(kClient, "FOLVANE"), open_head);
+    EXPECT_EQ(GetTableInfo(kClient, "NEWBASE"), nullptr);  // closed again, members too
+    EXPECT_EQ(GetTableInfo(kClient, "A"), nullptr);
+}
+
 TEST_F(BaseContainer, OpensABaseExtractedBesideIt) {
     sample_base();
     ASSERT_EQ(RenameTableFile(kClient, "FOLVANE", "HEAD.TB"), 0);
