@@ -44,6 +44,10 @@ intptr_t open_extracted(int32_t client, const std::string &container, const std:
     if (!first) result = TB_ERR_NOT_FOUND;
 
     std::string head_path = qrt::paths::resolve(directory, head_file);
+    // The head takes the base's name below, and the extracted files are
+    // deleted through it: a base already open under that name must not be
+    // the one they are taken from.
+    if (result == TB_OK && GetTableInfo(client, base.c_str())) result = TB_ERR_OPEN_STATE;
     if (result == TB_OK) result = OpenBase(client, head_path.c_str(), mode);
     if (result == TB_OK) {
         RenameTable(client, qrt::paths::base_name(head_file).c_str(), base.c_str());

@@ -282,6 +282,28 @@ TEST_F(BaseContainer, OpensABaseExtractedBesideIt) {
     EXPECT_EQ(stray_files({"FOLVANE.MBF"}), std::vector<std::string>{});  // extracted files gone
 }
 
+// The base's name already belongs to another open base: taking it over would
+// leave two heads of one name and delete the other base's files.
+TEST_F(BaseContainer, ExtractedBaseRefusesANameTakenByAnotherBase) {
+    sample_base();
+    ASSERT_EQ(RenameTableFile(kClient, "FOLVANE", "HEAD.TB"), 0);
+    ASSERT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), 0);
+    ASSERT_EQ(RenameTable(kClient, "FOLVANE", "HEAD"), 0);
+    ASSERT_EQ(save("HEAD", "HEAD.TB"), 0);
+    ASSERT_EQ(save("A", "A.DB"), 0);
+    ASSERT_EQ(save("B", "B.DB"), 0);
+    AllClientDone();
+    TableInfo *other = new_base("FOLVANE");
+    add_member("FOLVANE", "C", "C.DB");
+    write_file(path("C.DB"), "the other base's member");
+    std::vector<char> text = buffer(mbf());
+    EXPECT_EQ(DoMBase(kClient, text.data(), TB_OPEN_UPDATE, 1), TB_ERR_OPEN_STATE);
+    EXPECT_EQ(read_file(path("C.DB")), "the other base's member");
+    EXPECT_EQ(GetTableInfo(kClient, "FOLVANE"), other);
+    EXPECT_EQ(GetTableInfo(kClient, "HEAD"), nullptr);
+    EXPECT_EQ(GetTableInfo(kClient, "A"), nullptr);
+}
+
 TEST_F(BaseContainer, UpdateAndDelete) {
     sample_base();
     ASSERT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), 0);
