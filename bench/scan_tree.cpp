@@ -50,6 +50,18 @@ int main(int argc, char **argv) {
     settings.crc_wanted = crc;
     tarvik::Scan scan(settings);
     tarvik::ScanResult result = scan.Run(dirs);
-    std::printf("%u records, %u files visited, %u left out\n", result.records, result.visited, result.left_out());
+    const uint32_t crc_unread = result.crc_unread;
+    const uint32_t not_read = result.walk_counts.directories_not_read();
+    std::printf("%u records, %u files visited, %u left out, %u directories not read, %u CRCs not read\n",
+                result.records, result.visited, result.left_out(), not_read, crc_unread);
+    const std::string lost = tarvik::LeftOutReport(result);
+    if (!lost.empty()) std::printf("%s\n", lost.c_str());
+    // Every file the walk saw is in the table or counted as left out.
+    const uint32_t seen = result.visited + result.walk_counts.entries_left_out();
+    if (result.records + result.left_out() != seen) {
+        std::printf("counts do not add up: %u records + %u left out, %u files seen\n", result.records,
+                    result.left_out(), seen);
+        return 3;
+    }
     return 0;
 }

@@ -94,6 +94,8 @@ bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
 // never rewriting times (that would move the status-change time backup tools
 // rely on); on Windows the last access and last write times are put back when
 // the reader closes.
+// Only regular files are opened: a FIFO, a device or a socket would block or
+// never end.
 class QuietReader {
 public:
     explicit QuietReader(const char *path);
@@ -134,6 +136,22 @@ struct PathStatus {
     uint32_t dev = 0, ino = 0, nlink = 0, uid = 0, gid = 0, rdev = 0;
 };
 
+// What tells one directory from every other while a walk runs: device and
+// inode on POSIX, volume serial number and file index on Windows (which Wine
+// fills from the device and inode of the Linux file).
+struct FileIdentity {
+    uint64_t volume = 0;
+    uint64_t file = 0;
+    bool operator==(const FileIdentity &other) const { return volume == other.volume && file == other.file; }
+};
+// False when the directory cannot be opened to ask, or the file system gives
+// no identity (a file index of 0).
+bool directory_identity(const std::string &path, FileIdentity &identity);
+
+// False when a path is too long for the calls that open files by name (the
+// ANSI calls on Windows take fewer than MAX_PATH characters).
+bool path_fits(const std::string &path);
+
 // One entry of a directory listing.  The attributes and the three times are
 // the listing's own data on Windows (the find data: FILE_ATTRIBUTE_* numbering,
 // FILETIME values, 100 ns units since 1601 UTC); on POSIX they are made from
@@ -147,17 +165,28 @@ struct DirEntry {
     uint64_t creation_time = 0;
     uint64_t access_time = 0;
     uint64_t write_time = 0;
-    // POSIX listings read each entry's status anyway and hand it on here;
-    // Windows listings do not (has_status false): ask path_status then.
+    // The entry's status as path_status would give it, when the listing
+    // already knows it (has_status): POSIX listings read it anyway, Windows
+    // listings make it from the find data.  Otherwise ask path_status.
     PathStatus status;
     bool has_status = false;
+    // A symbolic link, junction or other reparse point: a walk does not enter
+    // a directory reached through one.
+    bool is_link = false;
+    // Windows: the name cannot be stored in the ANSI code page, not even as
+    // its short name, so it cannot be opened by the ANSI calls; `name` then
+    // holds the best the conversion could do.  Never set on POSIX.
+    bool name_unusable = false;
 };
 
 // Lists one directory: every entry the system gives, "." and ".." included
 // (callers skip them), in the system's order.  On Windows the listing pattern
 // is directory + "\*" as given, so "" lists the root of the current drive and
 // "C:" the root of drive C; on POSIX "" lists "/".  Symbolic links are followed
-// for the size and the directory flag, as the path status does.
+// for the size and the directory flag, as the path status does.  On Windows
+// the listing is read with the wide-character calls: a name that converts to
+// the ANSI code page without loss is given as it is, any other as its short
+// name when it has one (the ANSI calls open a file by either).
 class DirListing {
 public:
     explicit DirListing(const std::string &directory);

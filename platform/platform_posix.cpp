@@ -3,6 +3,7 @@
 #include "platform/seam_hooks.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -278,9 +279,18 @@ bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
 QuietReader::QuietReader(const char *path) {
     if (!path) return;
     // O_NOATIME is refused (EPERM) on files of other owners: open plainly then.
-    file_ = ::open(path, O_RDONLY | O_CLOEXEC | O_NOATIME);
-    if (file_ < 0 && errno == EPERM) file_ = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (file_ < 0) file_ = -1;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer (regular files,
+    // the only ones read, ignore the flag).
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(path, flags | O_NOATIME);
+    if (fd < 0 && errno == EPERM) fd = ::open(path, flags);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    file_ = fd;
 }
 
 QuietReader::~QuietReader() {
@@ -376,10 +386,24 @@ bool DirListing::next(DirEntry &entry) {
     // The status of the entry itself; one that cannot be read (a dangling
     // link, say) keeps size 0 and what the listing says of its type.
     struct stat st;
-    if (::fstatat(dirfd(state_->dir), found->d_name, &st, 0) == 0) copy_status(st, entry);
+    const int dir = dirfd(state_->dir);
+    if (found->d_type == DT_LNK) entry.is_link = true;
+    else if (found->d_type == DT_UNKNOWN)
+        entry.is_link = ::fstatat(dir, found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    if (::fstatat(dir, found->d_name, &st, 0) == 0) copy_status(st, entry);
     else entry.is_directory = found->d_type == DT_DIR;
     return true;
 }
+
+bool directory_identity(const std::string &path, FileIdentity &identity) {
+    struct stat st;
+    if (::stat(path.empty() ? "/" : path.c_str(), &st) != 0) return false;
+    identity.volume = static_cast<uint64_t>(st.st_dev);
+    identity.file = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
+bool path_fits(const std::string &path) { return path.size() < PATH_MAX; }
 
 PathStatus path_status(const char *path) {
     struct stat st;

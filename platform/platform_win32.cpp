@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <new>
@@ -250,6 +251,12 @@ QuietReader::QuietReader(const char *path) {
         written_ = ticks_of(written);
         have_times_ = true;
     }
+    // Asked after the times are taken: under Wine the question moves the
+    // access time, which the close then puts back.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);  // a device or pipe: never a file's contents
+        file_ = -1;
+    }
 }
 
 QuietReader::~QuietReader() {
@@ -284,14 +291,129 @@ uint64_t as_u64(const FILETIME &time) {
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-void copy_find_data(const WIN32_FIND_DATAA &data, DirEntry &entry) {
-    entry.name = data.cFileName;
+// FILETIME ticks (100 ns since 1601) as seconds since 1970, rounded down as
+// the run-time library's status call does.
+std::time_t unix_seconds(const FILETIME &time) {
+    const int64_t kTicksFrom1601To1970 = 116444736000000000LL;
+    int64_t ticks = static_cast<int64_t>(as_u64(time)) - kTicksFrom1601To1970;
+    int64_t seconds = ticks / 10000000;
+    if (ticks % 10000000 < 0) --seconds;
+    return static_cast<std::time_t>(seconds);
+}
+
+std::wstring wide_of(const std::string &text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 0) return std::wstring();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
+// The name in the ANSI code page; false when the conversion loses or
+// replaces a character (it does not convert back to the same name).
+bool ansi_of(const wchar_t *wide, std::string &text) {
+    int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return false;
+    text.assign(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], n, nullptr, nullptr);
+    text.resize(static_cast<size_t>(n - 1));
+    return wide_of(text) == wide;
+}
+
+// A name the Win32 calls change or refuse when they parse a path: one with a
+// character Windows forbids in names (the Z: drive shows Linux names that have
+// them), or ending in a dot or a blank, which path parsing strips.
+bool win32_would_change(const wchar_t *name) {
+    size_t length = 0;
+    for (const wchar_t *c = name; *c; ++c, ++length)
+        if (*c < 32 || std::wcschr(L"*?\"<>|:\\/", *c)) return true;
+    return length > 0 && (name[length - 1] == L'.' || name[length - 1] == L' ') &&
+           std::wcscmp(name, L".") != 0 && std::wcscmp(name, L"..") != 0;
+}
+
+// The name an ANSI call can open the entry by: the long name when it survives
+// the code page, else the short name.
+void choose_name(const WIN32_FIND_DATAW &data, DirEntry &entry) {
+    std::string name;
+    if (!win32_would_change(data.cFileName) && ansi_of(data.cFileName, name)) {
+        entry.name = name;
+        return;
+    }
+    // Wine makes short names of some such names that keep the ":" or "\".
+    std::string short_name;
+    if (data.cAlternateFileName[0] && !win32_would_change(data.cAlternateFileName) &&
+        ansi_of(data.cAlternateFileName, short_name)) {
+        entry.name = short_name;
+        return;
+    }
+    entry.name = name;
+    entry.name_unusable = true;
+}
+
+// Drive number the run-time library's status call gives (0 = A:): the path's
+// drive letter, else the current drive.
+uint32_t drive_number(const std::string &directory) {
+    char letter = 0;
+    if (directory.size() >= 2 && directory[1] == ':') letter = directory[0];
+    else {
+        char current[MAX_PATH];
+        DWORD n = GetCurrentDirectoryA(sizeof current, current);
+        if (n >= 2 && n < sizeof current && current[1] == ':') letter = current[0];
+    }
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    return letter >= 'A' && letter <= 'Z' ? static_cast<uint32_t>(letter - 'A') : 0;
+}
+
+bool is_program_name(const std::string &name) {
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot);
+    for (char &c : ext)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return ext == ".EXE" || ext == ".COM" || ext == ".BAT" || ext == ".CMD";
+}
+
+// The status the run-time library's status call would give, made from the
+// find data: the listing already holds size, times and attributes, and a
+// status call per file costs more than the listing under Wine.
+PathStatus status_of(const WIN32_FIND_DATAW &data, const std::string &name, uint32_t drive) {
+    const unsigned kRead = _S_IREAD | (_S_IREAD >> 3) | (_S_IREAD >> 6);
+    const unsigned kWrite = _S_IWRITE | (_S_IWRITE >> 3) | (_S_IWRITE >> 6);
+    const unsigned kExec = _S_IEXEC | (_S_IEXEC >> 3) | (_S_IEXEC >> 6);
+    PathStatus status;
+    const DWORD attributes = data.dwFileAttributes;
+    const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.kind = directory ? PathKind::Directory
+                : (attributes & FILE_ATTRIBUTE_DEVICE) ? PathKind::Other
+                                                       : PathKind::Regular;
+    status.size = directory ? 0 : (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    status.modified = unix_seconds(data.ftLastWriteTime);
+    status.accessed = unix_seconds(data.ftLastAccessTime);
+    status.changed = unix_seconds(data.ftCreationTime);
+    unsigned mode = (directory ? _S_IFDIR | kExec : _S_IFREG | (is_program_name(name) ? kExec : 0)) | kRead;
+    if (!(attributes & FILE_ATTRIBUTE_READONLY)) mode |= kWrite;
+    status.mode = mode;
+    status.dev = status.rdev = drive;
+    status.nlink = 1;
+    return status;
+}
+
+void copy_find_data(const WIN32_FIND_DATAW &data, uint32_t drive, DirEntry &entry) {
+    entry = DirEntry();
+    choose_name(data, entry);
     entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     entry.attributes = data.dwFileAttributes;
     entry.is_directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.is_link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     entry.creation_time = as_u64(data.ftCreationTime);
     entry.access_time = as_u64(data.ftLastAccessTime);
     entry.write_time = as_u64(data.ftLastWriteTime);
+    // A link to a file is listed with the link's own data: the status call
+    // follows it to the file.
+    if (entry.is_link && !entry.is_directory) return;
+    entry.status = status_of(data, entry.name, drive);
+    entry.has_status = true;
 }
 
 }  // namespace
@@ -300,19 +422,21 @@ void copy_find_data(const WIN32_FIND_DATAA &data, DirEntry &entry) {
 // until the first next().
 struct DirListing::State {
     HANDLE find = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAW data;
+    uint32_t drive = 0;
     bool first_pending = true;
 };
 
 DirListing::DirListing(const std::string &directory) {
     State *state = new (std::nothrow) State;
     if (!state) return;
-    const std::string pattern = directory + "\\*";
-    state->find = FindFirstFileA(pattern.c_str(), &state->data);
+    const std::wstring pattern = wide_of(directory + "\\*");
+    state->find = FindFirstFileW(pattern.c_str(), &state->data);
     if (state->find == INVALID_HANDLE_VALUE) {
         delete state;
         return;
     }
+    state->drive = drive_number(directory);
     state_ = state;
 }
 
@@ -326,12 +450,31 @@ bool DirListing::next(DirEntry &entry) {
     if (!state_) return false;
     if (state_->first_pending) {
         state_->first_pending = false;
-    } else if (!FindNextFileA(state_->find, &state_->data)) {
+    } else if (!FindNextFileW(state_->find, &state_->data)) {
         return false;  // ERROR_NO_MORE_FILES, or the listing broke off
     }
-    copy_find_data(state_->data, entry);
+    copy_find_data(state_->data, state_->drive, entry);
     return true;
 }
+
+bool directory_identity(const std::string &path, FileIdentity &identity) {
+    // "C:" alone names the current directory of drive C; the walk lists its root.
+    std::string name = path.empty() || path.back() == ':' ? path + "\\" : path;
+    HANDLE h = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok) return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    // Some network file systems give every file index 0: no identity at all,
+    // or every directory would look like its own parent.
+    return identity.file != 0;
+}
+
+bool path_fits(const std::string &path) { return path.size() < MAX_PATH; }
 
 // The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
 PathStatus path_status(const char *path) {

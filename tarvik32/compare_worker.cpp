@@ -36,11 +36,14 @@ DWORD WINAPI compare_worker(LPVOID) {
     ModuleState &m = module();
     set_status_text(m.status_bar, kStatusPane1, "Comparing");
     const Moment began = moment_now();
-    const uint16_t files = RunCompare(start.compare);
+    uint32_t not_listed = 0;
+    const uint16_t files = RunCompare(start.compare, &not_listed);
     if (files != 0)
         tell(start.dialog, timing_text(elapsed_milliseconds(began, moment_now()), files).c_str());
     else
         tell(start.dialog, "Master or Slave Empty \r\nNO  - files were compared ");
+    if (not_listed != 0)
+        MessageBoxA(start.dialog, NotListedText(not_listed).c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
     set_status_text(m.status_bar, kStatusPane1, "Comparing Done!");
     m.compare_running = false;
     if (!m.closing) open_results(start.dialog);  // returns once the result dialog is closed

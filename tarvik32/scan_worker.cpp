@@ -57,10 +57,8 @@ void report_counts(HWND dialog, size_t lines, const ScanResult &result) {
     std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned", static_cast<int>(lines),
                   static_cast<int>(result.records));
     MessageBoxA(dialog, text, "Message", MB_OK | MB_ICONINFORMATION);
-    if (result.left_out() == 0) return;
-    std::snprintf(text, sizeof text, "%u files were not listed: name or path too long, or the list is full",
-                  result.left_out());
-    MessageBoxA(dialog, text, "Warrning", MB_OK | MB_ICONINFORMATION);
+    const std::string lost = LeftOutReport(result);
+    if (!lost.empty()) MessageBoxA(dialog, lost.c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
 }
 
 // The end of every scan that was not aborted: sort, report, and let the

@@ -24,6 +24,29 @@ std::string join_path(const std::string &directory, const std::string &name, cha
 // The kind of a path from its file status (not from the listing).
 platform::PathKind ClassifyPath(const std::string &path);
 
+// What a walk left out, each with its reason, so that no file is lost
+// without a word.
+struct WalkCounts {
+    // Directories: could not be listed (no read or search permission,
+    // vanished), reached through a link or reparse point or already on the
+    // path being walked (a loop), or below the depth limit.
+    uint32_t directories_unreadable = 0;
+    uint32_t directories_linked = 0;
+    uint32_t directories_too_deep = 0;
+    // Entries that are neither taken nor skipped on purpose: their status
+    // could not be read (vanished, a dangling link), the name cannot be
+    // stored (Windows: not in the code page and without a short name), or
+    // the path is too long for the system's calls.
+    uint32_t entries_unreadable = 0;
+    uint32_t names_unusable = 0;
+    uint32_t paths_too_long = 0;
+
+    uint32_t directories_not_read() const {
+        return directories_unreadable + directories_linked + directories_too_deep;
+    }
+    uint32_t entries_left_out() const { return entries_unreadable + names_unusable + paths_too_long; }
+};
+
 struct WalkOptions {
     bool recurse = false;          // enter subdirectories
     bool add_files = true;         // hand regular files to the sink
@@ -32,6 +55,8 @@ struct WalkOptions {
     // Checked before every entry is taken; once set the walk stops at every
     // level.  Null: the walk always runs to its end.
     const std::atomic<bool> *stop = nullptr;
+    // Where the walk counts what it left out; null: not counted.
+    WalkCounts *counts = nullptr;
 };
 
 // Receives every entry the walk lists: its path, what the listing says of it
@@ -42,10 +67,14 @@ using EntrySink = std::function<void(const std::string &path, const platform::Di
 // Lists the entries under directory, in the listing's order, skipping "." and
 // "..": a regular file goes to the sink when add_files is set; a directory is
 // first walked (when recurse is set, with depth - 1) and then goes to the sink
-// when add_directories is set, so its contents come before it.  Entries of any
-// other kind, or whose status cannot be read, are skipped.  Nothing happens
-// when depth is 0 or less or the directory cannot be listed.  Answers false
-// when the stop flag ended the walk.
+// when add_directories is set, so its contents come before it.  A directory
+// reached through a link or reparse point, or one already on the path being
+// walked, is never entered (it still goes to the sink), so links back into
+// the tree cannot make the walk loop; a file reached through a link is taken.
+// Entries of any other kind (devices, FIFOs) are skipped; entries whose status
+// cannot be read, whose name cannot be stored or whose path is too long are
+// skipped and counted.  Nothing happens when depth is 0 or less or the
+// directory cannot be listed.  Answers false when the stop flag ended the walk.
 bool WalkDirectory(const std::string &directory, const WalkOptions &options, int depth,
                    const EntrySink &sink);
 

@@ -36,12 +36,16 @@ void mark_result(ResultRecord &result, int position, char letter, DifferenceBit 
 void name_result(ResultRecord &result, const FileRecord &file);
 
 // Fills `output` from two file tables sorted on name and directory.  Pairs
-// each master record with the first slave record whose first `key_fields`
-// fields are equal (1: name, 2: name and directory), and marks every slave
-// record it pairs or reports (wCheck 1), after clearing the marks of the last
-// compare.  Answers the number of master records compared; 0 when a table is
-// missing or is not a file table.
-uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields);
+// each master record with a slave record whose first `key_fields` fields are
+// equal (1: name, 2: name and directory): among several such records, first
+// one exactly like it (time, size, CRC), then the others in table order, and
+// when all are taken the first of them.  Marks every slave record it pairs or
+// reports (wCheck 1), after clearing the marks of the last compare.  Answers
+// the number of master records compared; 0 when a table is missing or is not
+// a file table.  `not_listed`, when given, receives the number of findings
+// the output table could not take (it holds at most 65,535 records).
+uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
+                       uint32_t *not_listed = nullptr);
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both input tables exist and hold records.
@@ -54,7 +58,11 @@ struct CompareRequest {
     uint16_t growth = 100;  // of the output table
 };
 // The number of master files compared; 0 when there was nothing to compare.
-uint16_t RunCompare(const CompareRequest &request);
+uint16_t RunCompare(const CompareRequest &request, uint32_t *not_listed = nullptr);
+
+// The warning shown after the timing box when findings were dropped; empty
+// when none was.
+std::string NotListedText(uint32_t not_listed);
 
 }  // namespace tarvik
 

@@ -86,16 +86,22 @@ uint32_t crc_update(uint32_t crc, const uint8_t *data, size_t n) {
     return crc;
 }
 
-int32_t FileCrc(const char *path) {
+int32_t FileCrc(const char *path, uint64_t limit, bool *complete) {
+    if (complete) *complete = false;
     platform::QuietReader reader(path);
     if (!reader.is_open()) return 0;
     static thread_local uint8_t buffer[1 << 16];
     uint32_t crc = 0;
-    for (;;) {
-        int32_t got = reader.read(buffer, sizeof buffer);
+    bool failed = false;
+    while (limit > 0) {
+        const uint32_t want = limit < sizeof buffer ? static_cast<uint32_t>(limit) : sizeof buffer;
+        int32_t got = reader.read(buffer, want);
+        if (got < 0) failed = true;
         if (got <= 0) break;  // the end, or a read error: the bytes read so far count
         crc = crc_update(crc, buffer, static_cast<size_t>(got));
+        limit -= static_cast<uint64_t>(got);
     }
+    if (complete) *complete = !failed;
     return static_cast<int32_t>(crc);
 }
 

@@ -18,7 +18,11 @@ uint32_t crc_update_bitwise(uint32_t crc, const uint8_t *data, size_t n);
 
 // The CRC of a file's bytes (read in binary), stored as a signed value; 0 when
 // the file cannot be opened.  Reading leaves the file's times as they were.
-int32_t FileCrc(const char *path);
+// At most `limit` bytes are read: the CRC is of the file as it was listed, so
+// a file that another program keeps appending to cannot hold the reader.
+// `complete`, when given, tells whether every byte wanted could be read
+// (false: not opened, not a regular file, or a read error).
+int32_t FileCrc(const char *path, uint64_t limit = UINT64_MAX, bool *complete = nullptr);
 
 }  // namespace tarvik
 

@@ -1,6 +1,8 @@
 // Creating the comparer's file and result tables.
 #include "core/file_tables.h"
 
+#include <cstring>
+
 #include <cstdio>
 
 namespace tarvik {
@@ -65,6 +67,23 @@ const FileRecord *FileRecordAt(TableInfo *table, uint16_t recno) {
 const ResultRecord *ResultRecordAt(TableInfo *table, uint16_t recno) {
     if (!table || recno == 0 || table->recordSize != sizeof(ResultRecord)) return nullptr;
     return static_cast<const ResultRecord *>(TbGetRecordAddress(table, recno));
+}
+
+bool same_key(const FileRecord &a, const FileRecord &b, int32_t key_fields) {
+    if (std::strncmp(a.szFileName, b.szFileName, sizeof a.szFileName) != 0) return false;
+    return key_fields < 2 || std::strncmp(a.szPath, b.szPath, sizeof a.szPath) == 0;
+}
+
+uint64_t file_size(const FileRecord &record) {
+    const uint32_t low = static_cast<uint32_t>(record.st_size);
+    const uint32_t high = static_cast<uint32_t>(record.st_uid) | (static_cast<uint32_t>(record.st_gid) << 16);
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+void set_file_size(FileRecord &record, uint64_t size) {
+    record.st_size = static_cast<int32_t>(static_cast<uint32_t>(size & 0xFFFFFFFFu));
+    record.st_uid = static_cast<uint16_t>((size >> 32) & 0xFFFF);
+    record.st_gid = static_cast<uint16_t>(size >> 48);
 }
 
 }  // namespace tarvik

@@ -26,6 +26,9 @@ struct FileRecord {
     uint16_t st_ino;
     uint16_t st_mode;
     uint16_t st_nlink;
+    // The Windows status call leaves the owner and group 0 for every file,
+    // so these two fields carry the high 32 bits of the size (st_uid the low
+    // half): lists of earlier versions hold 0 there and keep their sizes.
     uint16_t st_uid;
     uint16_t st_gid;
     uint16_t st_rdev;
@@ -71,6 +74,14 @@ void DefineFileTable(int32_t cursor, const char *name, TableSizes &sizes);
 
 // Defines and opens a result table of `initial` records; 0 when ready.
 intptr_t DefineResultTable(int32_t cursor, const char *name, uint16_t initial, uint16_t growth);
+
+// The size of a file in 64 bits, and setting it (st_size, st_uid, st_gid).
+uint64_t file_size(const FileRecord &record);
+void set_file_size(FileRecord &record, uint64_t size);
+
+// True when two file records have the same key: the name, and with two key
+// fields also the directory (the fields the tables are sorted and searched on).
+bool same_key(const FileRecord &a, const FileRecord &b, int32_t key_fields);
 
 // The record at `recno` (1-based) of a table, or null.
 const FileRecord *FileRecordAt(TableInfo *table, uint16_t recno);

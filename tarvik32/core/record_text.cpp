@@ -15,9 +15,9 @@ std::string file_date_text(int32_t seconds) {
 }
 
 std::string zoom_file_text(const FileRecord &record) {
-    const int32_t size = record.st_size, crc = record.crc;
+    const int32_t crc = record.crc;
     return "Path :" + field_text(record.szPath, sizeof record.szPath) + "\r\nFile :" + field_text(record.szFileName, sizeof record.szFileName) +
-           "\r\nSize :" + std::to_string(size) +
+           "\r\nSize :" + std::to_string(file_size(record)) +
            "\r\nCreation      date :" + file_date_text(record.ctime) +
            "\r\nModification date :" + file_date_text(record.mtime) +
            "\r\nLast access date :" + file_date_text(record.atime) + "\r\nCRC :" + std::to_string(crc);

@@ -13,8 +13,8 @@ namespace {
 constexpr size_t kWriteBlock = 64 * 1024;
 
 std::string side_text(const char *side, const FileRecord &file) {
-    const int32_t size = file.st_size, crc = file.crc;
-    return std::string("\r\n") + side + " :Size :" + std::to_string(size) + "\tDate :" +
+    const int32_t crc = file.crc;
+    return std::string("\r\n") + side + " :Size :" + std::to_string(file_size(file)) + "\tDate :" +
            file_date_text(file.mtime) + "\tCRC :" + std::to_string(crc);
 }
 

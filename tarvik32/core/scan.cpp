@@ -86,15 +86,13 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.st_ino = low16(status.ino);
     record.st_mode = low16(status.mode);
     record.st_nlink = low16(status.nlink);
-    record.st_uid = low16(status.uid);
-    record.st_gid = low16(status.gid);
     record.st_rdev = low16(status.rdev);
-    record.st_size = static_cast<int32_t>(static_cast<uint32_t>(status.size & 0xFFFFFFFFu));
+    set_file_size(record, status.size);  // owner and group make way for the size's high half
     record.atime = static_cast<int32_t>(status.accessed);
     record.mtime = static_cast<int32_t>(status.modified);
     record.ctime = static_cast<int32_t>(status.changed);
     if (!settings_.crc_wanted) return Add(record);
-    pending_.push_back({record, path});
+    pending_.push_back({record, path, status.size, false});
     if (pending_.size() >= kCrcBatch) FlushPending();
     return TB_OK;
 }
@@ -112,7 +110,10 @@ void Scan::FlushPending() {
     if (count == 0) return;
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) pending_[i].record.crc = FileCrc(pending_[i].path.c_str());
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            Pending &p = pending_[i];
+            p.record.crc = FileCrc(p.path.c_str(), p.size, &p.crc_read);
+        }
     };
     unsigned helpers = std::thread::hardware_concurrency();
     helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
@@ -126,7 +127,9 @@ void Scan::FlushPending() {
     }
     work();
     for (std::thread &thread : threads) thread.join();
-    for (const Pending &p : pending_) Add(p.record);
+    for (const Pending &p : pending_) {
+        if (Add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
+    }
     pending_.clear();
 }
 
@@ -135,10 +138,12 @@ bool Scan::WalkLine(const std::string &line) {
     // drive has already gone with the split.
     std::string form = platform::windows_form(line);
     root_cut_ = form.size() - (has_drive(form) ? 2 : 0);
+    // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;
-    options.recurse = true;
+    options.recurse = settings_.subdirectories;
     options.add_files = true;
     options.stop = settings_.abort;
+    options.counts = &result_.walk_counts;
     int depth = settings_.subdirectories ? walk::kTopDepth : 1;
     return walk::WalkDirectory(line, options, depth,
                                    [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &status) {
@@ -165,11 +170,59 @@ bool Scan::Walk(const std::vector<std::string> &lines) {
     return true;
 }
 
+// Upper-cased names that differed only in case in one directory (possible on
+// Linux and on Wine's Z: drive) share one key; after the sort they stand
+// next to each other.
+uint32_t Scan::CountSameNames() {
+    TableInfo *table = GetTableInfo(settings_.cursor, settings_.table.c_str());
+    const uint16_t count = table ? TbGetNbRecs(table) : 0;
+    uint32_t same = 0;
+    for (uint32_t n = 2; n <= count; ++n) {
+        const FileRecord *before = FileRecordAt(table, static_cast<uint16_t>(n - 1));
+        const FileRecord *record = FileRecordAt(table, static_cast<uint16_t>(n));
+        if (before && record && same_key(*before, *record, 2)) ++same;
+    }
+    return same;
+}
+
 ScanResult Scan::Sort() {
     const char *table = settings_.table.c_str();
     SortTable(settings_.cursor, table, TB_SORT_ASC, 2);
     result_.records = GetNbRecs(settings_.cursor, table);
+    result_.same_names = CountSameNames();
     return result_;
+}
+
+std::string LeftOutReport(const ScanResult &result) {
+    const walk::WalkCounts &counts = result.walk_counts;
+    std::string report;
+    char line[256];
+    auto add = [&](uint32_t count, const char *text) {
+        if (count == 0) return;
+        std::snprintf(line, sizeof line, text, count);
+        if (!report.empty()) report += "\r\n";
+        report += line;
+    };
+    if (result.left_out() != 0) {
+        std::snprintf(line, sizeof line,
+                      "%u files were not listed: %u name or path too long, %u name not usable, "
+                      "%u could not be read, %u the list is full",
+                      result.left_out(), result.too_long + counts.paths_too_long, counts.names_unusable,
+                      counts.entries_unreadable, result.not_added);
+        report = line;
+    }
+    if (counts.directories_not_read() != 0) {
+        std::snprintf(line, sizeof line,
+                      "%u directories were not read: %u could not be listed, %u links or loops, "
+                      "%u deeper than %d levels",
+                      counts.directories_not_read(), counts.directories_unreadable, counts.directories_linked,
+                      counts.directories_too_deep, walk::kTopDepth);
+        if (!report.empty()) report += "\r\n";
+        report += line;
+    }
+    add(result.crc_unread, "%u files could not be read for the CRC (their CRC is 0)");
+    add(result.same_names, "%u files have the name of another file in the same directory but for case");
+    return report;
 }
 
 ScanResult Scan::Run(const std::vector<std::string> &lines) {

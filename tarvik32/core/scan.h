@@ -7,6 +7,7 @@
 
 #include "core/file_tables.h"
 #include "platform/platform.h"
+#include "walk/walk.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,9 +34,17 @@ struct ScanResult {
     uint32_t visited = 0;     // regular files taken by the walk
     uint32_t too_long = 0;    // left out: name or directory does not fit its field
     uint32_t not_added = 0;   // left out: the table could not take them (full)
+    walk::WalkCounts walk_counts;  // left out by the walk, and directories not read
+    uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
+    uint32_t same_names = 0;  // records whose name and directory another record has too
     bool aborted = false;     // the walk was stopped; the table is not sorted
-    uint32_t left_out() const { return too_long + not_added; }
+    uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
 };
+
+// The warning the scan's counts box is followed by, one line per kind of
+// loss: files left out, directories not read, CRCs not read, and names that
+// differ only in case.  Empty when nothing was lost.
+std::string LeftOutReport(const ScanResult &result);
 
 // The parts of a path in list form (upper case, backslashes): the drive
 // ("C:" or ""), the directory after it up to and including the last
@@ -65,7 +74,10 @@ private:
     struct Pending {
         FileRecord record;
         std::string path;
+        uint64_t size;        // as listed: the CRC reads no further
+        bool crc_read;
     };
+    uint32_t CountSameNames();
     bool WalkLine(const std::string &line);
     int32_t Add(const FileRecord &record);
     void FlushPending();

@@ -22,7 +22,7 @@ struct File {
     const char *name;
     const char *path;
     int32_t mtime = 1000;
-    int32_t size = 10;
+    uint64_t size = 10;
     int32_t crc = 0;
 };
 
@@ -32,7 +32,7 @@ inline FileRecord file_record(const File &f) {
     std::snprintf(r.szFileName, sizeof r.szFileName, "%s", f.name);
     std::snprintf(r.szPath, sizeof r.szPath, "%s", f.path);
     r.mtime = f.mtime;
-    r.st_size = f.size;
+    set_file_size(r, f.size);
     r.crc = f.crc;
     return r;
 }

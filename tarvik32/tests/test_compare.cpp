@@ -51,6 +51,22 @@ const CompareCase kCases[] = {
      {{"A.TXT", "\\D\\", 1000}, {"B.TXT", "\\D\\", 1000}},
      {{"A.TXT", "\\D\\", 1000}, {"B.TXT", "\\D\\", 1001}},
      {"-T---- \\D\\B.TXT m=2 s=2"}},
+    {"sizes are compared in 64 bits", 2,
+     {{"A.TXT", "\\D\\", 1000, 4ull << 30}, {"B.TXT", "\\D\\", 1000, 5ull << 30}, {"C.TXT", "\\D\\", 1000, 6ull << 30}},
+     {{"A.TXT", "\\D\\", 1000, 0}, {"B.TXT", "\\D\\", 1000, 1ull << 30}, {"C.TXT", "\\D\\", 1000, 6ull << 30}},
+     {"--S--- \\D\\A.TXT m=1 s=1", "--S--- \\D\\B.TXT m=2 s=2"}},
+    {"equal keys (names differing in case) pair exactly matching files first", 2,
+     {{"A.TXT", "\\D\\", 1000, 1}, {"A.TXT", "\\D\\", 1000, 2}, {"A.TXT", "\\D\\", 1000, 3}},
+     {{"A.TXT", "\\D\\", 1000, 3}, {"A.TXT", "\\D\\", 1000, 1}, {"A.TXT", "\\D\\", 1000, 2}},
+     {}},
+    {"name only pairs the same files in several directories with each other", 1,
+     {{"A.TXT", "\\X\\", 1000, 1}, {"A.TXT", "\\Y\\", 1000, 2}},
+     {{"A.TXT", "\\X\\", 1000, 1}, {"A.TXT", "\\Y\\", 1000, 2}},
+     {}},
+    {"name only: once every file of a name is taken, the first pairs again", 1,
+     {{"A.TXT", "\\X\\", 1000, 1}, {"A.TXT", "\\Y\\", 1000, 2}},
+     {{"A.TXT", "\\Z\\", 1000, 2}},
+     {"--S--- \\X\\A.TXT m=1 s=1"}},
     {"equal tables give nothing", 2,
      {{"A.TXT", "\\D\\"}, {"B.TXT", "\\E\\"}}, {{"A.TXT", "\\D\\"}, {"B.TXT", "\\E\\"}}, {}},
 };
@@ -143,6 +159,41 @@ TEST_F(CompareTablesTest, RunCompareDefinesTheOutputAnewAndNeedsBothInputs) {
 
     request.master = "";
     EXPECT_EQ(RunCompare(request), 0) << "a missing table name";
+}
+
+// The result table holds 65,535 records: what does not fit is counted and
+// said, never dropped without a word.
+TEST_F(CompareTablesTest, FindingsBeyondAFullResultTableAreCounted) {
+    const uint32_t kSlaveFiles = 65535, kMasterFiles = 130;
+    std::vector<FileRecord> slave_files;
+    TableSizes sizes;
+    sizes.initial = 65535;
+    CloseTable(kListCursor, "SLAVE");
+    DefineFileTable(kListCursor, "SLAVE", sizes);
+    for (uint32_t n = 0; n < kSlaveFiles; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "S%05u.TXT", n);
+        FileRecord r = file_record({name, "\\D\\"});
+        ASSERT_EQ(AddRecord(kListCursor, "SLAVE", &r, sizeof r, TB_ADD_LAST), TB_OK);
+    }
+    std::vector<File> master;
+    std::vector<std::string> master_names(kMasterFiles);
+    for (uint32_t n = 0; n < kMasterFiles; ++n) {
+        master_names[n] = "M" + std::to_string(1000 + n) + ".TXT";
+        master.push_back({master_names[n].c_str(), "\\D\\"});
+    }
+    file_table("MASTER", master);
+    CompareRequest request;
+    uint32_t not_listed = 0;
+    EXPECT_EQ(RunCompare(request, &not_listed), kMasterFiles);
+    EXPECT_EQ(GetNbRecs(kListCursor, "OUTPUT"), 65535u);
+    EXPECT_EQ(not_listed, kMasterFiles + kSlaveFiles - 65535u);
+    EXPECT_EQ(NotListedText(not_listed), "130 results were not listed: the result list is full");
+    EXPECT_EQ(NotListedText(0), "");
+
+    file_table("SLAVE", master);
+    EXPECT_EQ(RunCompare(request, &not_listed), kMasterFiles);
+    EXPECT_EQ(not_listed, 0u) << "the count is of this compare only";
 }
 
 struct TimingCase {

@@ -65,6 +65,24 @@ TEST_F(FileCrcTest, ReadsFilesInBinary) {
     EXPECT_EQ(tarvik::FileCrc((dir / "missing").string().c_str()), 0);
 }
 
+// The CRC is of the file as it was listed: a file that grows meanwhile (or
+// never ends) is read no further than the listed size.
+TEST_F(FileCrcTest, ReadsNoMoreThanTheListedSizeAndSaysWhetherItCouldRead) {
+    std::string path = write("growing", std::string(100000, 'g') + "abc");
+    bool complete = false;
+    EXPECT_EQ(static_cast<uint32_t>(tarvik::FileCrc(path.c_str(), 100000, &complete)),
+              crc_of(std::string(100000, 'g')));
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(tarvik::FileCrc(write("abcdef", "abcdef").c_str(), 3, &complete), 0x671EE4);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(tarvik::FileCrc(path.c_str(), 0, &complete), 0);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(tarvik::FileCrc((dir / "missing").string().c_str(), 10, &complete), 0);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(tarvik::FileCrc(dir.string().c_str(), 10, &complete), 0);  // a directory
+    EXPECT_FALSE(complete);
+}
+
 TEST_F(FileCrcTest, LeavesTheFileTimesAlone) {
     std::string path = write("timed", "some content");
     const int64_t accessed = 1500000000, written = 1400000000;

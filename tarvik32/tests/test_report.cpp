@@ -68,7 +68,9 @@ TEST_F(ReportTest, EmptyDisplayIsTheHeaderAlone) {
 
 TEST_F(ReportTest, FullDisplayWithMasterAndSlaveLines) {
     file_table("MASTER", {{"CHANGED.TXT", "\\A\\", 1000000000, 10, 5}, {"GONE.TXT", "\\A\\", 1100000000, 20, -7}});
-    file_table("SLAVE", {{"CHANGED.TXT", "\\A\\", 1200000000, 30, 0}, {"FRESH.TXT", "\\B\\", 1300000000, 40, 123}});
+    // Sizes of 2 GiB and more, and beyond 32 bits, are written whole.
+    file_table("SLAVE", {{"CHANGED.TXT", "\\A\\", 1200000000, 3221225472u, 0},
+                         {"FRESH.TXT", "\\B\\", 1300000000, (5ull << 30) + 40, 123}});
     TableInfo *displayed = result_table("DISPDIF");
     add_result(displayed, result_record("CHANGED.TXT", "\\A\\", "-TS---", 1, 1));
     add_result(displayed, result_record("GONE.TXT", "\\A\\", "---R--", 2, 0));
@@ -80,11 +82,11 @@ TEST_F(ReportTest, FullDisplayWithMasterAndSlaveLines) {
               header("4") +
                   "-TS---\t\\A\\CHANGED.TXT\r\n"
                   "Master :Size :10\tDate :" + date(1000000000) + "\tCRC :5\r\n"
-                  "Slave :Size :30\tDate :" + date(1200000000) + "\tCRC :0\r\n"
+                  "Slave :Size :3221225472\tDate :" + date(1200000000) + "\tCRC :0\r\n"
                   "---R--\t\\A\\GONE.TXT\r\n"
                   "Master :Size :20\tDate :" + date(1100000000) + "\tCRC :-7\r\n"
                   "---N--\t\\B\\FRESH.TXT\r\n"
-                  "Slave :Size :40\tDate :" + date(1300000000) + "\tCRC :123\r\n"
+                  "Slave :Size :5368709160\tDate :" + date(1300000000) + "\tCRC :123\r\n"
                   "----D-\t\\C\\DUP.TXT\r\n");
     EXPECT_EQ(date(1000000000).size(), 24u);
 }
@@ -137,10 +139,10 @@ TEST_F(ReportTest, FailuresAreReported) {
 }
 
 TEST(ZoomText, OneFileWithItsDates) {
-    FileRecord r = testing_fixture::file_record({"A.TXT", "\\D\\", 1000000000, 1234, -5});
+    FileRecord r = testing_fixture::file_record({"A.TXT", "\\D\\", 1000000000, (6ull << 30) + 1234, -5});
     r.ctime = 900000000;
     r.atime = 1100000000;
-    EXPECT_EQ(zoom_file_text(r), "Path :\\D\\\r\nFile :A.TXT\r\nSize :1234\r\nCreation      date :" + date(900000000) +
+    EXPECT_EQ(zoom_file_text(r), "Path :\\D\\\r\nFile :A.TXT\r\nSize :6442452178\r\nCreation      date :" + date(900000000) +
                                      "\r\nModification date :" + date(1000000000) +
                                      "\r\nLast access date :" + date(1100000000) + "\r\nCRC :-5");
     std::memset(r.szPath, 'P', sizeof r.szPath);

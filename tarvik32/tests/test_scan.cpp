@@ -107,8 +107,49 @@ TEST_F(ScanTest, DepthOneTakesOnlyTheListedDirectory) {
     file("top.txt");
     file("sub/below.txt");
     settings.subdirectories = false;
-    EXPECT_EQ(scan().records, 1);
+    tarvik::ScanResult result = scan();
+    EXPECT_EQ(result.records, 1);
     EXPECT_EQ(lines(), (std::vector<std::string>{stored() + "TOP.TXT"}));
+    EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a directory not asked for is no loss";
+    EXPECT_EQ(tarvik::LeftOutReport(result), "");
+}
+
+// The record keeps its 458-byte layout: st_size holds the low 32 bits of the
+// size and st_uid, st_gid the high ones, which the Windows status leaves 0.
+TEST_F(ScanTest, SizesBeyond32BitsAreKeptWhole) {
+    file("huge.bin", "");
+    file("small.bin", "12345");
+    const uint64_t kSize = (5ull << 30) + 3;
+    fs::resize_file(root / "huge.bin", kSize);
+    scan();
+    const FileRecord *huge = record(1);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(tarvik::file_size(*huge), kSize);
+    EXPECT_EQ(static_cast<uint32_t>(huge->st_size), 1u << 30 | 3);
+    EXPECT_EQ(+huge->st_uid, 1);
+    EXPECT_EQ(+huge->st_gid, 0);
+    EXPECT_EQ(tarvik::file_size(*record(2)), 5u);
+    EXPECT_EQ(+record(2)->st_uid, 0) << "a small file's record is what an earlier version wrote";
+}
+
+TEST(LeftOutReport, OneLinePerKindOfLoss) {
+    tarvik::ScanResult result;
+    EXPECT_EQ(tarvik::LeftOutReport(result), "");
+    result.too_long = 1;
+    result.not_added = 2;
+    result.walk_counts.paths_too_long = 3;
+    result.walk_counts.names_unusable = 4;
+    result.walk_counts.entries_unreadable = 5;
+    EXPECT_EQ(tarvik::LeftOutReport(result),
+              "15 files were not listed: 4 name or path too long, 4 name not usable, 5 could not be read, "
+              "2 the list is full");
+    result = tarvik::ScanResult();
+    result.walk_counts.directories_linked = 2;
+    result.walk_counts.directories_too_deep = 1;
+    result.same_names = 7;
+    EXPECT_EQ(tarvik::LeftOutReport(result),
+              "3 directories were not read: 0 could not be listed, 2 links or loops, 1 deeper than 256 levels\r\n"
+              "7 files have the name of another file in the same directory but for case");
 }
 
 TEST_F(ScanTest, RelativePathsDropTheListedDirectory) {
@@ -151,6 +192,8 @@ TEST_F(ScanTest, UnlistableLinesAndVanishedFilesAddNothing) {
     tarvik::ScanResult result = scan({(root / "missing").string(), root.string()});
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(result.visited, 1u);
+    EXPECT_EQ(result.walk_counts.entries_unreadable, no_links ? 0u : 1u) << "the dangling link is counted";
+    EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a line naming nothing is not a directory";
 }
 
 TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
@@ -161,12 +204,16 @@ TEST_F(ScanTest, NamesAndDirectoriesTooLongAreLeftOutAndCounted) {
     file(deep + "far.txt");
     // Where the system cannot make so deep a path, only the long name is left out.
     std::string far = (root / (deep + "far.txt")).string();
-    uint32_t deep_made = platform::path_status(far.c_str()).kind == platform::PathKind::Regular ? 1 : 0;
+    std::error_code unknown;
+    uint32_t deep_made = fs::is_regular_file(fs::path(far), unknown) ? 1 : 0;
     tarvik::ScanResult result = scan();
     EXPECT_EQ(result.records, 1);
-    EXPECT_EQ(result.too_long, 1u + deep_made);
-    EXPECT_EQ(result.left_out(), 1u + deep_made);
-    EXPECT_EQ(result.visited, 2u + deep_made);
+    // The deep file's directory does not fit its field; on Windows its path
+    // is too long for the system's calls before that, so the walk counts it.
+    const uint32_t walk_counted = result.walk_counts.paths_too_long + result.walk_counts.directories_unreadable;
+    EXPECT_EQ(result.too_long + walk_counted, 1u + deep_made);
+    EXPECT_EQ(result.left_out() + result.walk_counts.directories_unreadable, 1u + deep_made);
+    EXPECT_EQ(result.visited, 2u + deep_made - walk_counted);
 }
 
 TEST_F(ScanTest, AFullTableIsReported) {

@@ -103,18 +103,48 @@ TEST(Scan, AnEmptyListSaysSoAndCountsNothing) {
     });
 }
 
+// Paths of MAX_PATH characters and more are made through the wide calls'
+// "\\?\" form, which takes them.
+std::wstring long_form(const std::string &path) { return L"\\\\?\\" + std::wstring(path.begin(), path.end()); }
+bool make_directory(const std::string &path) {
+    return CreateDirectoryW(long_form(path).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// What the scan could not take is reported after the counts, in one box:
+// a name too long for its field, a path too long for the system, a
+// directory it could not list, and a file it could not read for the CRC.
 TEST(Scan, FilesLeftOutAreReportedAfterTheCounts) {
     std::string root = gui::fresh_directory("scan-left-out");
     gui::write_file(root + "\\short.txt", 1);
+    gui::write_file(root + "\\locked.txt", 1);
     gui::write_file(root + "\\" + std::string(130, 'n') + ".txt", 1);  // no room in its field
+    const std::string deep_directory = root + "\\" + std::string(250 - root.size(), 'd');
+    const std::string too_long_file = deep_directory + "\\" + std::string(20, 'f');
+    const std::string too_long_directory = deep_directory + "\\" + std::string(20, 'e');
+    ASSERT_TRUE(make_directory(deep_directory));
+    HANDLE made = CreateFileW(long_form(too_long_file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    ASSERT_TRUE(make_directory(too_long_directory));
+    // Open without sharing for the whole scan: the CRC cannot read it.
+    HANDLE locked = CreateFileA((root + "\\locked.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
     gui::run_main_dialog([&](HWND main) {
+        gui::set_checked(main, IDC_ENABLE_CRC, true);
         add_line(main, IDC_MASTER_LIST, root);
         gui::press(main, IDC_MASTER_CREATE);
-        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 1 Files were scanned | information");
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 2 Files were scanned | information");
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)),
-                  "Warrning | 1 files were not listed: name or path too long, or the list is full | information");
-        EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "1"; }));
+                  "Warrning | 2 files were not listed: 2 name or path too long, 0 name not usable, "
+                  "0 could not be read, 0 the list is full\r\n"
+                  "1 directories were not read: 1 could not be listed, 0 links or loops, 0 deeper than 256 levels\r\n"
+                  "1 files could not be read for the CRC (their CRC is 0) | information");
+        EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "2"; }));
     });
+    CloseHandle(locked);
+    RemoveDirectoryW(long_form(too_long_directory).c_str());
+    DeleteFileW(long_form(too_long_file).c_str());
+    RemoveDirectoryW(long_form(deep_directory).c_str());
 }
 
 TEST(Scan, CreateIsRefusedWhileAScanRunsAndAbortStopsIt) {

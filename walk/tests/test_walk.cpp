@@ -27,8 +27,10 @@ struct Listed {
     bool is_directory;
 };
 
-std::vector<Listed> walk_tree(const std::string &root, WalkOptions options, int depth = walk::kTopDepth) {
+std::vector<Listed> walk_tree(const std::string &root, WalkOptions options, int depth = walk::kTopDepth,
+                              walk::WalkCounts *counts = nullptr) {
     std::vector<Listed> out;
+    options.counts = counts;
     std::string prefix = join_path(root, "", kSep);
     WalkDirectory(root, options, depth,
                   [&](const std::string &path, const platform::DirEntry &listed, const platform::PathStatus &) {
@@ -211,14 +213,61 @@ TEST(WalkSizes, FilesOfFourGigabytesAndMoreKeepTheirSize) {
     EXPECT_EQ(status.size, kFiveGiB);
 }
 
-TEST(WalkLinks, LinksAreFollowedAndDanglingOnesSkipped) {
+TEST(WalkLinks, LinksToFilesAreFollowedAndDanglingOnesCounted) {
     TempTree tree;
     tree.file("target.txt", "12345");
     std::error_code failed;
     std::filesystem::create_symlink(tree.root() / "target.txt", tree.root() / "link.txt", failed);
     if (!failed) std::filesystem::create_symlink(tree.root() / "gone.txt", tree.root() / "dangling", failed);
     if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
-    std::vector<Listed> listed = walk_tree(tree.root_text(), options(false, true, true));
+    walk::WalkCounts counts;
+    std::vector<Listed> listed = walk_tree(tree.root_text(), options(false, true, true), walk::kTopDepth, &counts);
     EXPECT_EQ(sorted_names(listed), (std::vector<std::string>{"link.txt", "target.txt"}));
     EXPECT_EQ(total(listed), 10u);
+    EXPECT_EQ(counts.entries_unreadable, 1u);
+    EXPECT_EQ(counts.entries_left_out(), 1u);
+}
+
+// Links back into the tree would double the work at every level (two links
+// to ".") or climb out of it (".."): a directory reached through a link is
+// listed but never entered.
+TEST(WalkLinks, DirectoryLinksAreNotEnteredSoLoopsEnd) {
+    TempTree tree;
+    tree.file("one.txt", "1");
+    tree.file("sub/two.txt", "2");
+    tree.file("elsewhere/three.txt", "3");
+    std::error_code failed;
+    std::filesystem::create_directory_symlink(".", tree.root() / "a", failed);
+    if (!failed) std::filesystem::create_directory_symlink(".", tree.root() / "b", failed);
+    if (!failed) std::filesystem::create_directory_symlink("..", tree.root() / "sub" / "up", failed);
+    if (!failed) std::filesystem::create_directory_symlink("../elsewhere", tree.root() / "sub" / "there", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    walk::WalkCounts counts;
+    std::vector<Listed> listed = walk_tree(tree.root_text(), options(true, true, false), walk::kTopDepth, &counts);
+    EXPECT_EQ(sorted_names(listed),
+              (std::vector<std::string>{"elsewhere/three.txt", "one.txt", "sub/two.txt"}));
+    EXPECT_EQ(counts.directories_linked, 4u);
+    EXPECT_EQ(counts.directories_not_read(), 4u);
+    EXPECT_EQ(counts.entries_left_out(), 0u);
+}
+
+// Past the depth limit nothing is listed, and the directory that was not
+// entered is counted.
+TEST(WalkDepth, DirectoriesBelowTheLimitAreCounted) {
+    TempTree tree;
+    std::string deep;
+    for (int level = 1; level <= 300; ++level) deep += "d/";
+    if (!platform::path_fits(join_path(tree.root_text(), deep, kSep)))
+        GTEST_SKIP() << "paths here are too short for 300 levels";
+    tree.file(deep + "bottom.txt", "x");
+    tree.file("top.txt", "x");
+    walk::WalkCounts counts;
+    std::vector<Listed> listed = walk_tree(tree.root_text(), options(true, true, true), walk::kTopDepth, &counts);
+    EXPECT_EQ(listed.size(), 257u);  // top.txt, and the directories of levels 1 to 256
+    EXPECT_EQ(counts.directories_too_deep, 1u);
+    EXPECT_EQ(counts.directories_not_read(), 1u);
+
+    walk::WalkCounts shallow;  // not recursing is a choice, not a loss
+    walk_tree(tree.root_text(), options(false, true, true), walk::kTopDepth, &shallow);
+    EXPECT_EQ(shallow.directories_not_read(), 0u);
 }
