@@ -2,7 +2,6 @@
 #include "core/scan.h"
 
 #include "core/crc.h"
-#include "core/filters.h"
 #include "walk/walk.h"
 
 #include <cstdio>
@@ -67,9 +66,11 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
 
     PathParts parts = SplitListPath(upper(platform::windows_form(path)));
-    bool accepted = PassesFilters(settings_.base_cursor, parts.directory.c_str(), parts.name.c_str(),
-                                  parts.extension.c_str());
-    if (!accepted) return -1;
+    if (!filters_read_) {
+        filters_ = FilterSet::from_tables(settings_.base_cursor);
+        filters_read_ = true;
+    }
+    if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
 
     FileRecord record;
     std::memset(&record, 0, sizeof record);
@@ -157,6 +158,7 @@ bool Scan::WalkLine(const std::string &line) {
 bool Scan::Walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
     visit_ = 1;
+    filters_read_ = false;  // every walk reads the filter tables afresh
     CloseTable(settings_.cursor, settings_.table.c_str());
     for (const std::string &line : lines) {
         if (!WalkLine(line)) {

@@ -6,6 +6,7 @@
 #define TARVIK_SCAN_H
 
 #include "core/file_tables.h"
+#include "core/filters.h"
 #include "platform/platform.h"
 #include "walk/walk.h"
 
@@ -83,6 +84,9 @@ private:
     void FlushPending();
     std::vector<Pending> pending_;
     ScanSettings &settings_;
+    // The filter tables as the walk found them when it started.
+    FilterSet filters_;
+    bool filters_read_ = false;
     ScanResult result_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
