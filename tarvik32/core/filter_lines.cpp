@@ -77,12 +77,12 @@ std::string left_out_lines_report(const LeftOutLines &left_out) {
     int at = std::snprintf(text, sizeof text, "%u lines were left out of the filters:", left_out.total());
     auto add = [&](uint32_t count, const char *why) {
         if (count == 0 || at < 0 || static_cast<size_t>(at) >= sizeof text) return;
-        at += std::snprintf(text + at, sizeof text - static_cast<size_t>(at), "\n%u %s", count, why);
+        at += std::snprintf(text + at, sizeof text - static_cast<size_t>(at), "\n- %s: %u", why, count);
     };
-    add(left_out.directories_too_long, "directory longer than 255 characters");
-    add(left_out.patterns_too_long, "pattern with a name longer than 127 or an extension longer than 63 characters");
-    add(left_out.no_directory, "directory line without a directory");
-    add(left_out.not_stored, "line the filter table could not take");
+    add(left_out.directories_too_long, "directories longer than 255 characters");
+    add(left_out.patterns_too_long, "patterns with a name longer than 127 or an extension longer than 63 characters");
+    add(left_out.no_directory, "directory lines naming no directory (a drive alone)");
+    add(left_out.not_stored, "lines the filter tables could not take");
     return text;
 }
 

@@ -94,6 +94,11 @@ const Case kCases[] = {
     {"load master during the other scan", IDM_MASTER_LOAD, slave_scan(), "", ""},
     {"load slave during compare", IDM_SLAVE_LOAD, comparing(), "Plase wait compare running", "Warrning"},
     {"load master with empty list", IDM_MASTER_LOAD, empty_lists(), "", ""},
+
+    // The filter lists wait for a scan of either side, not for a compare.
+    {"scan options during a master scan", IDM_SCAN_OPTIONS, master_scan(), "Please wait Working!", "Message"},
+    {"scan options during a slave scan", IDM_SCAN_OPTIONS, slave_scan(), "Please wait Working!", "Message"},
+    {"scan options during compare", IDM_SCAN_OPTIONS, comparing(), "", ""},
 };
 
 TEST(CommandGuards, EachCommandInEachState) {

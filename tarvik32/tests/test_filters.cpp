@@ -78,9 +78,9 @@ TEST(FilterLines, TheLeftOutBoxNamesEachReason) {
     EXPECT_EQ(entries.left_out.total(), 3u);
     EXPECT_EQ(tarvik::left_out_lines_report(entries.left_out),
               "3 lines were left out of the filters:\n"
-              "1 directory longer than 255 characters\n"
-              "1 pattern with a name longer than 127 or an extension longer than 63 characters\n"
-              "1 directory line without a directory");
+              "- directories longer than 255 characters: 1\n"
+              "- patterns with a name longer than 127 or an extension longer than 63 characters: 1\n"
+              "- directory lines naming no directory (a drive alone): 1");
     EXPECT_EQ(tarvik::left_out_lines_report(tarvik::LeftOutLines{}), "");
 }
 

@@ -1,0 +1,132 @@
+// Dialog 113, "Include/Exclude dialog": the three filter lists, one entry a
+// line.  What a line means and how the lists are stored is the core's
+// (core/filter_lines.h, core/filter_tables.h); this file moves the texts
+// between the edits and the base, and tells the user what did not go in.
+#include "include_exclude_dialog.h"
+
+#include "core/filter_tables.h"
+#include "dialog_look.h"
+#include "module_state.h"
+#include "platform/platform.h"
+#include "select_directory.h"
+#include "tarvik32_resource.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+namespace {
+
+const int kEdits[] = {IDC_EXCLUDED_DIRECTORIES, IDC_EXCLUDED_FILES, IDC_INCLUDED_FILES};
+
+// The whole text of an edit, however long.
+std::string edit_text(HWND dialog, int id) {
+    HWND edit = GetDlgItem(dialog, id);
+    int length = GetWindowTextLengthA(edit);
+    if (length <= 0) return "";
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    int got = GetWindowTextA(edit, text.data(), length + 1);
+    return std::string(text.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+void show_lists(HWND dialog) {
+    for (int id : kEdits) SendDlgItemMessageA(dialog, id, EM_SETLIMITTEXT, kEditTextLimit, 0);
+    ModuleState &m = module();
+    if (m.base_cursor == 0) return;  // no base: the edits stay empty
+    FilterTexts texts = load_filter_texts(m.base_cursor);
+    SetDlgItemTextA(dialog, IDC_EXCLUDED_DIRECTORIES, texts.directories.c_str());
+    SetDlgItemTextA(dialog, IDC_EXCLUDED_FILES, texts.excluded.c_str());
+    SetDlgItemTextA(dialog, IDC_INCLUDED_FILES, texts.included.c_str());
+}
+
+void on_initialise(HWND dialog) {
+    center_and_show(dialog);
+    set_class_icon(dialog);
+    show_lists(dialog);
+}
+
+// The chosen directory goes on a line of its own, with its backslash.
+void on_browse(HWND dialog) {
+    char directory[kDirectoryBufferSize] = "*";
+    if (SelectDirectory(dialog, directory) != 0) return;  // cancelled
+    std::string text = edit_text(dialog, IDC_EXCLUDED_DIRECTORIES);
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += directory;
+    if (text.back() != '\\') text += '\\';
+    text += "\r\n";
+    SetDlgItemTextA(dialog, IDC_EXCLUDED_DIRECTORIES, text.c_str());
+}
+
+void report_failed_save(HWND dialog, const std::string &path) {
+    std::string text = "The filters could not be saved to the file\n" + path +
+                       "\nThey apply until the comparer is closed.";
+    MessageBoxA(dialog, text.c_str(), "Warrning", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void on_ok(HWND dialog) {
+    ModuleState &m = module();
+    FilterTexts texts{edit_text(dialog, IDC_EXCLUDED_DIRECTORIES), edit_text(dialog, IDC_EXCLUDED_FILES),
+                      edit_text(dialog, IDC_INCLUDED_FILES)};
+    LeftOutLines left_out;
+    if (m.base_cursor != 0) {
+        left_out = store_filter_texts(m.base_cursor, texts);
+        m.base_status = TB_OK;  // the tables are there now; no later opening reloads them
+        if (save_filter_base(m.base_cursor, m.base_path) != TB_OK) report_failed_save(dialog, m.base_path);
+    } else {
+        left_out.not_stored = 1;  // the engine gave no client for the base
+    }
+    std::string report = left_out_lines_report(left_out);
+    if (!report.empty()) MessageBoxA(dialog, report.c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
+    EndDialog(dialog, 1);
+}
+
+void on_command(HWND dialog, int id) {
+    switch (id) {
+    case IDC_FILTER_BROWSE: on_browse(dialog); break;
+    case IDOK: on_ok(dialog); break;
+    case IDCANCEL: EndDialog(dialog, 1); break;
+    default: break;
+    }
+}
+
+INT_PTR CALLBACK include_exclude_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        on_initialise(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        on_command(dialog, LOWORD(wparam));
+        return FALSE;
+    case WM_CLOSE:
+        EndDialog(dialog, 1);
+        return TRUE;
+    default:
+        return common_colours(message, wparam);
+    }
+}
+
+std::string current_directory() {
+    std::vector<char> buffer(32768, '\0');
+    uint32_t length = platform::current_directory(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    return std::string(buffer.data(), length);
+}
+
+}  // namespace
+
+void open_filter_base_once() {
+    ModuleState &m = module();
+    if (m.base_status == TB_OK) return;
+    if (m.base_path.empty()) {
+        std::string directory = current_directory();
+        m.base_path = directory.empty() ? kFilterBaseFile : filter_base_path(directory);
+    }
+    m.base_status = open_filter_base(m.base_cursor, m.base_path);
+}
+
+INT_PTR run_include_exclude_dialog(HWND owner) {
+    return DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_INCLUDE_EXCLUDE), owner,
+                           include_exclude_proc, 0);
+}
+
+}  // namespace tarvik
