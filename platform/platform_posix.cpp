@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -463,7 +464,16 @@ std::string trimmed(const std::string &text) {
     return text.substr(begin, end - begin + 1);
 }
 
-bool same_name(const std::string &a, const char *b) { return ::strcasecmp(a.c_str(), b) == 0; }
+// Lines are bytes, NULs included: a name matches only when all its bytes do
+// (ASCII letters without regard to case).
+bool same_name(const std::string &a, const char *b) {
+    size_t length = std::strlen(b);
+    if (a.size() != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 // The section a line opens, or false when it opens none.
 bool section_of(const std::string &line, std::string *name) {
@@ -555,7 +565,12 @@ bool profile_write(const char *file, const char *section, const char *key, const
     std::FILE *out = std::fopen(aside.c_str(), "w");
     if (!out) return false;
     bool ok = true;
-    for (const std::string &line : lines) ok = ok && std::fprintf(out, "%s\n", line.c_str()) >= 0;
+    // Every byte of every line, NULs included: a line is written back exactly
+    // as it was read, so that it means the same when read again.
+    for (const std::string &line : lines) {
+        ok = ok && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+        ok = ok && std::fputc('\n', out) != EOF;
+    }
     ok = std::fclose(out) == 0 && ok;
     if (!ok || file_rename_replace(aside.c_str(), file) != 0) {
         ::unlink(aside.c_str());

@@ -5,11 +5,13 @@
 #include "include_exclude_dialog.h"
 
 #include "core/filter_tables.h"
+#include "core/user_texts.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "platform/platform.h"
 #include "select_directory.h"
 #include "tarvik32_resource.h"
+#include "ui/dialog_proc.h"
 
 #include <string>
 #include <vector>
@@ -32,18 +34,19 @@ std::string edit_text(HWND dialog, int id) {
 
 void show_lists(HWND dialog) {
     for (int id : kEdits) SendDlgItemMessageA(dialog, id, EM_SETLIMITTEXT, kEditTextLimit, 0);
-    ModuleState &m = module();
-    if (m.base_cursor == 0) return;  // no base: the edits stay empty
-    FilterTexts texts = load_filter_texts(m.base_cursor);
+    int32_t cursor = dialog_state().base_cursor;
+    if (cursor == 0) return;  // no base: the edits stay empty
+    FilterTexts texts = load_filter_texts(cursor);
     SetDlgItemTextA(dialog, IDC_EXCLUDED_DIRECTORIES, texts.directories.c_str());
     SetDlgItemTextA(dialog, IDC_EXCLUDED_FILES, texts.excluded.c_str());
     SetDlgItemTextA(dialog, IDC_INCLUDED_FILES, texts.included.c_str());
 }
 
-void on_initialise(HWND dialog) {
+INT_PTR on_start(HWND dialog, LPARAM) {
     center_and_show(dialog);
     set_class_icon(dialog);
     show_lists(dialog);
+    return TRUE;
 }
 
 // The chosen directory goes on a line of its own, with its backslash.
@@ -61,11 +64,11 @@ void on_browse(HWND dialog) {
 void report_failed_save(HWND dialog, const std::string &path) {
     std::string text = "The filters could not be saved to the file\n" + path +
                        "\nThey apply until the comparer is closed.";
-    MessageBoxA(dialog, text.c_str(), "Warrning", MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(dialog, text.c_str(), kWarrningCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void on_ok(HWND dialog) {
-    ModuleState &m = module();
+    DialogState &m = dialog_state();
     FilterTexts texts{edit_text(dialog, IDC_EXCLUDED_DIRECTORIES), edit_text(dialog, IDC_EXCLUDED_FILES),
                       edit_text(dialog, IDC_INCLUDED_FILES)};
     LeftOutLines left_out;
@@ -77,11 +80,12 @@ void on_ok(HWND dialog) {
         left_out.not_stored = 1;  // the engine gave no client for the base
     }
     std::string report = left_out_lines_report(left_out);
-    if (!report.empty()) MessageBoxA(dialog, report.c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
+    if (!report.empty()) MessageBoxA(dialog, report.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     EndDialog(dialog, 1);
 }
 
-void on_command(HWND dialog, int id) {
+// "&Cancel" and the close box store nothing.
+void on_command(HWND dialog, int id, int) {
     switch (id) {
     case IDC_FILTER_BROWSE: on_browse(dialog); break;
     case IDOK: on_ok(dialog); break;
@@ -90,21 +94,7 @@ void on_command(HWND dialog, int id) {
     }
 }
 
-INT_PTR CALLBACK include_exclude_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        on_initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
-}
+const ui::DialogHandlers kHandlers{on_start, on_command, nullptr};
 
 std::string current_directory() {
     std::vector<char> buffer(32768, '\0');
@@ -115,7 +105,7 @@ std::string current_directory() {
 }  // namespace
 
 void open_filter_base_once() {
-    ModuleState &m = module();
+    DialogState &m = dialog_state();
     if (m.base_status == TB_OK) return;
     if (m.base_path.empty()) {
         std::string directory = current_directory();
@@ -125,8 +115,7 @@ void open_filter_base_once() {
 }
 
 INT_PTR run_include_exclude_dialog(HWND owner) {
-    return DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_INCLUDE_EXCLUDE), owner,
-                           include_exclude_proc, 0);
+    return ui::run_dialog(module().instance, IDD_INCLUDE_EXCLUDE, owner, kHandlers);
 }
 
 }  // namespace tarvik

@@ -58,7 +58,8 @@ intptr_t define_description(int32_t client, const char *path, const Layout &layo
 int32_t create_description(int32_t client, const char *path, const Layout &layout) {
     std::string name;
     intptr_t defined = define_description(client, path, layout, name);
-    if (defined != 0) return defined > 0 ? TB_ERR_OPEN_STATE : static_cast<int32_t>(defined);
+    if (defined != 0)
+        return qrt::is_result_code(defined) ? static_cast<int32_t>(defined) : TB_ERR_OPEN_STATE;
     CreateTable(client, name.c_str());
     return CloseTable(client, name.c_str());
 }
@@ -66,7 +67,8 @@ int32_t create_description(int32_t client, const char *path, const Layout &layou
 int32_t open_description(int32_t client, const char *path, const Layout &layout) {
     std::string name;
     intptr_t defined = define_description(client, path, layout, name);
-    if (defined < 0) return static_cast<int32_t>(defined);
+    // A table defined before under the name is opened as it is.
+    if (defined != 0 && qrt::is_result_code(defined)) return static_cast<int32_t>(defined);
     return OpenTable(client, name.c_str(), TB_OPEN_NEW);
 }
 

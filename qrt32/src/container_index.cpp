@@ -183,7 +183,8 @@ int32_t New_MFP(int32_t client, const char *name, TableInfo **index) {
     index_layout(names, types);
     intptr_t defined = DefineTable(client, plain, file, TB_STATIC_MEM, kIndexFields, names, types,
                                    1, TB_SORT_NONE, 0);
-    if (defined != 0) return defined > 0 ? TB_ERR_OPEN_STATE : static_cast<int32_t>(defined);
+    if (defined != 0)
+        return qrt::is_result_code(defined) ? static_cast<int32_t>(defined) : TB_ERR_OPEN_STATE;
     int32_t result = OpenTable(client, plain, TB_OPEN_NEW);
     if (index) *index = GetTableInfo(client, plain);
     return result;

@@ -153,7 +153,10 @@ intptr_t define_image(int32_t client, int32_t file, uint64_t offset, const Table
     intptr_t defined = _DefineTable(client, name, nullptr, TB_STATIC_MEM, stored->fieldCount,
                                     stored->fieldNames, stored->fieldTypes, stored->recordCount,
                                     stored->sortOrder, stored->keyFieldCount);
-    if (defined != 0) return defined > 0 ? defined : TB_ERR_BAD_FILE;
+    if (defined != 0) {
+        if (!is_result_code(defined)) return defined;  // the name is taken: that table stays
+        return defined == TB_ERR_NO_MEMORY ? TB_ERR_NO_MEMORY : TB_ERR_BAD_FILE;
+    }
     TableInfo *t = GetTableInfo(client, name);
     bool loaded = t && t->recordSize == stored->recordSize && replace_block(t, stored->recordCount);
     if (loaded) {
