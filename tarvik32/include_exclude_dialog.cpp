@@ -71,13 +71,11 @@ void on_ok(HWND dialog) {
     DialogState &m = dialog_state();
     FilterTexts texts{edit_text(dialog, IDC_EXCLUDED_DIRECTORIES), edit_text(dialog, IDC_EXCLUDED_FILES),
                       edit_text(dialog, IDC_INCLUDED_FILES)};
-    LeftOutLines left_out;
+    if (m.base_cursor == 0) open_filter_base_once();  // no client could be had at the start
+    LeftOutLines left_out = store_filter_texts(m.base_cursor, texts);
     if (m.base_cursor != 0) {
-        left_out = store_filter_texts(m.base_cursor, texts);
         m.base_status = TB_OK;  // the tables are there now; no later opening reloads them
         if (save_filter_base(m.base_cursor, m.base_path) != TB_OK) report_failed_save(dialog, m.base_path);
-    } else {
-        left_out.not_stored = 1;  // the engine gave no client for the base
     }
     std::string report = left_out_lines_report(left_out);
     if (!report.empty()) MessageBoxA(dialog, report.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);

@@ -1,23 +1,16 @@
 // From the dialog's texts to filter entries.
 #include "core/filter_lines.h"
 
+#include "core/list_path.h"
+
 #include <cstdio>
 
 namespace tarvik {
 
 namespace {
 
-std::string upper(std::string text) {
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool blank(const std::string &line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-bool has_drive(const std::string &path) {
-    return path.size() >= 2 && path[1] == ':' && path[0] >= 'A' && path[0] <= 'Z';
-}
 
 }  // namespace
 
@@ -34,16 +27,12 @@ bool NextLine(const std::string &text, size_t &position, std::string &line) {
 }
 
 LineVerdict directory_entry(const std::string &line, std::string &entry) {
-    std::string rest = upper(line);
-    if (has_drive(rest)) rest.erase(0, 2);
-    size_t last_slash = rest.find_last_of('\\');
-    std::string last_part = last_slash == std::string::npos ? rest : rest.substr(last_slash + 1);
+    PathParts parts = SplitListPath(upper_case(line));
+    std::string last_part = parts.name + parts.extension;
+    std::string rest = parts.directory;
     // A wildcard names files in the directory before it; anything else
     // after the last backslash is a directory's own name.
-    if (last_part.find_first_of("*?") != std::string::npos)
-        rest.erase(last_slash == std::string::npos ? 0 : last_slash + 1);
-    else if (!rest.empty() && rest.back() != '\\')
-        rest += '\\';
+    if (!last_part.empty() && last_part.find_first_of("*?") == std::string::npos) rest += last_part + '\\';
     if (rest.empty()) return LineVerdict::NoDirectory;
     if (rest.size() >= kExcludedDirectoryWidth) return LineVerdict::DirectoryTooLong;
     entry = rest;
@@ -51,7 +40,7 @@ LineVerdict directory_entry(const std::string &line, std::string &entry) {
 }
 
 LineVerdict pattern_entry(const std::string &line, FilePattern &pattern) {
-    std::string text = upper(line);
+    std::string text = upper_case(line);
     size_t dot = text.find('.');
     FilePattern parsed;
     parsed.name = text.substr(0, dot);

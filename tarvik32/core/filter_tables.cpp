@@ -2,6 +2,7 @@
 // the dialog's texts, read back into them, written with the base.
 #include "core/filter_tables.h"
 
+#include "core/file_tables.h"
 #include "qrt32.h"
 
 #include <cstdio>
@@ -13,24 +14,19 @@ namespace tarvik {
 
 namespace {
 
-struct FieldDef {
-    const char *name;
-    const char *type;
-};
-
-const FieldDef kHeadFields[] = {
+const TableField kHeadFields[] = {
     {"IdTable", "STRING20"}, {"DataFile", "STRING80"}, {"Flags", "INTEGER"},  {"NbField", "INTEGER"},
     {"OpenFlag", "INTEGER"}, {"CloseFlag", "INTEGER"}, {"MaxRecs", "INTEGER"}, {"SortFlag", "INTEGER"},
     {"SortFld", "INTEGER"},  {"XREFCHK", "LONGINT"},
 };
-const FieldDef kDirectoryFields[] = {{"szDir", "CSTRING256"}};
-const FieldDef kPatternFields[] = {{"szName", "CSTRING128"}, {"szExt", "CSTRING64"}};
+const TableField kDirectoryFields[] = {{"szDir", "CSTRING256"}};
+const TableField kPatternFields[] = {{"szName", "CSTRING128"}, {"szExt", "CSTRING64"}};
 
 // A member of the base: its table name, file name and fields.
 struct Member {
     const char *table;
     const char *file;
-    const FieldDef *fields;
+    const TableField *fields;
     int32_t field_count;
 };
 
@@ -38,19 +34,11 @@ const Member kExcludedDirectories{"EXDIR", "EXDIR.DB", kDirectoryFields, 1};
 const Member kExcludedFiles{"EXFILE", "EXFILE.DB", kPatternFields, 2};
 const Member kIncludedFiles{"INCLFILE", "INCLFILE.DB", kPatternFields, 2};
 
-constexpr int32_t kFirstCapacity = 16;  // records reserved when a table is made
+constexpr uint16_t kFirstCapacity = 16;  // records reserved when a table is made
 constexpr int32_t kHeadField = 1;
 
-intptr_t define_fields(int32_t cursor, const char *table, const char *file, const FieldDef *fields, int32_t count) {
-    std::vector<TbName> names(static_cast<size_t>(count) + 1), types(static_cast<size_t>(count) + 1);
-    std::memset(names.data(), 0, names.size() * sizeof(TbName));
-    std::memset(types.data(), 0, types.size() * sizeof(TbName));
-    for (int32_t i = 0; i < count; ++i) {
-        std::snprintf(names[static_cast<size_t>(i)], TB_NAME_SLOT, "%s", fields[i].name);
-        std::snprintf(types[static_cast<size_t>(i)], TB_NAME_SLOT, "%s", fields[i].type);
-    }
-    intptr_t defined = DefineTable(cursor, table, file, TB_STATIC_MEM, count, names.data(), types.data(),
-                                   kFirstCapacity, TB_SORT_NONE, 0);
+intptr_t define_fields(int32_t cursor, const char *table, const TableField *fields, int32_t count) {
+    intptr_t defined = define_memory_table(cursor, table, fields, static_cast<size_t>(count), kFirstCapacity);
     if (defined != 0) return defined;
     return OpenTable(cursor, table, TB_OPEN_NEW);
 }
@@ -86,7 +74,7 @@ int32_t add_head_record(int32_t cursor, const Member &member) {
 
 // Makes a member table and lists it in the head table.
 int32_t add_member(int32_t cursor, const Member &member) {
-    intptr_t defined = define_fields(cursor, member.table, member.file, member.fields, member.field_count);
+    intptr_t defined = define_fields(cursor, member.table, member.fields, member.field_count);
     if (defined != 0) return defined > 0 ? TB_ERR_OPEN_STATE : static_cast<int32_t>(defined);
     if (IsTableInBase(cursor, kFilterHeadTable, member.table)) return TB_OK;  // listed, but was not loaded
     return add_head_record(cursor, member);
@@ -94,7 +82,7 @@ int32_t add_member(int32_t cursor, const Member &member) {
 
 // A fresh base: the head table and the three members.
 bool create_base(int32_t cursor) {
-    if (define_fields(cursor, kFilterHeadTable, kFilterBaseFile, kHeadFields,
+    if (define_fields(cursor, kFilterHeadTable, kHeadFields,
                       static_cast<int32_t>(std::size(kHeadFields))) != 0) return false;
     return add_member(cursor, kExcludedDirectories) == TB_OK && add_member(cursor, kExcludedFiles) == TB_OK &&
            add_member(cursor, kIncludedFiles) == TB_OK;
@@ -223,7 +211,7 @@ LeftOutLines store_filter_texts(int32_t cursor, const FilterTexts &texts) {
     FilterEntries entries = parse_filter_texts(texts.directories, texts.excluded, texts.included);
     bool new_base = !GetTableInfo(cursor, kFilterHeadTable);
     if (new_base) {
-        if (!create_base(cursor)) {
+        if (cursor == 0 || !create_base(cursor)) {
             entries.left_out.not_stored += static_cast<uint32_t>(
                 entries.excluded_directories.size() + entries.excluded_files.size() + entries.included_files.size());
             return entries.left_out;

@@ -44,7 +44,7 @@ FilterTexts load_filter_texts(int32_t cursor);
 // first; an include list made that way from an empty text holds the one
 // pattern *.*, because an empty include list lets no file pass.  A table
 // missing from an existing base is added when its text holds lines.
-// Answers what was left out.
+// Answers what was left out (every line when cursor is 0: no client).
 LeftOutLines store_filter_texts(int32_t cursor, const FilterTexts &texts);
 
 // Writes the whole base into its file (SaveMBase): TB_OK or the engine's

@@ -7,6 +7,7 @@
 
 #include "core/file_tables.h"
 #include "core/filters.h"
+#include "core/list_path.h"
 #include "platform/platform.h"
 #include "walk/walk.h"
 
@@ -46,14 +47,6 @@ struct ScanResult {
 // loss: files left out, directories not read, CRCs not read, and names that
 // differ only in case.  Empty when nothing was lost.
 std::string LeftOutReport(const ScanResult &result);
-
-// The parts of a path in list form (upper case, backslashes): the drive
-// ("C:" or ""), the directory after it up to and including the last
-// backslash, the name up to the last dot, and the extension from it.
-struct PathParts {
-    std::string drive, directory, name, extension;
-};
-PathParts SplitListPath(const std::string &list_path);
 
 // The scan state one run carries from file to file.
 class Scan {

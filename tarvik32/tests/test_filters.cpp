@@ -176,6 +176,11 @@ TEST_F(FilterBase, IncludeListsEmptyAndEverything) {
     EXPECT_TRUE(passes(cursor, "\\", "A", ".TXT"));
 }
 
+TEST_F(FilterBase, WithoutAClientNothingIsStoredAndEveryLineIsCounted) {
+    EXPECT_EQ(tarvik::store_filter_texts(0, {"\\A\\\r\n\\B\\", "*.BAK", ""}).not_stored, 3u);
+    EXPECT_EQ(GetTableInfo(0, tarvik::kFilterHeadTable), nullptr);
+}
+
 TEST_F(FilterBase, WithoutABaseEveryFilePasses) {
     EXPECT_EQ(tarvik::open_filter_base(cursor, base_path()), -1);
     EXPECT_TRUE(passes(cursor, "\\TEMP\\", "A", ".BAK"));

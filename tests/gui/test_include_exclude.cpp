@@ -34,17 +34,6 @@ std::string this_program() {
     return path;
 }
 
-std::string file_text(const std::string &path) {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    CloseHandle(file);
-    return text;
-}
-
 // Runs IncludeExcludeProcess.DISABLED_<scenario> in a new process started in
 // directory; answers its exit code, 0 when the scenario ran and passed.
 DWORD run_scenario(const std::string &scenario, const std::string &directory) {
@@ -63,7 +52,7 @@ DWORD run_scenario(const std::string &scenario, const std::string &directory) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     // A misspelt name would run nothing and pass.
-    if (code == 0 && file_text(report).find("<testsuites tests=\"1\"") == std::string::npos) return static_cast<DWORD>(-3);
+    if (code == 0 && gui::read_file(report).find("<testsuites tests=\"1\"") == std::string::npos) return static_cast<DWORD>(-3);
     return code;
 }
 
