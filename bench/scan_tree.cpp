@@ -5,10 +5,8 @@
 // CRCs on request, with the filter lists of a filter base file), or with
 // --read-only only reads every file's bytes once through the same walk: the
 // baseline a CRC scan is measured against.  --write-filters writes the
-// filter base the filtered scan is timed with: 20 excluded directories, 20
-// exclude and 20 include patterns, which a tree of scripts/make-tree.py
-// passes file by file (every file is kept, after most patterns were tried).
-#include "core/filter_tables.h"
+// filter base the filtered scan is timed with (filter_fixture.h).
+#include "filter_fixture.h"
 #include "core/scan.h"
 #include "qrt32.h"
 #include "walk/walk.h"
@@ -35,16 +33,7 @@ uint64_t read_everything(const std::vector<std::string> &dirs) {
 }
 
 int write_filters(const char *path) {
-    tarvik::FilterTexts texts;
-    for (int i = 0; i < 20; ++i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "\\NOSUCH%02d\\\r\n", i);
-        texts.directories += line;
-        texts.excluded += i < 10 ? "*.BAK" + std::to_string(i) + "\r\n" : "TEMP" + std::to_string(i) + ".*\r\n";
-        texts.included += i < 10 ? "*.X" + std::to_string(i) + "\r\n" : "";
-    }
-    for (const char *ext : {".TXT", ".HTM", ".CPP", ".H", ".EXE", ".DLL", ".BMP", ".INI", ".DB", ".LOG"})
-        texts.included += std::string("*") + ext + "\r\n";
+    tarvik::FilterTexts texts = benchmark_filter_texts();
     int32_t cursor = 0;
     tarvik::open_filter_base(cursor, path);
     if (tarvik::store_filter_texts(cursor, texts).total() != 0 || tarvik::save_filter_base(cursor, path) != TB_OK) {

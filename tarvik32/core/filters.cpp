@@ -22,8 +22,8 @@ bool contains(std::string_view where, const std::string &what) { return where.fi
 
 }  // namespace
 
-std::vector<FilterSet::Pattern> FilterSet::patterns_of(int32_t cursor, const char *name, bool &exists) {
-    std::vector<Pattern> patterns;
+FilterSet::Patterns FilterSet::patterns_of(int32_t cursor, const char *name, bool &exists) {
+    Patterns patterns;
     TableInfo *table = GetTableInfo(cursor, name);
     exists = table != nullptr;
     if (!table) return patterns;
@@ -36,7 +36,7 @@ std::vector<FilterSet::Pattern> FilterSet::patterns_of(int32_t cursor, const cha
         p.extension = size > kPatternNameWidth ? text_at(record, kPatternNameWidth, size - kPatternNameWidth) : "";
         p.any_name = p.name.find('*') != std::string::npos;
         p.any_extension = p.extension.find('*') != std::string::npos;
-        patterns.push_back(p);
+        (p.any_name ? patterns.by_extension : patterns.by_name).push_back(p);
     }
     return patterns;
 }
@@ -53,8 +53,10 @@ FilterSet FilterSet::from_tables(int32_t cursor) {
     bool exists = false;
     set.excluded_files_ = patterns_of(cursor, "EXFILE", exists);
     set.included_files_ = patterns_of(cursor, "INCLFILE", set.include_table_);
-    for (const Pattern &p : set.included_files_)
-        if ((p.any_name || p.name.empty()) && (p.any_extension || p.extension.empty())) set.everything_included_ = true;
+    for (const std::vector<Pattern> *list : {&set.included_files_.by_name, &set.included_files_.by_extension})
+        for (const Pattern &p : *list)
+            if ((p.any_name || p.name.empty()) && (p.any_extension || p.extension.empty()))
+                set.everything_included_ = true;
     return set;
 }
 
@@ -84,11 +86,29 @@ bool FilterSet::directory_excluded(std::string_view directory) {
     return excluded;
 }
 
+// The patterns that look at the extension alone, tried once per extension.
+// The verdicts kept are few: a tree with many extensions starts afresh.
+const FilterSet::ExtensionVerdict &FilterSet::extension_verdict(std::string_view extension) {
+    constexpr size_t kKept = 64;
+    static const ExtensionVerdict kNone;
+    if (excluded_files_.by_extension.empty() && included_files_.by_extension.empty()) return kNone;
+    for (const ExtensionVerdict &v : extension_verdicts_)
+        if (v.extension == extension) return v;
+    if (extension_verdicts_.size() >= kKept) extension_verdicts_.clear();
+    ExtensionVerdict v;
+    v.extension.assign(extension.data(), extension.size());
+    v.excluded = any_matches(excluded_files_.by_extension, "", extension);
+    v.included = any_matches(included_files_.by_extension, "", extension);
+    extension_verdicts_.push_back(v);
+    return extension_verdicts_.back();
+}
+
 bool FilterSet::passes(std::string_view directory, std::string_view name, std::string_view extension) {
     if (directory_excluded(directory)) return false;
-    if (any_matches(excluded_files_, name, extension)) return false;
-    if (!include_table_ || everything_included_) return true;
-    return any_matches(included_files_, name, extension);
+    const ExtensionVerdict &verdict = extension_verdict(extension);
+    if (verdict.excluded || any_matches(excluded_files_.by_name, name, extension)) return false;
+    if (!include_table_ || everything_included_ || verdict.included) return true;
+    return any_matches(included_files_.by_name, name, extension);
 }
 
 bool PassesFilters(int32_t base_cursor, const char *directory, const char *name, const char *extension) {

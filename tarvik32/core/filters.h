@@ -27,8 +27,9 @@ public:
     // directory, it matches no exclude pattern, and it matches an include
     // pattern when there is an include table (an empty one takes nothing).
     // A pattern part holding "*" matches everything, any other part matches
-    // when it occurs in the file's part.  Not const: the verdict on the last
-    // directory is kept, as a scan meets the files of one directory together.
+    // when it occurs in the file's part.  Not const: the verdicts on the last
+    // directory and on recent extensions are kept, as a scan meets the files
+    // of one directory together and few extensions again and again.
     bool passes(std::string_view directory, std::string_view name, std::string_view extension);
 
 private:
@@ -36,18 +37,29 @@ private:
         std::string name, extension;
         bool any_name = false, any_extension = false;
     };
-    static std::vector<Pattern> patterns_of(int32_t cursor, const char *table, bool &exists);
+    // A list split by what its patterns look at: those whose name part holds
+    // "*" depend on the extension alone.
+    struct Patterns {
+        std::vector<Pattern> by_name, by_extension;
+    };
+    struct ExtensionVerdict {
+        std::string extension;
+        bool excluded = false, included = false;
+    };
+    static Patterns patterns_of(int32_t cursor, const char *table, bool &exists);
     static bool matches(const Pattern &pattern, std::string_view name, std::string_view extension);
     static bool any_matches(const std::vector<Pattern> &patterns, std::string_view name,
                             std::string_view extension);
     bool directory_excluded(std::string_view directory);
+    const ExtensionVerdict &extension_verdict(std::string_view extension);
 
     std::vector<std::string> excluded_directories_;
-    std::vector<Pattern> excluded_files_, included_files_;
+    Patterns excluded_files_, included_files_;
     bool include_table_ = false;
     bool everything_included_ = false;  // an include pattern matches every file
     std::string last_directory_;
     bool last_directory_known_ = false, last_directory_excluded_ = false;
+    std::vector<ExtensionVerdict> extension_verdicts_;
 };
 
 // The test on the tables as they stand: true when a file may be taken.  The

@@ -163,6 +163,29 @@ TEST_F(FilterBase, PassesOnTheStoredTables) {
         EXPECT_EQ(passes(c, k.directory, k.name, k.extension), k.passes) << k.directory << k.name << k.extension;
 }
 
+// A scan keeps one set for all its files, which keeps verdicts on the last
+// directory and on recent extensions: it must answer as a fresh test does,
+// file after file, also past the number of extensions it keeps.
+TEST_F(FilterBase, OneSetForAWholeScanAnswersAsAFreshTestDoes) {
+    store_and_save({"\\OUT\\", "*.BAK\r\nTEMP.*\r\nX.E1", "*.E\r\nKEEP\r\n*.TX"});
+    tarvik::FilterSet set = tarvik::FilterSet::from_tables(cursor);
+    const char *directories[] = {"\\IN\\", "\\OUT\\", "\\IN\\OUT\\", "\\IN\\"};
+    const char *names[] = {"A", "TEMPO", "KEEPER", "X"};
+    size_t checked = 0;
+    for (const char *directory : directories)
+        for (int e = 0; e < 100; ++e)
+            for (const char *name : names) {
+                // Extensions of one length with different verdicts.
+                const char *kinds[] = {".BAK", ".E", ".Z", ".TX"};
+                std::string extension = kinds[e % 4] + std::to_string(e % 40);
+                ASSERT_EQ(set.passes(directory, name, extension),
+                          passes(cursor, directory, name, extension.c_str()))
+                    << directory << name << extension;
+                ++checked;
+            }
+    EXPECT_EQ(checked, 1600u);
+}
+
 TEST_F(FilterBase, IncludeListsEmptyAndEverything) {
     store_and_save({"", "", "*.CPP"});
     EXPECT_TRUE(passes(cursor, "\\", "A", ".CPP"));
