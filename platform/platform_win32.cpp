@@ -1,6 +1,7 @@
 // The platform layer on 32-bit Windows.
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
+#include "platform/status_fields.h"
 
 #include <windows.h>
 
@@ -478,25 +479,9 @@ bool path_fits(const std::string &path) { return path.size() < MAX_PATH; }
 
 // The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
 PathStatus path_status(const char *path) {
-    PathStatus status;
     struct _stat64 st;
-    if (!path || _stat64(path, &st) != 0) return status;
-    const unsigned type = st.st_mode & _S_IFMT;
-    status.kind = type == _S_IFDIR ? PathKind::Directory
-                : type == _S_IFREG ? PathKind::Regular
-                                   : PathKind::Other;
-    status.size = static_cast<uint64_t>(st.st_size);
-    status.modified = st.st_mtime;
-    status.accessed = st.st_atime;
-    status.changed = st.st_ctime;
-    status.mode = st.st_mode;
-    status.dev = static_cast<uint32_t>(st.st_dev);
-    status.ino = st.st_ino;
-    status.nlink = static_cast<uint32_t>(st.st_nlink);
-    status.uid = static_cast<uint32_t>(st.st_uid);
-    status.gid = static_cast<uint32_t>(st.st_gid);
-    status.rdev = static_cast<uint32_t>(st.st_rdev);
-    return status;
+    if (!path || _stat64(path, &st) != 0) return PathStatus();
+    return status_from(st);
 }
 
 namespace {
