@@ -46,11 +46,7 @@ DWORD run_scenario(const std::string &scenario, const std::string &directory) {
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, directory.c_str(), &startup,
                         &process))
         return static_cast<DWORD>(-1);
-    DWORD code = static_cast<DWORD>(-2);
-    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
-    else TerminateProcess(process.hProcess, 99);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    DWORD code = gui::wait_for_exit(process, 120000);
     // A misspelt name would run nothing and pass.
     if (code == 0 && gui::read_file(report).find("<testsuites tests=\"1\"") == std::string::npos) return static_cast<DWORD>(-3);
     return code;
