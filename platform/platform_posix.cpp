@@ -25,6 +25,7 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -572,5 +573,15 @@ void beep() {
 }
 
 uint32_t process_id() { return static_cast<uint32_t>(::getpid()); }
+
+int run_command(const std::string &command_line) {
+    const int status = std::system(command_line.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// ---- Console --------------------------------------------------------------------
+
+bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -535,5 +536,16 @@ void beep() {
 }
 
 uint32_t process_id() { return GetCurrentProcessId(); }
+
+// cmd /c answers the exit code of the command it ran.
+int run_command(const std::string &command_line) { return std::system(command_line.c_str()); }
+
+// ---- Console --------------------------------------------------------------------
+
+// A console answers its mode; a file or a pipe does not.
+bool stderr_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
 
 }  // namespace platform
