@@ -3,6 +3,7 @@
 #include "platform/seam_hooks.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <sys/stat.h>
 
@@ -446,23 +447,6 @@ bool DirListing::next(DirEntry &entry) {
     return true;
 }
 
-bool directory_identity(const std::string &path, FileIdentity &identity) {
-    // "C:" alone names the current directory of drive C; the walk lists its root.
-    std::string name = path.empty() || path.back() == ':' ? path + "\\" : path;
-    HANDLE h = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    BOOL ok = GetFileInformationByHandle(h, &info);
-    CloseHandle(h);
-    if (!ok) return false;
-    identity.volume = info.dwVolumeSerialNumber;
-    identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    // Some network file systems give every file index 0: no identity at all,
-    // or every directory would look like its own parent.
-    return identity.file != 0;
-}
-
 bool path_fits(const std::string &path) { return path.size() < MAX_PATH; }
 
 // The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
@@ -498,21 +482,63 @@ std::string volume_root(const char *path) {
     return "\\";
 }
 
-}  // namespace
+struct VolumeFacts {
+    DWORD serial = 0;
+    std::string file_system;
+};
 
-std::string file_system_name(const char *path, const PathStatus &) {
+// What the volume holding a path says of itself, asked once per root: under
+// Wine every question goes to the device (and fails for Z:), which costs a
+// millisecond each time.
+VolumeFacts volume_facts(const char *path) {
     static Lock lock;
-    static std::map<std::string, std::string> by_root;
+    static std::map<std::string, VolumeFacts> by_root;
     std::string root = volume_root(path);
     Hold hold(lock);
     auto known = by_root.find(root);
     if (known != by_root.end()) return known->second;
+    VolumeFacts facts;
     char name[64] = "";
-    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, sizeof name))
-        name[0] = '\0';  // the volume would not say (Wine's Z: often will not)
-    by_root[root] = name;
-    return name;
+    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, &facts.serial, nullptr, nullptr, name, sizeof name)) {
+        facts.serial = 0;  // the volume would not say (Wine's Z: often will not)
+        name[0] = '\0';
+    }
+    facts.file_system = name;
+    by_root[root] = facts;
+    return facts;
 }
+
+// The file index of an open file, asked without the volume's serial number
+// that GetFileInformationByHandle adds (a device query under Wine).
+bool file_index(HANDLE h, uint64_t &index) {
+    FILE_INTERNAL_INFORMATION info;
+    IO_STATUS_BLOCK io;
+    if (NtQueryInformationFile(h, &io, &info, sizeof info, FileInternalInformation) != 0) return false;
+    index = static_cast<uint64_t>(info.IndexNumber.QuadPart);
+    return true;
+}
+
+}  // namespace
+
+// Within a walk every directory entered lies on the volume of the one the
+// walk began in (a mounted volume is reached only through a reparse point,
+// which a walk does not enter), so the volume is told by the path's root.
+bool directory_identity(const std::string &path, FileIdentity &identity) {
+    // "C:" alone names the current directory of drive C; the walk lists its root.
+    std::string name = path.empty() || path.back() == ':' ? path + "\\" : path;
+    HANDLE h = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = file_index(h, identity.file);
+    CloseHandle(h);
+    if (!ok) return false;
+    identity.volume = volume_facts(name.c_str()).serial;
+    // Some network file systems give every file index 0: no identity at all,
+    // or every directory would look like its own parent.
+    return identity.file != 0;
+}
+
+std::string file_system_name(const char *path, const PathStatus &) { return volume_facts(path).file_system; }
 
 std::string windows_form(const std::string &path) { return path; }
 
