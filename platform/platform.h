@@ -135,8 +135,8 @@ struct PathStatus {
 };
 
 // What tells one directory from every other while a walk runs: device and
-// inode on POSIX, volume serial number and file index on Windows (which Wine
-// fills from the device and inode of the Linux file).
+// inode on POSIX; on Windows the volume serial number of the path's root and
+// the file index (which Wine fills from the inode of the Linux file).
 struct FileIdentity {
     uint64_t volume = 0;
     uint64_t file = 0;
@@ -168,6 +168,10 @@ struct DirEntry {
     // listings make it from the find data.  Otherwise ask path_status.
     PathStatus status;
     bool has_status = false;
+    // A directory's identity, when the listing gives it (has_identity): the
+    // walk then need not ask directory_identity for every directory.
+    FileIdentity identity;
+    bool has_identity = false;
     // A symbolic link, junction or other reparse point: a walk does not enter
     // a directory reached through one.
     bool is_link = false;
