@@ -90,8 +90,9 @@ bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
 // Reads a file for its contents only, in binary, leaving its times alone: on
 // POSIX without moving its access time where the system permits (O_NOATIME),
 // never rewriting times (that would move the status-change time backup tools
-// rely on); on Windows the last access and last write times are put back when
-// the reader closes.
+// rely on); on Windows the last access time is put back when the reader
+// closes (the write time is left as it is: a write another program makes
+// meanwhile keeps its time).
 // Only regular files are opened: a FIFO, a device or a socket would block or
 // never end.
 class QuietReader {
@@ -106,7 +107,7 @@ public:
 
 private:
     int32_t file_ = -1;
-    uint64_t accessed_ = 0, written_ = 0;  // Windows: the times to put back
+    uint64_t accessed_ = 0;  // Windows: the access time to put back
     bool have_times_ = false;
 };
 

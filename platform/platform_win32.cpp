@@ -235,10 +235,9 @@ QuietReader::QuietReader(const char *path) {
                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
     file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
-    FILETIME accessed, written;
-    if (GetFileTime(h, nullptr, &accessed, &written)) {
+    FILETIME accessed;
+    if (GetFileTime(h, nullptr, &accessed, nullptr)) {
         accessed_ = ticks_of(accessed);
-        written_ = ticks_of(written);
         have_times_ = true;
     }
     // Asked after the times are taken: under Wine the question moves the
@@ -252,9 +251,12 @@ QuietReader::QuietReader(const char *path) {
 QuietReader::~QuietReader() {
     if (file_ < 0) return;
     HANDLE h = as_handle(file_);
+    // Only the access time: reading leaves the write time alone, and putting
+    // it back would undo a write another program made while we read.  (The
+    // handle flag that keeps the access time from moving is ignored by Wine.)
     if (have_times_) {
-        FILETIME accessed = file_time_from_ticks(accessed_), written = file_time_from_ticks(written_);
-        SetFileTime(h, nullptr, &accessed, &written);  // a failure is of no consequence
+        FILETIME accessed = file_time_from_ticks(accessed_);
+        SetFileTime(h, nullptr, &accessed, nullptr);  // a failure is of no consequence
     }
     CloseHandle(h);
 }
