@@ -100,4 +100,25 @@ void BM_FOpenTable(benchmark::State &state) {
 }
 BENCHMARK(BM_FOpenTable)->Unit(benchmark::kMillisecond);
 
+// The same file loaded under a name of the caller's choice, while the client
+// holds both the names the file carries: read in a client of its own, then
+// moved.
+void BM_FOpenTableAs(benchmark::State &state) {
+    AllClientDone();
+    bench::filled_file_table(10, "MASTER", 4);
+    std::string path = bench_path("MASTER.db");
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.push_back('\0');
+    SaveTable(10, "MASTER", buffer.data());
+    for (auto _ : state) {
+        if (fOpenTableAs(10, path.c_str(), "SLAVE", TB_OPEN_UPDATE) != 0) state.SkipWithError("load failed");
+        state.PauseTiming();
+        CloseTable(10, "SLAVE");
+        state.ResumeTiming();
+    }
+    std::remove(path.c_str());
+    AllClientDone();
+}
+BENCHMARK(BM_FOpenTableAs)->Unit(benchmark::kMillisecond);
+
 }  // namespace

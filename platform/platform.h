@@ -82,6 +82,8 @@ bool free_bytes(const char *directory, uint64_t *bytes);
 
 // Last-write time of an open file as a DOS time word (UTC).
 bool file_dos_time(int32_t file, uint16_t *dos_time);
+// Last-write date and time of an open file as DOS date and time words (UTC).
+bool file_dos_date_time(int32_t file, uint16_t *dos_date, uint16_t *dos_time);
 // Attributes of an open file in the Windows FILE_ATTRIBUTE_* numbering.
 bool file_attributes(int32_t file, uint32_t *attributes);
 // Sets a file's last access and last write times (seconds since 1970, UTC).
@@ -221,6 +223,10 @@ std::string windows_form(const std::string &path);
 // An error box owned by the window that has the keyboard focus (Windows); on
 // systems without windows the text goes to the standard error stream.
 void error_box(const char *text);
+// A modal box with an OK button, owned by the active window, with the given
+// text and caption; on systems without windows it goes to the standard error
+// stream.
+void message_box(const char *text, const char *caption);
 
 // ---- Profile (INI) files ----------------------------------------------------------
 // Sections "[name]" holding lines "key=value"; section and key names match

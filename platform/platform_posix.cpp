@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -233,15 +234,30 @@ bool free_bytes(const char *directory, uint64_t *bytes) {
 
 void error_box(const char *text) { std::fprintf(stderr, "%s\n", text ? text : ""); }
 
-bool file_dos_time(int32_t file, uint16_t *dos_time) {
+void message_box(const char *text, const char *caption) {
+    if (seams::box_observed(text, caption)) return;
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+}
+
+bool file_dos_date_time(int32_t file, uint16_t *dos_date, uint16_t *dos_time) {
     struct stat st;
     if (fstat(file, &st) != 0) return false;
     time_t when = st.st_mtime;
     struct tm parts;
     if (!gmtime_r(&when, &parts)) return false;
+    // DOS dates count years from 1980 and cannot hold earlier ones.
+    int year = parts.tm_year + 1900 - 1980;
+    if (year < 0) year = 0;
+    if (year > 127) year = 127;
+    *dos_date = static_cast<uint16_t>((year << 9) | ((parts.tm_mon + 1) << 5) | parts.tm_mday);
     *dos_time = static_cast<uint16_t>((parts.tm_hour << 11) | (parts.tm_min << 5) |
                                       (parts.tm_sec / 2));
     return true;
+}
+
+bool file_dos_time(int32_t file, uint16_t *dos_time) {
+    uint16_t date = 0;
+    return file_dos_date_time(file, &date, dos_time);
 }
 
 bool file_attributes(int32_t file, uint32_t *attributes) {
@@ -455,7 +471,16 @@ std::string trimmed(const std::string &text) {
     return text.substr(begin, end - begin + 1);
 }
 
-bool same_name(const std::string &a, const char *b) { return ::strcasecmp(a.c_str(), b) == 0; }
+// Lines are bytes, NULs included: a name matches only when all its bytes do
+// (ASCII letters without regard to case).
+bool same_name(const std::string &a, const char *b) {
+    size_t length = std::strlen(b);
+    if (a.size() != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 // The section a line opens, or false when it opens none.
 bool section_of(const std::string &line, std::string *name) {
@@ -547,7 +572,12 @@ bool profile_write(const char *file, const char *section, const char *key, const
     std::FILE *out = std::fopen(aside.c_str(), "w");
     if (!out) return false;
     bool ok = true;
-    for (const std::string &line : lines) ok = ok && std::fprintf(out, "%s\n", line.c_str()) >= 0;
+    // Every byte of every line, NULs included: a line is written back exactly
+    // as it was read, so that it means the same when read again.
+    for (const std::string &line : lines) {
+        ok = ok && std::fwrite(line.data(), 1, line.size(), out) == line.size();
+        ok = ok && std::fputc('\n', out) != EOF;
+    }
     ok = std::fclose(out) == 0 && ok;
     if (!ok || file_rename_replace(aside.c_str(), file) != 0) {
         ::unlink(aside.c_str());

@@ -169,13 +169,24 @@ void error_box(const char *text) {
     MessageBoxA(GetFocus(), text ? text : "", nullptr, MB_OK | MB_ICONERROR);
 }
 
-bool file_dos_time(int32_t file, uint16_t *dos_time) {
+bool file_dos_date_time(int32_t file, uint16_t *dos_date, uint16_t *dos_time) {
     FILETIME written;
     WORD date = 0, time = 0;
     if (!GetFileTime(as_handle(file), nullptr, nullptr, &written)) return false;
     if (!FileTimeToDosDateTime(&written, &date, &time)) return false;
+    *dos_date = date;
     *dos_time = time;
     return true;
+}
+
+bool file_dos_time(int32_t file, uint16_t *dos_time) {
+    uint16_t date = 0;
+    return file_dos_date_time(file, &date, dos_time);
+}
+
+void message_box(const char *text, const char *caption) {
+    if (seams::box_observed(text, caption)) return;
+    MessageBoxA(GetActiveWindow(), text ? text : "", caption ? caption : "", MB_OK);
 }
 
 bool file_attributes(int32_t file, uint32_t *attributes) {

@@ -13,6 +13,9 @@ namespace seams {
 bool write_should_fail(uint32_t count);
 // Called by beep: tells the beep observer.
 void beep_heard();
+// Called by message_box: answers true when a box observer took the box (it
+// is then not shown).
+bool box_observed(const char *text, const char *caption);
 
 }  // namespace seams
 }  // namespace platform

@@ -9,6 +9,7 @@ namespace {
 int write_seam = 0;  // the k-th write from now fails; 0 off
 void (*write_observer)(uint32_t) = nullptr;
 void (*beep_observer)() = nullptr;
+void (*box_observer)(const char *, const char *) = nullptr;
 
 }  // namespace
 
@@ -17,6 +18,8 @@ void fail_write_after(int k) { write_seam = k; }
 void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
 
 void observe_beeps(void (*observer)()) { beep_observer = observer; }
+
+void observe_boxes(void (*observer)(const char *, const char *)) { box_observer = observer; }
 
 namespace seams {
 
@@ -27,6 +30,12 @@ bool write_should_fail(uint32_t count) {
 
 void beep_heard() {
     if (beep_observer) beep_observer();
+}
+
+bool box_observed(const char *text, const char *caption) {
+    if (!box_observer) return false;
+    box_observer(text ? text : "", caption ? caption : "");
+    return true;
 }
 
 }  // namespace seams

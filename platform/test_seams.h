@@ -1,5 +1,5 @@
-// Hooks for the tests: make file writes fail on purpose and watch writes and
-// beeps.  Only tests include this header; production code never sets them.
+// Hooks for the tests: make file writes fail on purpose and watch writes,
+// beeps and message boxes.  Only tests include this header; production code never sets them.
 #ifndef PLATFORM_TEST_SEAMS_H
 #define PLATFORM_TEST_SEAMS_H
 
@@ -13,6 +13,9 @@ void fail_write_after(int k);
 void observe_writes(void (*observer)(uint32_t count));
 // Calls observer on every beep (the beep still sounds); null turns it off.
 void observe_beeps(void (*observer)());
+// Calls observer instead of showing a message box (no box appears, so tests
+// need nobody to close it); null shows boxes again.
+void observe_boxes(void (*observer)(const char *text, const char *caption));
 
 }  // namespace platform
 

@@ -231,6 +231,11 @@ int32_t ReadCompiledFileStaticMem(TableInfo *table);
  * that one.  Answers 0, 5, 6, a negated open error, or the descriptor of a
  * table that already holds the chosen name. */
 intptr_t fOpenTable(int32_t client, const char *path, char *outName, int32_t mode);
+/* An extra of this engine: defines and loads a table from a file under the
+ * given name, whatever names the file holds.  Answers 0, 5, 6, a negated open
+ * error, or the descriptor of a table that already holds the name (nothing is
+ * loaded then). */
+intptr_t fOpenTableAs(int32_t client, const char *path, const char *name, int32_t mode);
 int32_t WriteTableHeader(int32_t file, TableInfo *table);
 int32_t WriteTableData(TableInfo *table, int32_t file, uint32_t count);
 int32_t ReadTableHeader(int32_t file, TableInfo *table, int32_t allocate);
@@ -342,6 +347,160 @@ int32_t TbSetRecBuffValue(const TableInfo *table, int32_t field, void *record, c
 int32_t TbSetSortFlags(TableInfo *table, int32_t order, int32_t keys);
 int32_t SetSortFlags(int32_t client, const char *table, int32_t order, int32_t keys);
 
+/* ==== Record walks, text records and selection ============================= */
+
+/* Walks a run of records with equal keys.  *position is the record last
+ * delivered (0 before the first); each call compares that record (record 1
+ * while *position is 0) with the next on the first k fields and, when they
+ * agree (or k is 0), delivers the next and advances *position.  Answers 0,
+ * 2 at the end of the run, 13 for a null table. */
+int32_t _TbGetNextRecord(TableInfo *table, int32_t k, uint16_t *position, void *record);
+/* The same walk; the next record's address, or null at the end or for a
+ * null table. */
+void *_TbGetNextRecordAddress(TableInfo *table, int32_t k, uint16_t *position);
+/* The same walk; the next record as delimited text (see TbGetASCIIRecord). */
+int32_t _TbGetNextASCIIRecord(TableInfo *table, int32_t k, uint16_t *position, char *text,
+                              int32_t ignored, int32_t separator);
+/* Record recno as the text of each field joined by the separator (its low
+ * byte).  text is emptied first and must hold the whole line.  Answers 0, or
+ * the last failing TbGetValue result. */
+int32_t TbGetASCIIRecord(TableInfo *table, int32_t recno, char *text, int32_t ignored,
+                         int32_t separator);
+/* The field names joined by the separator, appended to the text already in
+ * text (callers pass an empty one).  Answers 0, or 2 when a name could not
+ * be taken. */
+int32_t TbGetASCIITableFLdNames(TableInfo *table, char *text, int32_t ignored, int32_t separator);
+
+/* Copies into the target table (emptied first) every record of the source
+ * table for which a list of m conditions holds.  Both tables belong to the
+ * client; values is a record image of the source's layout.
+ *
+ * Condition j (1..m; element 0 of each array is not used):
+ *   fields[j]      the field number f (1..field count of the source; a
+ *                  condition naming any other number is left out);
+ *   operators[j]   one byte: '<' (60), '=' (61), '>' (62), and for the
+ *                  two-character operators the sum of their codes:
+ *                  121 "<=", 122 ">=", 124 "<>" (not equal);
+ *   connectives[j] 'A' (and) or 'O' (or); connectives[1] is not used.
+ * Condition j compares field f of the value record with field f of the
+ * source record, the value on the left: it holds when
+ *   value-field  operator  record-field
+ * (so '<' with the value 10 keeps the records whose field is above 10).
+ * The list is read from left to right without precedence: the truth value
+ * starts as the first condition's, and each later condition j is combined
+ * into it with connectives[j] (any letter other than 'A' and 'O' gives
+ * false).  With no condition left, every record is copied.
+ *
+ * Records are appended to the target (TB_ADD_LAST) with the target's record
+ * size.  Answers 13 when either table is unknown, 19 when they are the same
+ * table; otherwise the result of the last record added (0 when none). */
+int32_t QRTSelect(int32_t client, const char *source, const char *target, const void *values,
+                  int32_t m, const uint16_t *fields, const char *operators,
+                  const char *connectives);
+/* 1 when the comparison result r satisfies the operator text: "<", "=", ">",
+ * "<=", ">=", "<>" and "!=" have their usual meanings; any other text is
+ * read by the running sum of its character codes (60 less, 61 equal, 62
+ * greater, 121 at most, 122 at least, 124 not equal, after any character). */
+int32_t bOperatorTest(const char *op, int32_t r);
+/* 'A': both true; 'O': either true; any other connective: 0. */
+int32_t bLogicalFields(int32_t left, int32_t right, int32_t connective);
+
+/* ==== Text import, export and batch files ================================== */
+
+/* Text files hold one record a line, fields separated by one byte (the low
+ * byte of a separator argument).  A line is read with its line end and holds
+ * at most 4,799 bytes; lines beginning with "//" and empty lines are skipped
+ * by every loop below.  Token modes keep some bytes of a token and drop the
+ * rest: 0 all but the double quote; 1 letters "A".."z", digits, "_", ".",
+ * space and "-"; 2 bytes 45..127, space, both quotes and the bytes 153, 169. */
+
+/* Reads the next line (through its line feed, or to the end of the file)
+ * into line, which holds 4,800 bytes; a longer line comes in pieces of
+ * 4,799 bytes.  Answers the bytes read, 0 at the end of the file. */
+int32_t ReadLn(int32_t file, char *line);
+/* The number of separators in text, plus 1. */
+int32_t CountToken(const char *text, int32_t separator);
+/* Token n (from 1) of text, after the spaces that begin it, with the bytes
+ * that mode keeps, into out (which must hold the token).  Answers 0. */
+int32_t GetToken(const char *text, int32_t separator, int32_t n, char *out, int32_t mode);
+/* Token f of line into field f of the record image, for every field; the
+ * line end (CR, LF) is never part of the last field.  Answers the result of
+ * the last field conversion. */
+int32_t ConvertASCII2QRTRecord(TableInfo *table, const char *line, void *record,
+                               int32_t separator, int32_t mode);
+/* The number of a record agreeing with the image on the table's key fields,
+ * or 0 (always 0 for a table without key fields). */
+uint16_t TbIsDuplicateRecord(TableInfo *table, const void *record);
+/* Adds the record of a line, or overwrites the record with the same key.
+ * Answers 0 when added (or when the token count is not the field count:
+ * nothing happens), -1 when a record was replaced, else the failure. */
+int32_t AddASCIIRecord(TableInfo *table, const char *line, int32_t separator, int32_t mode);
+/* Deletes the record with the key of the line (the table must be open for
+ * writing).  Answers 0, or the conversion or deletion failure. */
+int32_t DeleteASCIIRecord(int32_t client, TableInfo *table, const char *line, int32_t separator,
+                          int32_t mode);
+
+/* Text-file loops.  Lines whose result is not 0 (failures, replaced
+ * duplicates, lines longer than 4,799 bytes: 8) are copied, whole, to the
+ * error file: the text file's path up to the last "." of its last part, then
+ * ".ERR" (".ERR" appended when that part has no dot; no error file when its
+ * only dot begins it, or when the text file itself would be the error file).
+ * Answers -1 when the text file cannot be opened, else the result of the
+ * last record line (0 when none). */
+int32_t ImportASCII2Table(const char *path, TableInfo *table, int32_t separator, int32_t mode);
+int32_t DeleteASCIIInTable(int32_t client, const char *path, TableInfo *table, int32_t separator,
+                           int32_t mode);
+/* The same on a defined table; 0 when the table is not defined. */
+int32_t ImportASCII2QRTTable(int32_t client, const char *path, const char *table,
+                             int32_t separator, int32_t mode);
+int32_t DeleteASCIIInQRTTable(int32_t client, const char *path, const char *table,
+                              int32_t separator, int32_t mode);
+/* The same on a table file: loaded, changed, saved back and closed.
+ * Answers the load failure, else the save failure, else CloseTable's. */
+int32_t ImportASCII2QRTFile(int32_t client, const char *path, const char *tableFile,
+                            int32_t separator, int32_t mode);
+int32_t DeleteASCIIInQRTFile(int32_t client, const char *path, const char *tableFile,
+                             int32_t separator, int32_t mode);
+
+/* Batch files: lines "text file;table file" (BatchImport, BatchDelete), or a
+ * line "BASE;container file" followed by lines "text file;table name"
+ * (BatchBaseImport, BatchBaseDelete).  Paths keep every character but the
+ * double quote, the line end and surrounding blanks; table names are read in
+ * mode 1.  Each base is saved before the next "BASE" line and at the end.
+ * An unopenable batch file is told in a box (caption: its path) and answers
+ * -1; otherwise the answer is the result of the last line processed. */
+int32_t BatchImport(int32_t client, const char *path);
+int32_t BatchDelete(int32_t client, const char *path);
+int32_t BatchBaseImport(int32_t client, const char *path);
+int32_t BatchBaseDelete(int32_t client, const char *path);
+
+/* Record recno as delimited text appended to text.  size is the room of
+ * text in bytes, the NUL included (0: text holds any line); a line that does
+ * not fit is cut and answers 8.  Else 0, or the last failing TbGetValue. */
+int32_t _TbRecordToASCII(TableInfo *table, int32_t recno, char *text, int32_t size,
+                         int32_t separator);
+/* Writes every record as a line ending in CR LF into the file named by the
+ * first 8 characters of the table name and ".TXT", in the current directory
+ * (characters that cannot be part of a file name become "_"); separator 0
+ * means ";".  The previous file stays as it was unless the export is whole.
+ * Answers 0 (also for an unknown table: no file), the last conversion
+ * failure, or the failure of writing the file. */
+int32_t ExportTable2ASCII(int32_t client, const char *table, int32_t separator);
+/* The same into the file path given. */
+int32_t ExportTable2ASCIIFile(int32_t client, const char *table, const char *path,
+                              int32_t separator);
+/* Every member table of the base with this head table, to (export) or from
+ * (import, mode 1) the member's .TXT file in the current directory, named as
+ * ExportTable2ASCII names it.  Answer 0 (also for an unknown head table), or
+ * the last failure: of a member's export, or 5 when a member's text file
+ * cannot be read. */
+int32_t ExportBase2ASCII(int32_t client, const char *head, int32_t separator);
+int32_t ImportASCII2Base(int32_t client, const char *head, int32_t separator);
+/* The "EXPORTBASE" dialog for exporting (importing) a base container file,
+ * owned by the window; answers 0. */
+int32_t CallExportASCII(int32_t ignored, void *owner);
+int32_t CallImportASCII(int32_t ignored, void *owner);
+
 /* ==== Record-image conversions and the cipher ============================== */
 
 /* A value's bytes and its text, by type name (either name form).  value holds
@@ -356,6 +515,94 @@ int32_t QRT_encrypt(const char *plain, char *cipher);
 /* plain holds 32 bytes; answers the plain text's length + 1, or -1 when the
  * text is not a cipher text. */
 int32_t QRT_decrypt(const char *cipher, char *plain);
+
+/* ==== Bases ================================================================ */
+
+/* A base is a head table (one record per member table: IdTable STRING20,
+ * DataFile STRING80, Flags, NbField, OpenFlag, CloseFlag, MaxRecs, SortFlag,
+ * SortFld INTEGER, XREFCHK LONGINT) and the member tables it lists, kept as
+ * separate table files or in one base container file (".MBF").  A base path
+ * gives the head table's name: its name part with one trailing "." removed,
+ * in upper case.  Relative DataFile names are taken relative to the directory
+ * of the base path; the current directory is never changed. */
+int32_t CreateTTs(int32_t client, const char *headPath, const char *structPath);
+int32_t DefineTTs(int32_t client, const char *headPath, const char *structPath);
+/* 0, 30, 100, or the descriptor of a member already defined. */
+intptr_t CreateBase(int32_t client, const char *headPath, const char *structPath);
+intptr_t DefineBase(int32_t client, const char *head, const char *structure);
+int32_t OpenBase(int32_t client, const char *path, int32_t mode);
+int32_t CloseBase(int32_t client, const char *path);
+int32_t SaveBase(int32_t client, const char *path);
+int32_t SaveAsBase(int32_t client, const char *head, const char *newPath);
+int32_t SaveBase2Tables(int32_t client, const char *path);
+int32_t ResetBase(int32_t client, const char *path);
+int32_t SortBase(int32_t client, const char *path);
+/* text gets "Files Not Found : " and "  " + DataFile for each missing member
+ * file: it must hold 19 + 82 bytes per head record. */
+int32_t CheckBase(int32_t client, const char *path, char *text);
+int32_t DeleteBaseDb(int32_t client, const char *path, int32_t closeHead);
+int32_t DeleteBase(int32_t client, const char *path);
+int32_t IsBaseModified(int32_t client, const char *path);
+int32_t SetBaseModified(int32_t client, const char *path, int32_t flag);
+uint32_t BaseSize(int32_t client, const char *path);
+int32_t IsTableInBase(int32_t client, const char *path, const char *table);
+/* Writes the base whose head table the path's name gives into one container
+ * at path: the whole file stays below 1 MiB (else -89, nothing written), and
+ * a failed write leaves any previous file as it was. */
+int32_t MBFWriteAllInOne(int32_t client, const char *path);
+/* 0 (also for a null or empty path) or -1; a file of 1 MiB or more is refused
+ * with a message box.  A damaged container defines nothing. */
+int32_t MBFOpenAll(int32_t client, const char *path, int32_t mode);
+/* Reads the index of the container open as file and defines it ("~QZINDEX"). */
+intptr_t OpenMBFHeader(int32_t client, int32_t file, TableInfo **index);
+/* Defines the table whose image starts at offset: 0 (*out the table), 6, or
+ * the descriptor of a table already holding its name (*out null). */
+intptr_t ReadTableImage(int32_t client, int32_t file, uint32_t offset, TableInfo **out);
+int32_t fWriteHeader(int32_t file, const TableInfo *index);
+int32_t fWriteTable(int32_t client, int32_t file, const char *table);
+
+/* ==== Bases in container files ============================================= */
+
+/* The path buffers of SaveMBase, CloseMBase, SortMBase, DoMBase, CreateMBase
+ * and UpDateMBase are normalised in place (".MBF" added when the path has no
+ * extension), so they must hold 4 characters more than the path. */
+int32_t OpenMBase(int32_t client, const char *path, int32_t mode);
+int32_t SaveMBase(int32_t client, char *path);
+int32_t CloseMBase(int32_t client, char *path);
+int32_t SortMBase(int32_t client, char *path);
+/* Codes: 1 open a base extracted beside the container, 2 close, 3 sort,
+ * 4 write; any other code answers 0. */
+intptr_t DoMBase(int32_t client, char *path, int32_t mode, int32_t code);
+/* head (at least 21 bytes) gets the new head table name. */
+int32_t SaveASMBase(int32_t client, char *head, const char *newPath);
+intptr_t CreateMBase(int32_t client, char *path, const char *baseName);
+int32_t UpDateMBase(int32_t client, char *path, const char *headPath);
+int32_t DeleteMBase(int32_t client, const char *path);
+intptr_t OpenMBaseTable(int32_t client, const char *path, const char *fileName);
+
+/* ==== Container files ====================================================== */
+
+/* A 29-byte header (u16 100, the length-prefixed signature "MFP" in 21 bytes,
+ * u16 entry count, u32 index image size), the index table "~QZINDEX" as a
+ * table image, then the packed contents.  Paths given in char buffers are
+ * converted to upper case in place. */
+uint16_t MFPHeadSize(void);
+int32_t IsMFPFile(const char *path);
+int32_t New_MFP(int32_t client, const char *name, TableInfo **index);
+int32_t Add2Header(char *path, TableInfo *index);
+int32_t Import2Header(char *source, const char *recorded, TableInfo *index);
+int32_t AddTable2Header(int32_t client, const char *table, TableInfo *index);
+int32_t DeleteInHeader(char *path, TableInfo *index);
+int32_t FindInHeader(char *path, TableInfo *index, uint16_t *recno);
+/* 1 when the file's time, date or size differ from the entry's, else 0. */
+int32_t Modified(char *path, TableInfo *index, int32_t recno);
+uint32_t GetTmpBuffSize(TableInfo *index, int32_t first, int32_t last);
+/* Writes the header and the saved index file; a failed write leaves any
+ * previous container as it was. */
+int32_t WriteHeader(const char *container, const char *indexFile, const TableInfo *index);
+/* Extracts the index beside the container as "~QZINDEX.SHT" and loads it. */
+intptr_t ExtractHeader(const char *container, TableInfo **index, int32_t client);
+intptr_t MFPOpenHeader(int32_t client, const char *container, char *name);
 
 /* ==== File and memory utilities ============================================ */
 

@@ -4,9 +4,9 @@
 
 #include "dialog_look.h"
 #include "module_state.h"
-#include "ui/painted_bitmap.h"
 #include "tarvik32_resource.h"
 #include "tarvik_version.h"
+#include "ui/painted_bitmap.h"
 
 namespace tarvik {
 

@@ -45,12 +45,16 @@ void on_slave_save(HWND dialog);
 void on_slave_load(HWND dialog);
 
 // menu_commands.cpp
-void on_install_file_manager(HWND dialog);
-void on_remove_file_manager(HWND dialog);
 void on_table_options(HWND dialog);
 void on_scan_options(HWND dialog);
 void on_size_scanner(HWND dialog);
 void on_about(HWND dialog);
+
+// file_manager_setup.cpp
+void on_install_file_manager(HWND dialog);
+void on_remove_file_manager(HWND dialog);
+
+// help_index.cpp, web_page.cpp
 void on_help_index(HWND dialog);
 void on_web_page(HWND dialog);
 

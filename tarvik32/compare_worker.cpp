@@ -1,66 +1,68 @@
-// The compare worker.  It shows its message box itself, owned by the main
-// dialog, and reaches the dialog only through window messages: the result
-// dialog is opened by the dialog thread, on the command "Dis&play Result"
-// the worker sends when it is done.
+// The compare worker.  Its job is made on the dialog thread when the compare
+// starts; it reaches the dialog only through messages: its box and status
+// texts (worker_messages.h), and at its end the command "Dis&play Result",
+// so that the result dialog is opened by the dialog thread.
 #include "compare_worker.h"
 
+#include <memory>
 #include <string>
 
 #include "core/compare.h"
 #include "core/timing.h"
+#include "core/user_texts.h"
 #include "module_state.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
+#include "worker_messages.h"
 #include "workers.h"
 
 namespace tarvik {
 
 namespace {
 
-struct CompareStart {
+struct CompareJob {
     HWND dialog = nullptr;
     CompareRequest compare;
 };
-
-CompareStart request;  // one compare at a time, reused by every start
-
-void tell(HWND dialog, const char *text) { MessageBoxA(dialog, text, "Message", MB_OK | MB_ICONINFORMATION); }
 
 void open_results(HWND dialog) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DISPLAY_RESULT)));
 }
 
-DWORD WINAPI compare_worker(LPVOID) {
-    const CompareStart start = request;
-    ModuleState &m = module();
-    set_status_text(m.status_bar, kStatusPane1, "Comparing");
-    const Moment began = moment_now();
+DWORD WINAPI compare_worker(LPVOID parameter) {
+    std::unique_ptr<CompareJob> job(static_cast<CompareJob *>(parameter));
+    WorkerState &w = workers();
+    send_status_text(job->dialog, kStatusPane1, "Comparing");
     uint32_t not_listed = 0;
-    const uint16_t files = RunCompare(start.compare, &not_listed);
-    if (files != 0)
-        tell(start.dialog, timing_text(elapsed_milliseconds(began, moment_now()), files).c_str());
-    else
-        tell(start.dialog, "Master or Slave Empty \r\nNO  - files were compared ");
+    const std::string told = run_timed(
+        [&]() -> std::optional<uint16_t> {
+            const uint16_t files = RunCompare(job->compare, &not_listed);
+            if (files == 0) return std::nullopt;
+            return files;
+        },
+        "Master or Slave Empty \r\nNO  - files were compared ");
+    send_tell(job->dialog, told.c_str());
     if (not_listed != 0)
-        MessageBoxA(start.dialog, NotListedText(not_listed).c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
-    set_status_text(m.status_bar, kStatusPane1, "Comparing Done!");
-    m.compare_running = false;
-    if (!m.closing) open_results(start.dialog);  // returns once the result dialog is closed
+        send_message_box(job->dialog, NotListedText(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
+    send_status_text(job->dialog, kStatusPane1, "Comparing Done!");
+    w.compare_running = false;
+    if (!w.closing) open_results(job->dialog);  // returns once the result dialog is closed
     return 1;
 }
 
 }  // namespace
 
 void start_compare(HWND dialog, int32_t key_fields) {
-    request.dialog = dialog;
-    request.compare = CompareRequest{};
-    request.compare.key_fields = key_fields;
-    request.compare.growth = module().table_growth;
-    ModuleState &m = module();
+    WorkerState &w = workers();
     wait_for_compare_worker();  // one that has reported but not yet returned
-    m.compare_thread = CreateThread(nullptr, 0, compare_worker, nullptr, 0, nullptr);
-    if (!m.compare_thread) m.compare_running = false;
+    auto job = std::make_unique<CompareJob>();
+    job->dialog = dialog;
+    job->compare.key_fields = key_fields;
+    job->compare.growth = dialog_state().table_sizes.growth;
+    w.compare_thread = CreateThread(nullptr, 0, compare_worker, job.get(), 0, nullptr);
+    if (w.compare_thread) job.release();  // the worker's now
+    else w.compare_running = false;
 }
 
 }  // namespace tarvik

@@ -1,4 +1,5 @@
 #include "delete_lines.h"
+#include "core/user_texts.h"
 
 #include <cstdio>
 
@@ -33,15 +34,15 @@ void delete_selected_lines(HWND dialog, int list_id) {
     LRESULT count = list ? SendMessageA(list, LB_GETCOUNT, 0, 0) : LB_ERR;
     int deleted = 0;
     if (count == 0) {
-        inform(dialog, "Empty Listbox !", "Warrning");
-        inform(dialog, "No Item was selected !", "Warrning");
+        inform(dialog, "Empty Listbox !", kWarrningCaption);
+        inform(dialog, "No Item was selected !", kWarrningCaption);
     } else if (count != LB_ERR) {
         deleted = delete_selected(list, count);
-        if (deleted == 0) inform(dialog, "No Item was selected !", "Warrning");
+        if (deleted == 0) inform(dialog, "No Item was selected !", kWarrningCaption);
     }
     char text[48];
     std::snprintf(text, sizeof text, "%d - item was deleted ", deleted);
-    inform(dialog, text, "Message");
+    inform(dialog, text, kMessageCaption);
 }
 
 }  // namespace tarvik

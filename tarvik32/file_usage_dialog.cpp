@@ -16,6 +16,9 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "zoom_dialog.h"
+#include "core/user_texts.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -50,7 +53,7 @@ void show_today(HWND dialog) {
     show_number(dialog, IDC_USAGE_MINUTE, "%d", t.tm_min);
 }
 
-void initialise(HWND dialog) {
+INT_PTR initialise(HWND dialog, LPARAM) {
     set_class_icon(dialog);
     center_and_show(dialog);
     CheckRadioButton(dialog, IDC_USAGE_SAME_DAY, IDC_USAGE_MODIFIED, IDC_USAGE_SAME_DAY);
@@ -59,12 +62,13 @@ void initialise(HWND dialog) {
     SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_SETCURSEL, kBeforeDate, 0);
     show_today(dialog);
     create_status_bar(dialog);
+    return TRUE;
 }
 
 StampKind checked_kind(HWND dialog) {
-    if (IsDlgButtonChecked(dialog, IDC_USAGE_MODIFIED) == BST_CHECKED) return StampKind::Modified;
-    if (IsDlgButtonChecked(dialog, IDC_USAGE_ACCESSED) == BST_CHECKED) return StampKind::Accessed;
-    if (IsDlgButtonChecked(dialog, IDC_USAGE_CREATED) == BST_CHECKED) return StampKind::Created;
+    if (ui::is_checked(dialog, IDC_USAGE_MODIFIED)) return StampKind::Modified;
+    if (ui::is_checked(dialog, IDC_USAGE_ACCESSED)) return StampKind::Accessed;
+    if (ui::is_checked(dialog, IDC_USAGE_CREATED)) return StampKind::Created;
     return StampKind::ModifiedSameDayAsAccess;
 }
 
@@ -76,7 +80,7 @@ bool check_entered_date(HWND dialog) {
     show_number(dialog, IDC_USAGE_DAY, "%d", date.day);
     show_number(dialog, IDC_USAGE_MONTH, "%d", date.month);
     show_number(dialog, IDC_USAGE_YEAR, "%d", date.year);
-    if (!date.valid) MessageBoxA(dialog, "Invalid date", "Warning", MB_OK);
+    if (!date.valid) MessageBoxA(dialog, "Invalid date", kWarningCaption, MB_OK);
     return date.valid;
 }
 
@@ -92,30 +96,24 @@ EnteredDate entered_date(HWND dialog) {
 
 // The search itself, reported in the main dialog's status bar and a box.
 void run_date_search(HWND dialog) {
-    HWND main_bar = module().status_bar;
+    HWND main_bar = dialog_state().status_bar;
     set_status_text(main_bar, kStatusPane1, "Searching Dates");
-    const Moment start = moment_now();
     const int mode = static_cast<int>(SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_GETCURSEL, 0, 0));
-    DateSearchOutcome outcome =
-        search_dates(kListCursor, entered_date(dialog), checked_kind(dialog), mode, module().table_growth);
-    if (outcome.master_empty) {
-        MessageBoxA(dialog, "Master Empty \r\nNO  - Search for dates", "Message", MB_OK | MB_ICONINFORMATION);
-    } else {
-        std::string timing = timing_text(elapsed_milliseconds(start, moment_now()), outcome.searched);
-        MessageBoxA(dialog, timing.c_str(), "Message", MB_OK | MB_ICONINFORMATION);
-    }
+    const std::string told = run_timed(
+        [&]() -> std::optional<uint16_t> {
+            DateSearchOutcome outcome = search_dates(kListCursor, entered_date(dialog), checked_kind(dialog), mode,
+                                                     dialog_state().table_sizes.growth);
+            if (outcome.master_empty) return std::nullopt;
+            return outcome.searched;
+        },
+        "Master Empty \r\nNO  - Search for dates");
+    ui::tell(dialog, told.c_str());
     set_status_text(main_bar, kStatusPane1, "Searching Done!");
 }
 
 void fill_list(HWND dialog) {
-    UsageList usage = fill_usage_list(kListCursor, module().table_growth);
-    HWND list = GetDlgItem(dialog, IDC_USAGE_LIST);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &line : usage.lines)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    UsageList usage = fill_usage_list(kListCursor, dialog_state().table_sizes.growth);
+    ui::fill_list_box(GetDlgItem(dialog, IDC_USAGE_LIST), usage.lines);
     char count[16];
     std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(usage.count));
     set_status_text(own_status_bar(dialog), kStatusPane2, count);
@@ -154,26 +152,10 @@ void on_command(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK file_usage_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam), HIWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
-}
+const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
 }  // namespace
 
-void open_file_usage_dialog(HWND owner) {
-    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_FILE_USAGE), owner, file_usage_proc, 0);
-}
+void open_file_usage_dialog(HWND owner) { ui::run_dialog(module().instance, IDD_FILE_USAGE, owner, kHandlers); }
 
 }  // namespace tarvik

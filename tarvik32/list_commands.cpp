@@ -8,6 +8,7 @@
 #include "qrt32.h"
 #include "select_directory.h"
 #include "status_bar.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
@@ -16,17 +17,19 @@ namespace {
 void add_directory(HWND dialog, const ListSide &side) {
     char directory[kDirectoryBufferSize] = "*";
     if (SelectDirectory(dialog, directory) != 0) return;  // cancelled
-    SendDlgItemMessageA(dialog, side.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(directory));
+    HWND list = GetDlgItem(dialog, side.list);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(directory));
+    ui::widen_horizontal_extent(list, directory);
 }
 
 // Empties the list and drops its table: the side starts afresh.
 void reset_side(HWND dialog, const ListSide &side) {
-    SendDlgItemMessageA(dialog, side.list, LB_RESETCONTENT, 0, 0);
+    ui::fill_list_box(GetDlgItem(dialog, side.list), {});
     CloseTable(kListCursor, side.table);
     enable_group(dialog, side, true);
     SetDlgItemTextA(dialog, side.count, "0");
     SetDlgItemTextA(dialog, side.label, "");
-    set_status_text(module().status_bar, kStatusPane1, "");
+    set_status_text(dialog_state().status_bar, kStatusPane1, "");
 }
 
 }  // namespace

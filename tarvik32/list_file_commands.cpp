@@ -1,6 +1,7 @@
 // Saving and loading the master and slave lists (menus "&Master" and
 // "&Slave").  Their guards have let them through when they start.
 #include "commands.h"
+#include "ui/controls.h"
 
 #include "list_sides.h"
 #include "module_state.h"
@@ -15,12 +16,12 @@ namespace {
 // The status pane says so while the file is read; a master list, once
 // loaded, can be searched for duplicates and file dates at once.
 void load_side(HWND dialog, const ListSide &side) {
-    ModuleState &m = module();
-    m.fill_list = IsDlgButtonChecked(dialog, IDC_FILL_LIST) == BST_CHECKED;
-    set_status_text(m.status_bar, kStatusPane1, "Loading Files");
+    DialogState &state = dialog_state();
+    state.fill_list = ui::is_checked(dialog, IDC_FILL_LIST);
+    set_status_text(state.status_bar, kStatusPane1, "Loading Files");
     bool loaded = load_side_list(dialog, side);
-    set_status_text(m.status_bar, kStatusPane1, "");
-    if (loaded && &side == &kMasterSide) {
+    set_status_text(state.status_bar, kStatusPane1, "");
+    if (loaded && side.side == Side::Master) {
         EnableWindow(GetDlgItem(dialog, IDC_SEARCH_DUPLICATES), TRUE);
         EnableWindow(GetDlgItem(dialog, IDC_FILE_USAGE), TRUE);
     }

@@ -10,7 +10,8 @@ enum class LabelKind {
     ScanTime = 2,           // the current date and time
 };
 
-// Sets a list label (edit 1000 or 1009) to what its list now holds.
+// Sets a list label (IDC_MASTER_LABEL or IDC_SLAVE_LABEL) to what its list
+// now holds.
 void set_list_label(HWND dialog, int edit_id, const char *file_path, LabelKind kind);
 
 }  // namespace tarvik

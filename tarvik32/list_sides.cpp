@@ -2,22 +2,45 @@
 
 #include <initializer_list>
 
+#include "core/table_names.h"
 #include "tarvik32_resource.h"
 
 namespace tarvik {
 
-const ListSide kMasterSide{IDC_MASTER_LIST,   IDC_MASTER_LABEL,  IDC_MASTER_COUNT,
-                           IDC_MASTER_ADD,    IDC_MASTER_DELETE, IDC_MASTER_CREATE,
-                           "MASTER",          &ModuleState::master_editable};
-const ListSide kSlaveSide{IDC_SLAVE_LIST,   IDC_SLAVE_LABEL,  IDC_SLAVE_COUNT,
-                          IDC_SLAVE_ADD,    IDC_SLAVE_DELETE, IDC_SLAVE_CREATE,
-                          "SLAVE",          &ModuleState::slave_editable};
+const ListSide kMasterSide{Side::Master,
+                           IDC_MASTER_LIST,
+                           IDC_MASTER_LABEL,
+                           IDC_MASTER_COUNT,
+                           IDC_MASTER_ADD,
+                           IDC_MASTER_DELETE,
+                           IDC_MASTER_CREATE,
+                           IDC_MASTER_RELATIVE_PATH,
+                           kMasterTable,
+                           "Master ",
+                           &DialogState::master_editable,
+                           &WorkerState::master_scan_running};
+const ListSide kSlaveSide{Side::Slave,
+                          IDC_SLAVE_LIST,
+                          IDC_SLAVE_LABEL,
+                          IDC_SLAVE_COUNT,
+                          IDC_SLAVE_ADD,
+                          IDC_SLAVE_DELETE,
+                          IDC_SLAVE_CREATE,
+                          IDC_SLAVE_RELATIVE_PATH,
+                          kSlaveTable,
+                          "Slave ",
+                          &DialogState::slave_editable,
+                          &WorkerState::slave_scan_running};
 
 namespace {
 
 void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 
 }  // namespace
+
+const ListSide &list_side(Side side) { return side == Side::Master ? kMasterSide : kSlaveSide; }
+
+std::atomic<bool> &scan_running(const ListSide &side) { return workers().*side.scan_running; }
 
 void enable_common_buttons(HWND dialog, bool on) {
     for (int id : {IDC_COMPARE, IDC_DISPLAY_RESULT, IDC_SEARCH_DUPLICATES, IDC_FILE_USAGE})
@@ -26,8 +49,9 @@ void enable_common_buttons(HWND dialog, bool on) {
 
 void enable_group(HWND dialog, const ListSide &side, bool on) {
     for (int id : {side.add, side.remove, side.create}) enable(dialog, id, on);
-    module().*side.editable = on;
-    enable_common_buttons(dialog, !module().master_editable && !module().slave_editable);
+    DialogState &state = dialog_state();
+    state.*side.editable = on;
+    enable_common_buttons(dialog, !state.master_editable && !state.slave_editable);
 }
 
 bool list_has_items(HWND dialog, int list_id) {

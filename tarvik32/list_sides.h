@@ -5,23 +5,35 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "module_state.h"
 
 namespace tarvik {
 
+enum class Side { Master, Slave };
+
 struct ListSide {
+    Side side;
     int list;      // the list box of directories, then files
     int label;     // what the list holds (scan time or file)
     int count;     // the number of files
     int add;
     int remove;
     int create;
+    int relative_path;  // the "Use relative path" radio button
     const char *table;
-    bool ModuleState::*editable;
+    const char *status_name;  // status pane 3 while the side is scanned
+    bool DialogState::*editable;
+    std::atomic<bool> WorkerState::*scan_running;
 };
 
 extern const ListSide kMasterSide;
 extern const ListSide kSlaveSide;
+
+const ListSide &list_side(Side side);
+// The side's scan running flag.
+std::atomic<bool> &scan_running(const ListSide &side);
 
 // Enables or disables the side's Add, Delete and Create buttons and stores
 // on as its editable flag; then the four common buttons are enabled exactly

@@ -12,80 +12,83 @@
 #include "table_options_dialog.h"
 #include "tarvik32.h"
 #include "tarvik32_resource.h"
+#include "worker_messages.h"
 #include "workers.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
 namespace {
 
-void set_check(HWND dialog, int id, bool on) {
-    CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void set_initial_checks(HWND dialog) {
-    set_check(dialog, IDC_CHECK_FULL_PATH, true);
-    set_check(dialog, IDC_ENABLE_CRC, false);
-    set_check(dialog, IDC_FILL_LIST, true);
-    set_check(dialog, IDC_SCAN_SUBDIRECTORIES, true);
+    ui::set_check(dialog, IDC_CHECK_FULL_PATH, true);
+    ui::set_check(dialog, IDC_ENABLE_CRC, false);
+    ui::set_check(dialog, IDC_FILL_LIST, true);
+    ui::set_check(dialog, IDC_SCAN_SUBDIRECTORIES, true);
     CheckRadioButton(dialog, IDC_MASTER_FULL_PATH, IDC_MASTER_RELATIVE_PATH, IDC_MASTER_FULL_PATH);
     CheckRadioButton(dialog, IDC_SLAVE_FULL_PATH, IDC_SLAVE_RELATIVE_PATH, IDC_SLAVE_FULL_PATH);
 }
 
 void reset_module_flags() {
-    ModuleState &m = module();
-    m.master_scan_running = false;
-    m.slave_scan_running = false;
-    m.compare_running = false;
-    m.scan_abort_requested = false;
-    m.crc_wanted = false;
-    m.master_editable = true;
-    m.slave_editable = true;
+    WorkerState &w = workers();
+    w.master_scan_running = false;
+    w.slave_scan_running = false;
+    w.compare_running = false;
+    w.scan_abort_requested = false;
+    DialogState &state = dialog_state();
+    state.crc_wanted = false;
+    state.master_editable = true;
+    state.slave_editable = true;
 }
 
-void initialise(HWND dialog) {
+INT_PTR initialise(HWND dialog, LPARAM) {
     // The icon first, so that the caption shows it when the dialog appears.
     set_class_icon(dialog);
     center_and_show(dialog);
     set_initial_checks(dialog);
     reset_module_flags();
-    module().status_bar = create_status_bar(dialog);
+    dialog_state().status_bar = create_status_bar(dialog);
     LoadTableOptions(dialog);
     enable_common_buttons(dialog, false);
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
     // The filter base file is opened here, once per process, by the filters.
+    return TRUE;
 }
 
 // Every list table, result and displayed result goes, unsaved.  A running
 // scan is stopped and a running compare waited for first, so that no worker
 // uses a dropped table.
 void close_main_dialog(HWND dialog) {
-    ModuleState &m = module();
-    m.closing = true;
+    WorkerState &w = workers();
+    w.closing = true;
     stop_scan_worker();
     wait_for_compare_worker();
     CloseCursor(kListCursor);
-    m.closing = false;
-    module().status_bar = nullptr;
+    w.closing = false;
+    dialog_state().status_bar = nullptr;
     EndDialog(dialog, 1);
 }
 
+// A sent message's answer goes back through DWLP_MSGRESULT.
+INT_PTR answer_sent(HWND dialog, INT_PTR result) {
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+void on_command(HWND dialog, int id, int) { dispatch_command(dialog, id); }
+
+const ui::DialogHandlers kHandlers{initialise, on_command, close_main_dialog};
+
+// Besides the common messages, those the workers send.
 INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case kScanFinished:
-        finish_scan(dialog, wparam, lparam);
+    INT_PTR result = 0;
+    if (carry_out_worker_message(dialog, message, wparam, lparam, result)) return answer_sent(dialog, result);
+    if (message == kScanFinished) {
+        finish_scan(dialog, *reinterpret_cast<const ScanOutcome *>(lparam));
         return TRUE;
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        dispatch_command(dialog, LOWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        close_main_dialog(dialog);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
     }
+    return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
 }
 
 }  // namespace

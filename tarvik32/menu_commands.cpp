@@ -10,11 +10,7 @@ void on_table_options(HWND dialog) { run_table_options_dialog(dialog); }
 void on_size_scanner(HWND dialog) { ScanSize_DlgBox(dialog); }
 void on_about(HWND dialog) { run_about_box(dialog); }
 
-// These come with the filters and with the File Manager extension.
+// These come with the filters.
 void on_scan_options(HWND) {}
-void on_install_file_manager(HWND) {}
-void on_remove_file_manager(HWND) {}
-void on_help_index(HWND) {}
-void on_web_page(HWND) {}
 
 }  // namespace tarvik

@@ -1,5 +1,16 @@
 // The comparer's module state: one copy per process, living as long as the
 // library is loaded.  The main dialog's initialisation resets what it names.
+//
+// Who may touch what:
+//   - The dialog thread owns every window and every setting (DialogState).
+//   - A worker gets everything it needs in a job made on the dialog thread
+//     when its command starts (the list lines, the options, the table sizes,
+//     the abort flag).  It touches no window and no setting: what it shows
+//     and what it hands back goes to the main dialog as messages it sends
+//     (worker_messages.h), which the dialog thread carries out.
+//   - What both threads read and write is WorkerState: atomic flags only.
+//     The thread handles in it are written and waited on by the dialog
+//     thread alone.
 #ifndef TARVIK32_MODULE_STATE_H
 #define TARVIK32_MODULE_STATE_H
 
@@ -12,23 +23,28 @@
 
 namespace tarvik {
 
-
-struct ModuleState {
-    HINSTANCE instance = nullptr;
-
-    // Set by the dialog thread before a worker starts, cleared by the worker
-    // at its end; read by both threads.
+// Shared between the dialog thread and the workers.
+struct WorkerState {
+    // Set by the dialog thread before a worker starts; a scan's flag is
+    // cleared by the dialog thread when the scan has ended or was aborted,
+    // the compare's by the compare worker.
     std::atomic<bool> master_scan_running{false};
     std::atomic<bool> slave_scan_running{false};
     std::atomic<bool> compare_running{false};
-    // Raised by Abort; the scan walk looks at it before each directory entry.
+    // Raised by Abort; the scan walk looks at it before each directory entry
+    // and the CRC reader between reads.
     std::atomic<bool> scan_abort_requested{false};
-    HANDLE scan_thread = nullptr;
-    // The running compare, kept so that closing the dialog can wait for it.
-    HANDLE compare_thread = nullptr;
     // Set while the main dialog closes: a compare ending then opens no results.
     std::atomic<bool> closing{false};
 
+    // Dialog thread only: the running scan, kept for the abort, and the
+    // running compare, kept so that closing the dialog can wait for it.
+    HANDLE scan_thread = nullptr;
+    HANDLE compare_thread = nullptr;
+};
+
+// Touched by the dialog thread only.
+struct DialogState {
     // 1 while that side's list accepts Add, Delete and Create.
     bool master_editable = true;
     bool slave_editable = true;
@@ -36,11 +52,9 @@ struct ModuleState {
     // Options taken when a scan, compare or search starts.
     bool crc_wanted = false;
     bool fill_list = true;
-    bool relative_paths = false;
 
     // The table size settings.
-    uint16_t initial_table_size = 5000;
-    uint16_t table_growth = 100;
+    TableSizes table_sizes;
 
     HWND status_bar = nullptr;
 
@@ -48,7 +62,15 @@ struct ModuleState {
     int32_t base_cursor = 0;
 };
 
+struct ModuleState {
+    HINSTANCE instance = nullptr;
+    WorkerState workers;
+    DialogState dialog;
+};
+
 ModuleState &module();
+inline WorkerState &workers() { return module().workers; }
+inline DialogState &dialog_state() { return module().dialog; }
 
 }  // namespace tarvik
 

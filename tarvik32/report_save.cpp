@@ -3,6 +3,7 @@
 #include "ask_file_name.h"
 #include "core/label_text.h"
 #include "core/report.h"
+#include "core/user_texts.h"
 
 namespace tarvik {
 
@@ -10,7 +11,7 @@ void save_report(HWND owner, const DisplayedResults &tables) {
     char path[kFileNameSize] = "*.txt";
     if (AskFileName(owner, path, "Save") != 0) return;
     if (WriteReport(path, tables, label_date_now()) != 0)
-        MessageBoxA(owner, "Could not save !/ Disk full or write protected", "Warrning", MB_OK | MB_ICONWARNING);
+        MessageBoxA(owner, "Could not save !/ Disk full or write protected", kWarrningCaption, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace tarvik

@@ -3,12 +3,14 @@
 #include "commands.h"
 
 #include "compare_worker.h"
+#include "core/table_names.h"
 #include "duplicate_search.h"
 #include "file_usage_dialog.h"
 #include "list_sides.h"
 #include "module_state.h"
 #include "result_dialog.h"
 #include "tarvik32_resource.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
@@ -16,11 +18,11 @@ namespace {
 
 // "Check full path": files match on name and path, else on name alone.
 int32_t key_field_count(HWND dialog) {
-    return IsDlgButtonChecked(dialog, IDC_CHECK_FULL_PATH) == BST_CHECKED ? 2 : 1;
+    return ui::is_checked(dialog, IDC_CHECK_FULL_PATH) ? 2 : 1;
 }
 
 void take_crc_wanted(HWND dialog) {
-    module().crc_wanted = IsDlgButtonChecked(dialog, IDC_ENABLE_CRC) == BST_CHECKED;
+    dialog_state().crc_wanted = ui::is_checked(dialog, IDC_ENABLE_CRC);
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ void take_crc_wanted(HWND dialog) {
 void on_compare(HWND dialog) {
     take_crc_wanted(dialog);
     // Set before the worker starts, so that a second Compare is refused.
-    module().compare_running = true;
+    workers().compare_running = true;
     start_compare(dialog, key_field_count(dialog));
 }
 
@@ -36,7 +38,7 @@ void on_display_result(HWND dialog) { open_result_dialog(dialog); }
 
 void on_search_duplicates(HWND dialog) {
     take_crc_wanted(dialog);
-    DuplicateSearch(dialog, kListCursor, key_field_count(dialog), "OUTPUT", "MASTER");
+    DuplicateSearch(dialog, kListCursor, key_field_count(dialog), kOutputTable, kMasterTable);
     enable_common_buttons(dialog, true);
 }
 

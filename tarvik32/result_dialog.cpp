@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "command_refusal.h"
 #include "core/result_filter.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "report_save.h"
 #include "tarvik32_resource.h"
 #include "zoom_dialog.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -19,71 +22,71 @@ namespace {
 // Where the code stands in a line, in dialog units: past most names.
 constexpr int kCodeTabStop = 150;
 
-bool is_checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-void set_check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
-
 void set_initial_checks(HWND dialog) {
     const ResultFilter initial;
-    set_check(dialog, IDC_SHOW_TIME, initial.time);
-    set_check(dialog, IDC_SHOW_SIZE, initial.size);
-    set_check(dialog, IDC_SHOW_REMOVED, initial.removed);
-    set_check(dialog, IDC_SHOW_NEW, initial.added);
-    set_check(dialog, IDC_SHOW_DUPLICATE, initial.duplicate);
-    set_check(dialog, IDC_SHOW_CRC, initial.crc);
+    ui::set_check(dialog, IDC_SHOW_TIME, initial.time);
+    ui::set_check(dialog, IDC_SHOW_SIZE, initial.size);
+    ui::set_check(dialog, IDC_SHOW_REMOVED, initial.removed);
+    ui::set_check(dialog, IDC_SHOW_NEW, initial.added);
+    ui::set_check(dialog, IDC_SHOW_DUPLICATE, initial.duplicate);
+    ui::set_check(dialog, IDC_SHOW_CRC, initial.crc);
 }
 
 ResultFilter checked_filter(HWND dialog) {
     ResultFilter filter;
-    filter.time = is_checked(dialog, IDC_SHOW_TIME);
-    filter.size = is_checked(dialog, IDC_SHOW_SIZE);
-    filter.removed = is_checked(dialog, IDC_SHOW_REMOVED);
-    filter.added = is_checked(dialog, IDC_SHOW_NEW);
-    filter.duplicate = is_checked(dialog, IDC_SHOW_DUPLICATE);
-    filter.crc = is_checked(dialog, IDC_SHOW_CRC);
+    filter.time = ui::is_checked(dialog, IDC_SHOW_TIME);
+    filter.size = ui::is_checked(dialog, IDC_SHOW_SIZE);
+    filter.removed = ui::is_checked(dialog, IDC_SHOW_REMOVED);
+    filter.added = ui::is_checked(dialog, IDC_SHOW_NEW);
+    filter.duplicate = ui::is_checked(dialog, IDC_SHOW_DUPLICATE);
+    filter.crc = ui::is_checked(dialog, IDC_SHOW_CRC);
     return filter;
 }
 
-void show_lines(HWND list, const std::vector<std::string> &lines) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string &line : lines) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+// The list's tab stop in pixels, for measuring its lines.
+int code_tab_stop_pixels(HWND dialog) {
+    RECT stop{0, 0, kCodeTabStop, 0};
+    MapDialogRect(dialog, &stop);
+    return stop.right;
 }
 
 void fill_result_list(HWND dialog) {
     DisplayTables tables;
-    tables.growth = module().table_growth;
-    DisplayFill fill = FillDisplayTable(tables, checked_filter(dialog));
-    show_lines(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines);
+    tables.growth = dialog_state().table_sizes.growth;
+    DisplayFill fill = fill_display_table(tables, checked_filter(dialog));
+    ui::fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
     SetDlgItemInt(dialog, IDC_RESULT_COUNT, fill.count, FALSE);
 }
 
 // The zoom shows the displayed record of the selected line: the list holds
 // one line per record of "DISPDIF", in the same order.
 void on_zoom(HWND dialog) {
+    if (result_command_refused(dialog, IDC_RESULT_ZOOM)) return;
     const LRESULT selected = SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_GETCURSEL, 0, 0);
     if (selected == LB_ERR) return;
     DisplayedResults tables;
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
-    const uint16_t record = DisplayedRecordOfLine(displayed, static_cast<int>(selected));
+    const uint16_t record = displayed_record_of_line(displayed, static_cast<int>(selected));
     if (record != 0) open_zoom_dialog(dialog, record, tables);
 }
 
 void on_refresh(HWND dialog) { fill_result_list(dialog); }
 
-void on_save(HWND dialog) { save_report(dialog, DisplayedResults{}); }
+void on_save(HWND dialog) {
+    if (result_command_refused(dialog, IDC_RESULT_SAVE)) return;
+    save_report(dialog, DisplayedResults{});
+}
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }
 
-void initialise(HWND dialog) {
+INT_PTR initialise(HWND dialog, LPARAM) {
     set_class_icon(dialog);
     center_and_show(dialog);
     int stop = kCodeTabStop;
     SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
     set_initial_checks(dialog);
     fill_result_list(dialog);
+    return TRUE;
 }
 
 void on_command(HWND dialog, int id, int notification) {
@@ -99,26 +102,10 @@ void on_command(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK result_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam), HIWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        on_close(dialog);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
-}
+const ui::DialogHandlers kHandlers{initialise, on_command, on_close};
 
 }  // namespace
 
-void open_result_dialog(HWND owner) {
-    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_RESULT), owner, result_dialog_proc, 0);
-}
+void open_result_dialog(HWND owner) { ui::run_dialog(module().instance, IDD_RESULT, owner, kHandlers); }
 
 }  // namespace tarvik

@@ -5,6 +5,8 @@
 #include "list_label.h"
 #include "module_state.h"
 #include "scan_worker.h"
+#include "core/user_texts.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
@@ -15,12 +17,11 @@ void show_file_label(HWND dialog, const ListSide &side, const char *path) {
 }
 
 void show_loaded_lines(HWND dialog, const ListSide &side) {
-    if (module().fill_list) {
+    if (dialog_state().fill_list) {
         fill_list_from_table(dialog, side.list, side.table);
         return;
     }
-    SendDlgItemMessageA(dialog, side.list, LB_RESETCONTENT, 0, 0);
-    SendDlgItemMessageA(dialog, side.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Loaded!"));
+    ui::fill_list_box(GetDlgItem(dialog, side.list), {"Loaded!"});
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ void save_side_list(HWND dialog, const ListSide &side, SaveLabel label) {
     const bool saved = save_list(kListCursor, side.table, path) == TB_OK;
     if (saved || label == SaveLabel::EvenOnFailure) show_file_label(dialog, side, path);
     if (!saved)
-        MessageBoxA(dialog, "Could not save !/ Disk full or write protected", "Warrning",
+        MessageBoxA(dialog, "Could not save !/ Disk full or write protected", kWarrningCaption,
                     MB_OK | MB_ICONWARNING);
 }
 
@@ -40,7 +41,7 @@ bool load_side_list(HWND dialog, const ListSide &side) {
     if (AskFileName(dialog, path, "Open") != 0) return false;
     LoadedList loaded = load_list(kListCursor, path, side.table);
     if (!loaded.loaded) {
-        MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", "Warrning",
+        MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", kWarrningCaption,
                     MB_OK | MB_ICONWARNING);
         return false;
     }

@@ -9,50 +9,57 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "workers.h"
+#include "core/user_texts.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
 namespace {
 
-void start_side_scan(HWND dialog, const ListSide &side, int side_number, int relative_id,
-                     const char *pane3) {
-    ModuleState &m = module();
-    m.crc_wanted = IsDlgButtonChecked(dialog, IDC_ENABLE_CRC) == BST_CHECKED;
-    m.fill_list = IsDlgButtonChecked(dialog, IDC_FILL_LIST) == BST_CHECKED;
-    m.relative_paths = IsDlgButtonChecked(dialog, relative_id) == BST_CHECKED;
-    set_status_text(m.status_bar, kStatusPane3, pane3);
+void start_side_scan(HWND dialog, const ListSide &side) {
+    DialogState &state = dialog_state();
+    state.crc_wanted = ui::is_checked(dialog, IDC_ENABLE_CRC);
+    state.fill_list = ui::is_checked(dialog, IDC_FILL_LIST);
+    set_status_text(state.status_bar, kStatusPane3, side.status_name);
     enable_group(dialog, side, false);
-    if (side_number == 1) {
+    if (side.side == Side::Master) {
         EnableWindow(GetDlgItem(dialog, IDC_SEARCH_DUPLICATES), TRUE);
         EnableWindow(GetDlgItem(dialog, IDC_FILE_USAGE), TRUE);
-        m.master_scan_running = true;
-    } else {
-        m.slave_scan_running = true;
     }
-    start_scan(dialog, side, side_number);
+    // Set before the worker starts, so that a second Create is refused.
+    scan_running(side) = true;
+    start_scan(dialog, side);
     set_list_label(dialog, side.label, nullptr, LabelKind::ScanTime);
+}
+
+// The side whose scan runs, decided before anything is asked.
+const ListSide *scanning_side() {
+    if (scan_running(kMasterSide)) return &kMasterSide;
+    if (scan_running(kSlaveSide)) return &kSlaveSide;
+    return nullptr;
 }
 
 }  // namespace
 
-void on_master_create(HWND dialog) {
-    start_side_scan(dialog, kMasterSide, 1, IDC_MASTER_RELATIVE_PATH, "Master ");
-}
+void on_master_create(HWND dialog) { start_side_scan(dialog, kMasterSide); }
 
-void on_slave_create(HWND dialog) {
-    start_side_scan(dialog, kSlaveSide, 2, IDC_SLAVE_RELATIVE_PATH, "Slave ");
-}
+void on_slave_create(HWND dialog) { start_side_scan(dialog, kSlaveSide); }
 
+// The scan may end while the question is open, or while the worker is
+// being stopped (it was already past its walk): the dialog thread has then
+// ended it as a finished scan, and the abort has nothing left to do.
 void on_abort_scan(HWND dialog) {
-    if (MessageBoxA(dialog, "Do you really want to abort", "Message", MB_YESNO) != IDYES) return;
-    ModuleState &m = module();
-    const ListSide &side = m.master_scan_running ? kMasterSide : kSlaveSide;
+    const ListSide *side = scanning_side();
+    if (!side) return;
+    if (MessageBoxA(dialog, "Do you really want to abort", kMessageCaption, MB_YESNO) != IDYES) return;
+    if (!scan_running(*side)) return;
     stop_scan_worker();
-    enable_group(dialog, side, true);
-    set_status_text(m.status_bar, kStatusPane2, "Aborted");
+    if (!scan_running(*side)) return;
+    enable_group(dialog, *side, true);
+    set_status_text(dialog_state().status_bar, kStatusPane2, "Aborted");
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
-    m.master_scan_running = false;
-    m.slave_scan_running = false;
+    workers().master_scan_running = false;
+    workers().slave_scan_running = false;
 }
 
 }  // namespace tarvik

@@ -1,36 +1,40 @@
-// The scan worker.  It walks on its own thread and reaches the dialog only
-// through window messages and its own message boxes; what it shows in the
-// list box and the count label is done by the dialog thread (kScanFinished).
+// The scan worker.  Everything it needs comes in its job, made on the dialog
+// thread when the scan starts; it walks on its own thread and reaches the
+// dialog only through messages (worker_messages.h, kScanFinished), so what
+// it shows is done by the dialog thread.
 #include "scan_worker.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/scan.h"
-#include "module_state.h"
 #include "qrt32.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
+#include "worker_messages.h"
+#include "core/user_texts.h"
+#include "ui/controls.h"
 
 namespace tarvik {
 
 namespace {
 
-struct ScanRequest {
+struct ScanJob {
     HWND dialog = nullptr;
-    const ListSide *side = nullptr;
-    int side_number = 1;
+    Side side = Side::Master;
+    LRESULT line_count = 0;  // of the list box; LB_ERR when it could not tell
+    std::vector<std::string> lines;
+    ScanSettings settings;
 };
-
-ScanRequest request;  // one scan at a time, reused by every start
 
 // The visit count is shown at most this often: the pane is for people.
 constexpr DWORD kProgressEveryMs = 100;
 
-std::vector<std::string> listed_directories(HWND list, LRESULT count) {
+std::vector<std::string> list_lines(HWND list, LRESULT count) {
     std::vector<std::string> lines;
     for (LRESULT i = 0; i < count; ++i) {
         LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -43,75 +47,70 @@ std::vector<std::string> listed_directories(HWND list, LRESULT count) {
     return lines;
 }
 
-void show_visit(uint32_t visit, DWORD &last_shown) {
+std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
+    auto job = std::make_unique<ScanJob>();
+    const DialogState &state = dialog_state();
+    job->dialog = dialog;
+    job->side = side.side;
+    HWND list = GetDlgItem(dialog, side.list);
+    job->line_count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    if (job->line_count != LB_ERR) job->lines = list_lines(list, job->line_count);
+    ScanSettings &settings = job->settings;
+    settings.cursor = kListCursor;
+    settings.table = side.table;
+    settings.subdirectories = ui::is_checked(dialog, IDC_SCAN_SUBDIRECTORIES);
+    settings.crc_wanted = state.crc_wanted;
+    settings.relative_paths = ui::is_checked(dialog, side.relative_path);
+    settings.base_cursor = state.base_cursor;
+    settings.sizes = state.table_sizes;
+    settings.abort = &workers().scan_abort_requested;
+    return job;
+}
+
+void show_visit(HWND dialog, uint32_t visit, DWORD &last_shown) {
     DWORD now = GetTickCount();
     if (now - last_shown < kProgressEveryMs) return;
     last_shown = now;
     char text[16];
     std::snprintf(text, sizeof text, "%u", visit);
-    set_status_text(module().status_bar, kStatusPane2, text);
+    send_status_text(dialog, kStatusPane2, text);
 }
 
 void report_counts(HWND dialog, size_t lines, const ScanResult &result) {
     char text[96];
     std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned", static_cast<int>(lines),
                   static_cast<int>(result.records));
-    MessageBoxA(dialog, text, "Message", MB_OK | MB_ICONINFORMATION);
+    send_tell(dialog, text);
     const std::string lost = LeftOutReport(result);
-    if (!lost.empty()) MessageBoxA(dialog, lost.c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
+    if (!lost.empty()) send_message_box(dialog, lost.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // The end of every scan that was not aborted: sort, report, and let the
 // dialog thread fill the list and the count.
-void finish_on_worker(HWND dialog, Scan &scan, size_t lines) {
-    ModuleState &m = module();
-    EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
-    set_status_text(m.status_bar, kStatusPane3, "Sorting table..");
+void finish_on_worker(const ScanJob &job, Scan &scan) {
+    send_enable(job.dialog, IDC_ABORT_SCAN, false);
+    send_status_text(job.dialog, kStatusPane3, "Sorting table..");
     ScanResult result = scan.Sort();
-    set_status_text(m.status_bar, kStatusPane3, "");
-    set_status_text(m.status_bar, kStatusPane2, "");
-    report_counts(dialog, lines, result);
-    SendMessageA(dialog, kScanFinished, static_cast<WPARAM>(request.side_number), result.records);
+    send_status_text(job.dialog, kStatusPane3, "");
+    send_status_text(job.dialog, kStatusPane2, "");
+    report_counts(job.dialog, job.lines.size(), result);
+    ScanOutcome outcome{job.side, result.records, job.settings.sizes.growth};
+    SendMessageA(job.dialog, kScanFinished, 0, reinterpret_cast<LPARAM>(&outcome));
 }
 
-ScanSettings settings_for(HWND dialog) {
-    ModuleState &m = module();
-    ScanSettings settings;
-    settings.cursor = kListCursor;
-    settings.table = request.side->table;
-    settings.subdirectories = IsDlgButtonChecked(dialog, IDC_SCAN_SUBDIRECTORIES) == BST_CHECKED;
-    settings.crc_wanted = m.crc_wanted;
-    settings.relative_paths = m.relative_paths;
-    settings.base_cursor = m.base_cursor;
-    settings.sizes.initial = m.initial_table_size;
-    settings.sizes.growth = m.table_growth;
-    settings.abort = &m.scan_abort_requested;
-    return settings;
-}
+bool aborted(const ScanJob &job) { return job.settings.abort && job.settings.abort->load(); }
 
-DWORD WINAPI scan_worker(LPVOID) {
-    ModuleState &m = module();
-    HWND dialog = request.dialog;
+DWORD WINAPI scan_worker(LPVOID parameter) {
+    std::unique_ptr<ScanJob> job(static_cast<ScanJob *>(parameter));
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    HWND list = GetDlgItem(dialog, request.side->list);
-    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), TRUE);
-    ScanSettings settings = settings_for(dialog);
     DWORD last_shown = 0;
-    settings.on_visit = [&](uint32_t visit) { show_visit(visit, last_shown); };
-    Scan scan(settings);
-    std::vector<std::string> lines;
-    if (count == 0) MessageBoxA(dialog, "Empty Listbox !", "Warrning", MB_OK | MB_ICONINFORMATION);
-    if (count != LB_ERR && count > 0) {
-        // The old table of the side goes; an empty list leaves it as it was.
-        lines = listed_directories(list, count);
-        if (!scan.Walk(lines)) {  // aborted: the abort command has done the rest
-            SetCursor(previous);
-            return 1;
-        }
-        m.table_growth = settings.sizes.growth;
-    }
-    finish_on_worker(dialog, scan, lines.size());
+    job->settings.on_visit = [&](uint32_t visit) { show_visit(job->dialog, visit, last_shown); };
+    Scan scan(job->settings);
+    if (job->line_count == 0) send_message_box(job->dialog, "Empty Listbox !", kWarrningCaption, MB_OK | MB_ICONINFORMATION);
+    // The old table of the side goes; an empty list leaves it as it was.  An
+    // aborted scan neither sorts nor reports: the abort command does the rest.
+    bool walked = job->line_count == LB_ERR || job->line_count == 0 || scan.Walk(job->lines);
+    if (walked && !aborted(*job)) finish_on_worker(*job, scan);
     SetCursor(previous);
     return 1;
 }
@@ -119,59 +118,57 @@ DWORD WINAPI scan_worker(LPVOID) {
 // A worker that has reported but not yet returned is waited for, so that
 // its handle is not lost.
 void forget_ended_worker() {
-    ModuleState &m = module();
-    if (!m.scan_thread) return;
-    WaitForSingleObject(m.scan_thread, 5000);
-    CloseHandle(m.scan_thread);
-    m.scan_thread = nullptr;
+    WorkerState &w = workers();
+    if (!w.scan_thread) return;
+    WaitForSingleObject(w.scan_thread, 5000);
+    CloseHandle(w.scan_thread);
+    w.scan_thread = nullptr;
 }
 
 }  // namespace
 
 int fill_list_from_table(HWND dialog, int list_id, const char *table) {
-    HWND list = GetDlgItem(dialog, list_id);
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    std::vector<std::string> lines;
     TableInfo *t = GetTableInfo(kListCursor, table);
-    if (!t) return 0;
-    uint16_t count = TbGetNbRecs(t);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    uint16_t count = t ? TbGetNbRecs(t) : 0;
+    lines.reserve(count);
     for (uint16_t i = 1; i <= count; ++i) {
         const FileRecord *record = FileRecordAt(t, i);
         if (!record) break;
-        std::string line = ListLine(*record);
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        lines.push_back(ListLine(*record));
     }
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    ui::fill_list_box(GetDlgItem(dialog, list_id), lines);
     return count;
 }
 
-void start_scan(HWND dialog, const ListSide &side, int side_number) {
-    ModuleState &m = module();
+void start_scan(HWND dialog, const ListSide &side) {
+    WorkerState &w = workers();
     forget_ended_worker();
-    m.scan_abort_requested = false;
-    request.dialog = dialog;
-    request.side = &side;
-    request.side_number = side_number;
-    m.scan_thread = CreateThread(nullptr, 0, scan_worker, nullptr, 0, nullptr);
-    if (!m.scan_thread) {  // no thread: nothing runs, nothing stays busy
-        m.master_scan_running = false;
-        m.slave_scan_running = false;
+    w.scan_abort_requested = false;
+    std::unique_ptr<ScanJob> job = make_job(dialog, side);
+    EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), TRUE);
+    w.scan_thread = CreateThread(nullptr, 0, scan_worker, job.get(), 0, nullptr);
+    if (w.scan_thread) {
+        job.release();  // the worker's now
+        return;
     }
+    // No thread: nothing runs, nothing stays busy.
+    EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
+    w.master_scan_running = false;
+    w.slave_scan_running = false;
 }
 
-void finish_scan(HWND dialog, WPARAM side_number, LPARAM records) {
-    ModuleState &m = module();
-    const ListSide &side = side_number == 2 ? kSlaveSide : kMasterSide;
-    if (m.fill_list) {
+void finish_scan(HWND dialog, const ScanOutcome &outcome) {
+    const ListSide &side = list_side(outcome.side);
+    DialogState &state = dialog_state();
+    state.table_sizes.growth = outcome.growth;
+    if (state.fill_list) {
         fill_list_from_table(dialog, side.list, side.table);
     } else {
-        SendDlgItemMessageA(dialog, side.list, LB_RESETCONTENT, 0, 0);
-        SendDlgItemMessageA(dialog, side.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Scanned!"));
+        ui::fill_list_box(GetDlgItem(dialog, side.list), {"Scanned!"});
     }
-    SetDlgItemInt(dialog, side.count, static_cast<UINT>(records & 0xFFFF), FALSE);
-    if (side_number == 2) m.slave_scan_running = false;
-    else m.master_scan_running = false;
+    SetDlgItemInt(dialog, side.count, outcome.records, FALSE);
+    scan_running(side) = false;
 }
 
 }  // namespace tarvik

@@ -10,16 +10,23 @@
 namespace tarvik {
 
 // The message the worker sends the main dialog when its walk has ended
-// well: the dialog thread then fills the side's list and count (wparam: the
-// side, 1 master or 2 slave; lparam: the record count).
+// well and the table is sorted (lparam: a ScanOutcome).  The dialog thread
+// then fills the side's list and count and ends the scan.
 constexpr UINT kScanFinished = WM_APP + 1;
 
-// Starts the worker for a side; answers at once.  The side's running flag
-// must be set already.
-void start_scan(HWND dialog, const ListSide &side, int side_number);
+struct ScanOutcome {
+    Side side;
+    uint16_t records;
+    uint16_t growth;  // the table's growth as the engine keeps it
+};
+
+// Takes everything the scan needs from the dialog (the side's list lines,
+// the options, the table sizes) and starts the worker; answers at once.
+// The side's running flag must be set already.
+void start_scan(HWND dialog, const ListSide &side);
 
 // The dialog thread's part of the end of a scan.
-void finish_scan(HWND dialog, WPARAM side_number, LPARAM records);
+void finish_scan(HWND dialog, const ScanOutcome &outcome);
 
 // Refills a list box from a file table: directory and name, one line a
 // record, in table order.  Answers the record count.

@@ -6,6 +6,7 @@
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -22,31 +23,23 @@ void show_text(HWND window, int id, const std::string &text) {
 }
 
 void keep_in_module(const TableOptions &options) {
-    module().initial_table_size = options.initial_size;
-    module().table_growth = options.growth;
+    dialog_state().table_sizes.initial = options.initial_size;
+    dialog_state().table_sizes.growth = options.growth;
 }
 
-INT_PTR CALLBACK table_options_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        center_and_show(dialog);
-        LoadTableOptions(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK) {
-            SaveTableOptions(dialog);
-            EndDialog(dialog, 1);
-        } else if (LOWORD(wparam) == IDCANCEL) {
-            EndDialog(dialog, 1);
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
+INT_PTR initialise(HWND dialog, LPARAM) {
+    center_and_show(dialog);
+    LoadTableOptions(dialog);
+    return TRUE;
 }
+
+// OK keeps and stores the entries; Cancel (and the close box) nothing.
+void on_command(HWND dialog, int id, int) {
+    if (id == IDOK) SaveTableOptions(dialog);
+    if (id == IDOK || id == IDCANCEL) EndDialog(dialog, 1);
+}
+
+const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
 }  // namespace
 
@@ -66,8 +59,7 @@ void SaveTableOptions(HWND window) {
 }
 
 INT_PTR run_table_options_dialog(HWND owner) {
-    return DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_TABLE_OPTIONS), owner,
-                           table_options_proc, 0);
+    return ui::run_dialog(module().instance, IDD_TABLE_OPTIONS, owner, kHandlers);
 }
 
 }  // namespace tarvik

@@ -1,4 +1,5 @@
-// The table size settings in the running comparer and their dialog 107,
+// The table size settings in the running comparer and their dialog
+// IDD_TABLE_OPTIONS,
 // "Data Manager Option's Setup".
 #ifndef TARVIK32_TABLE_OPTIONS_DIALOG_H
 #define TARVIK32_TABLE_OPTIONS_DIALOG_H
@@ -8,12 +9,13 @@
 namespace tarvik {
 
 // Reads both settings from "tarvik.ini" into the module; shows the texts as
-// read in the window's edits 1026 and 1027 when it has them.
+// read in the window's edits IDC_INITIAL_TABLE_SIZE and IDC_TABLE_GROWTH
+// when it has them.
 void LoadTableOptions(HWND window);
-// Takes both settings from the window's edits 1026 and 1027 into the module
-// and writes them to "tarvik.ini".
+// Takes both settings from the window's edits IDC_INITIAL_TABLE_SIZE and
+// IDC_TABLE_GROWTH into the module and writes them to "tarvik.ini".
 void SaveTableOptions(HWND window);
-// Runs dialog 107 owned by owner; answers 1.
+// Runs the dialog owned by owner; answers 1.
 INT_PTR run_table_options_dialog(HWND owner);
 
 }  // namespace tarvik

@@ -11,6 +11,7 @@
 #define IDI_TARVIK 108
 #define IDB_ABOUT 105
 #define IDB_LOGO 108
+#define IDM_FILE_MANAGER 109
 
 // ---- Main dialog ----
 #define IDC_MASTER_LABEL 1000
@@ -58,6 +59,10 @@
 #define IDM_SIZE_SCANNER 40022
 #define IDM_SCAN_OPTIONS 40023
 #define IDM_WEB_PAGE 40024
+
+// ---- File Manager's menu 109 (File Manager takes ids 1 to 99) ----
+#define IDM_FM_CHECK_DIRECTORY 1
+#define IDM_FM_ABOUT 2
 
 // ---- Table options dialog 107 ----
 #define IDC_INITIAL_TABLE_SIZE 1026

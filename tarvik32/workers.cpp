@@ -19,23 +19,21 @@ void wait_serving_sent_messages(HANDLE thread) {
     }
 }
 
+void wait_and_forget(HANDLE &thread) {
+    if (!thread) return;
+    wait_serving_sent_messages(thread);
+    CloseHandle(thread);
+    thread = nullptr;
+}
+
 }  // namespace
 
 void stop_scan_worker() {
-    ModuleState &m = module();
-    m.scan_abort_requested = true;
-    if (!m.scan_thread) return;
-    wait_serving_sent_messages(m.scan_thread);
-    CloseHandle(m.scan_thread);
-    m.scan_thread = nullptr;
+    WorkerState &w = workers();
+    w.scan_abort_requested = true;
+    wait_and_forget(w.scan_thread);
 }
 
-void wait_for_compare_worker() {
-    ModuleState &m = module();
-    if (!m.compare_thread) return;
-    wait_serving_sent_messages(m.compare_thread);
-    CloseHandle(m.compare_thread);
-    m.compare_thread = nullptr;
-}
+void wait_for_compare_worker() { wait_and_forget(workers().compare_thread); }
 
 }  // namespace tarvik

@@ -6,6 +6,8 @@
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
+#include "ui/controls.h"
+#include "ui/dialog_proc.h"
 
 namespace tarvik {
 
@@ -49,22 +51,21 @@ void show_record(HWND dialog, uint16_t n) {
     show_file(dialog, IDC_ZOOM_SLAVE, file_of(table(zoom, zoom.tables.slave), slave));
 }
 
-void tell(HWND dialog, const char *text) { MessageBoxA(dialog, text, "Message", MB_OK | MB_ICONINFORMATION); }
-
 void on_previous(HWND dialog) {
     const uint16_t n = zoom_of(dialog).record;
     if (n > 1) show_record(dialog, static_cast<uint16_t>(n - 1));
-    else tell(dialog, "First Record");
+    else ui::tell(dialog, "First Record");
 }
 
 void on_next(HWND dialog) {
     Zoom &zoom = zoom_of(dialog);
     TableInfo *displayed = table(zoom, zoom.tables.displayed);
     if (displayed && zoom.record < TbGetNbRecs(displayed)) show_record(dialog, static_cast<uint16_t>(zoom.record + 1));
-    else tell(dialog, "Last Record");
+    else ui::tell(dialog, "Last Record");
 }
 
-void initialise(HWND dialog, Zoom *zoom) {
+INT_PTR initialise(HWND dialog, LPARAM parameter) {
+    Zoom *zoom = reinterpret_cast<Zoom *>(parameter);
     SetWindowLongPtrA(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(zoom));
     set_class_icon(dialog);
     center_and_show(dialog);
@@ -72,9 +73,10 @@ void initialise(HWND dialog, Zoom *zoom) {
     // The focus on a button, not in the master edit, whose whole text the
     // system would show selected.
     SetFocus(GetDlgItem(dialog, IDC_ZOOM_NEXT));
+    return FALSE;  // the focus is set
 }
 
-void on_command(HWND dialog, int id) {
+void on_command(HWND dialog, int id, int) {
     switch (id) {
     case IDC_ZOOM_PREVIOUS: on_previous(dialog); break;
     case IDC_ZOOM_NEXT: on_next(dialog); break;
@@ -83,28 +85,13 @@ void on_command(HWND dialog, int id) {
     }
 }
 
-INT_PTR CALLBACK zoom_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        initialise(dialog, reinterpret_cast<Zoom *>(lparam));
-        return FALSE;  // the focus is set
-    case WM_COMMAND:
-        on_command(dialog, LOWORD(wparam));
-        return FALSE;
-    case WM_CLOSE:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return common_colours(message, wparam);
-    }
-}
+const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
 }  // namespace
 
 void open_zoom_dialog(HWND owner, uint16_t record, const DisplayedResults &tables) {
     Zoom zoom{tables, record};
-    DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_ZOOM), owner, zoom_dialog_proc,
-                    reinterpret_cast<LPARAM>(&zoom));
+    ui::run_dialog(module().instance, IDD_ZOOM, owner, kHandlers, reinterpret_cast<LPARAM>(&zoom));
 }
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include "ui/common_look.h"
+#include "ui/controls.h"
 #include "ui/directory_chooser.h"
 
 #include "walk/size_total.h"
@@ -28,8 +29,6 @@ std::string control_text(HWND dialog, int id) {
     return std::string(text.data());
 }
 
-bool is_checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
 // Appends one entry to the list and both totals, and repaints at once so that
 // the list and totals grow visibly while the walk runs.
 void AddScanEntry(HWND dialog, const std::string &path, const platform::DirEntry &listed) {
@@ -38,7 +37,9 @@ void AddScanEntry(HWND dialog, const std::string &path, const platform::DirEntry
     GetDlgItemTextA(dialog, IDC_TOTAL_SIZE, total_text, sizeof total_text);
     int64_t total = walk::parse_total(total_text);
 
-    SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    HWND list = GetDlgItem(dialog, IDC_SCAN_LIST);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ui::widen_horizontal_extent(list, path);
     total = walk::add_to_total(total, listed.size);
     SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, walk::format_total(total).c_str());
     SetDlgItemInt(dialog, IDC_FILE_COUNT, count + 1, FALSE);
@@ -49,9 +50,9 @@ void AddScanEntry(HWND dialog, const std::string &path, const platform::DirEntry
 // adding what it lists to the present list and totals.
 void scan_into_list(HWND dialog) {
     walk::WalkOptions options;
-    options.recurse = is_checked(dialog, IDC_RECURSE);
-    options.add_files = is_checked(dialog, IDC_ADD_FILES);
-    options.add_directories = is_checked(dialog, IDC_ADD_DIRECTORIES);
+    options.recurse = ui::is_checked(dialog, IDC_RECURSE);
+    options.add_files = ui::is_checked(dialog, IDC_ADD_FILES);
+    options.add_directories = ui::is_checked(dialog, IDC_ADD_DIRECTORIES);
     walk::WalkDirectory(control_text(dialog, IDC_SCAN_DIRECTORY), options, walk::kTopDepth,
                             [dialog](const std::string &path, const platform::DirEntry &listed,
                                      const platform::PathStatus &) { AddScanEntry(dialog, path, listed); });
@@ -61,6 +62,7 @@ void clear_list_and_totals(HWND dialog) {
     SetDlgItemInt(dialog, IDC_FILE_COUNT, 0, FALSE);
     SetDlgItemTextA(dialog, IDC_TOTAL_SIZE, "0");
     SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dialog, IDC_SCAN_LIST, LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
 void browse(HWND dialog) {

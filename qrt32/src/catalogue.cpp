@@ -40,10 +40,17 @@ TbClient *find_client(uint16_t number) {
     return nullptr;
 }
 
-// The table name of a SysTab record, NUL-terminated.
-void entry_name(const uint8_t *record, char out[kIdTable + 1]) {
-    std::memcpy(out, record, kIdTable);
-    out[kIdTable] = '\0';
+// A table name as the catalogue keeps it: its characters in either form,
+// cut to the 20 that idTable holds before its NUL.  Every look-up compares
+// names cut alike, so that a longer name finds the table defined under it.
+void catalogue_name(const char *table, char out[kIdTable]) {
+    qrt::plain_name(table, out, kIdTable);
+}
+
+// The table name of a SysTab record, NUL-terminated, cut as above.
+void entry_name(const uint8_t *record, char out[kIdTable]) {
+    std::memcpy(out, record, kIdTable - 1);
+    out[kIdTable - 1] = '\0';
 }
 
 uint32_t entry_handle(const uint8_t *record) {
@@ -73,6 +80,40 @@ void unlink_client(TbClient *client) {
             break;
         }
     }
+}
+
+int32_t catalogue_enter(TbClient *client, TableInfo *t) {
+    uint8_t entry[TB_SYSTAB_RECORD_SIZE] = {0};
+    char upper[kIdTable];
+    catalogue_name(t->name ? t->name : "", upper);
+    UpperCase(upper);
+    std::memcpy(entry, upper, std::strlen(upper));
+    uint32_t handle = handle_of(t);
+    t->catalogueHandle = handle;
+    std::memcpy(entry + kPTable, &handle, sizeof handle);
+    return TbAddRecord(client->catalogue, entry, sizeof entry, TB_ADD_LAST) == TB_OK ? TB_OK : TB_ERR_NO_MEMORY;
+}
+
+int32_t define_table(int32_t client, const char *table, const char *file, int32_t flags,
+                     int32_t count, const TbName *names, const TbName *types, int32_t capacity,
+                     int32_t sort_order, int32_t key_count, TableInfo **existing) {
+    *existing = nullptr;
+    // Definitions and catalogue changes of all threads go one at a time.
+    platform::Hold hold(client_list_lock());
+    TbClient *c = GetTbClient(client, 1);
+    if (!c) return TB_ERR_NO_MEMORY;
+    if ((*existing = GetTable(c, table)) != nullptr) return TB_ERR_NOT_FOUND;
+    int32_t layout = check_layout(types, low16(count));
+    if (layout != TB_OK) return layout;
+    TableInfo *t = NewTable(table, file, flags, count, names, types, capacity);
+    if (!t) return TB_ERR_NO_MEMORY;
+    if (catalogue_enter(c, t) != TB_OK) {
+        destroy_table(t);
+        return TB_ERR_NO_MEMORY;
+    }
+    t->sortOrder = static_cast<uint16_t>(sort_order & 0xFF);
+    t->keyFieldCount = low16(key_count);
+    return TB_OK;
 }
 
 void destroy_table(TableInfo *t) {
@@ -124,11 +165,11 @@ TableInfo *GetSystemTable(int32_t client) {
 TableInfo *SearchSystemTT(TableInfo *catalogue, const char *table, uint16_t *recno) {
     if (recno) *recno = 0;
     if (!catalogue || !table) return nullptr;
-    char wanted[kIdTable + 1];
-    qrt::plain_name(table, wanted, sizeof wanted);
+    char wanted[kIdTable];
+    catalogue_name(table, wanted);
     for (uint16_t i = 1; i <= catalogue->recordCount; ++i) {
         const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(catalogue, i));
-        char name[kIdTable + 1];
+        char name[kIdTable];
         entry_name(record, name);
         if (qrt::compare_nocase(name, wanted) == 0) {
             if (recno) *recno = i;
@@ -143,11 +184,15 @@ TableInfo *GetTable(TbClient *client, const char *table) {
     return SearchSystemTT(client->catalogue, table, nullptr);
 }
 
+// The catalogue is read under the client lock: another thread may be
+// defining or closing a table of the same client, which moves its records.
 TableInfo *GetTableInfo(int32_t client, const char *table) {
+    platform::Hold hold(qrt::client_list_lock());
     return GetTable(GetTbClient(client, 0), table);
 }
 
 int32_t GetTableIdx(int32_t client, const char *table) {
+    platform::Hold hold(qrt::client_list_lock());
     TbClient *c = GetTbClient(client, 0);
     if (!c) return 0;
     uint16_t recno = 0;
@@ -200,34 +245,16 @@ TableInfo *NewTable(const char *table, const char *file, int32_t flags, int32_t 
     return t;
 }
 
+// A failed definition answers its result code, a name already taken the
+// existing descriptor: callers inside the engine use qrt::define_table, which
+// keeps the two apart (a descriptor may be any address, a code is small).
 intptr_t _DefineTable(int32_t client, const char *table, const char *file, int32_t flags,
                       int32_t count, const TbName *names, const TbName *types,
                       int32_t capacity, int32_t sortOrder, int32_t keyCount) {
-    // Definitions and catalogue changes of all threads go one at a time.
-    platform::Hold hold(qrt::client_list_lock());
-    TbClient *c = GetTbClient(client, 1);
-    if (!c) return 0;
-    if (TableInfo *existing = GetTable(c, table)) return reinterpret_cast<intptr_t>(existing);
-    int32_t layout = qrt::check_layout(types, low16(count));
-    if (layout != TB_OK) return layout;
-    TableInfo *t = NewTable(table, file, flags, count, names, types, capacity);
-    if (!t) return TB_ERR_NO_MEMORY;
-
-    uint8_t entry[TB_SYSTAB_RECORD_SIZE] = {0};
-    char upper[kIdTable];
-    qrt::plain_name(table, upper, sizeof upper);  // at most 20 characters
-    UpperCase(upper);
-    std::memcpy(entry, upper, std::strlen(upper));
-    uint32_t handle = qrt::handle_of(t);
-    t->catalogueHandle = handle;
-    std::memcpy(entry + kPTable, &handle, sizeof handle);
-    if (TbAddRecord(c->catalogue, entry, sizeof entry, TB_ADD_LAST) != TB_OK) {
-        qrt::destroy_table(t);
-        return TB_ERR_NO_MEMORY;
-    }
-    t->sortOrder = static_cast<uint16_t>(sortOrder & 0xFF);
-    t->keyFieldCount = low16(keyCount);
-    return 0;
+    TableInfo *existing = nullptr;
+    int32_t result = qrt::define_table(client, table, file, flags, count, names, types, capacity,
+                                       sortOrder, keyCount, &existing);
+    return existing ? reinterpret_cast<intptr_t>(existing) : result;
 }
 
 intptr_t DefineTable(int32_t client, const char *table, const char *file, int32_t flags,

@@ -4,6 +4,7 @@
 #include "engine.h"
 #include "types.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -13,6 +14,16 @@ using qrt::load;
 template <typename T>
 int32_t three_way(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Reals in a total order: a NaN comes after every number and equals every
+// other NaN, so that sorting, binary search and sorted insertion agree on
+// where it stands.
+template <typename T>
+int32_t three_way_real(T a, T b) {
+    bool a_nan = std::isnan(a), b_nan = std::isnan(b);
+    if (a_nan || b_nan) return a_nan == b_nan ? 0 : (a_nan ? 1 : -1);
+    return three_way(a, b);
 }
 
 int32_t compare_cstrings(const void *a, const void *b, int32_t size) {
@@ -31,17 +42,32 @@ uint16_t clamp_keys(const TableInfo *t, int32_t k) {
 
 namespace qrt {
 
+int32_t compare_counted(const uint8_t *l, const uint8_t *r, int32_t held) {
+    // A length byte above what the field holds counts only what it holds.
+    int32_t ll = l[0] < held ? l[0] : held, lr = r[0] < held ? r[0] : held;
+    int32_t prefix = ll < lr ? ll : lr;
+    // A final percent sign on the right matches any character.
+    if (lr > 0 && r[lr] == '%') prefix = (lr - 1 < ll) ? lr - 1 : ll;
+    for (int32_t i = 1; i <= prefix; ++i)
+        if (l[i] != r[i]) return static_cast<int32_t>(l[i]) - static_cast<int32_t>(r[i]);
+    if (lr > ll) return -1;
+    if (lr < ll) return 1;
+    return 0;
+}
+
 int32_t compare_value(TypeKind kind, const void *a, const void *b, int32_t size) {
     switch (kind) {
     case TypeKind::String:
     case TypeKind::PString:
-        return sstrcmp(static_cast<const char *>(a), static_cast<const char *>(b));
+        return size > 0 ? compare_counted(static_cast<const uint8_t *>(a),
+                                          static_cast<const uint8_t *>(b), size - 1)
+                        : 0;
     case TypeKind::CString:
     case TypeKind::BuffByte: return compare_cstrings(a, b, size);
     case TypeKind::Float:
     case TypeKind::Real6:  // its first four bytes, read as a float
-        return three_way(load<float>(a), load<float>(b));
-    case TypeKind::Double: return three_way(load<double>(a), load<double>(b));
+        return three_way_real(load<float>(a), load<float>(b));
+    case TypeKind::Double: return three_way_real(load<double>(a), load<double>(b));
     case TypeKind::Long: return three_way(load<int32_t>(a), load<int32_t>(b));
     case TypeKind::Short: return load<int16_t>(a) - load<int16_t>(b);
     case TypeKind::Int16:
@@ -79,6 +105,12 @@ int32_t KeyPlan::compare(const uint8_t *a, const uint8_t *b) const {
     return 0;
 }
 
+bool KeyPlan::is_total_order() const {
+    for (uint16_t i = 0; i < count_; ++i)
+        if (fields_[i].kind == TypeKind::String || fields_[i].kind == TypeKind::PString) return false;
+    return true;
+}
+
 int32_t compare_with_record(TableInfo *t, int32_t k, const void *key, uint16_t recno) {
     const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
     if (!record) return 0;
@@ -95,17 +127,8 @@ bool sorts_before(TableInfo *t, const void *image, uint16_t recno) {
 extern "C" {
 
 int32_t sstrcmp(const char *left, const char *right) {
-    const uint8_t *l = reinterpret_cast<const uint8_t *>(left);
-    const uint8_t *r = reinterpret_cast<const uint8_t *>(right);
-    int32_t ll = l[0], lr = r[0];
-    int32_t prefix = ll < lr ? ll : lr;
-    // A final percent sign on the right matches any character.
-    if (lr > 0 && r[lr] == '%') prefix = (lr - 1 < ll) ? lr - 1 : ll;
-    for (int32_t i = 1; i <= prefix; ++i)
-        if (l[i] != r[i]) return static_cast<int32_t>(l[i]) - static_cast<int32_t>(r[i]);
-    if (lr > ll) return -1;
-    if (lr < ll) return 1;
-    return 0;
+    return qrt::compare_counted(reinterpret_cast<const uint8_t *>(left),
+                                reinterpret_cast<const uint8_t *>(right), 255);
 }
 
 int32_t tMemCmp(const void *a, const void *b, const char *type, int32_t size) {

@@ -7,6 +7,10 @@
 
 namespace qrt {
 
+// Length-prefixed texts compared as sstrcmp does, each counting at most
+// `held` characters after its length byte.
+int32_t compare_counted(const uint8_t *left, const uint8_t *right, int32_t held);
+
 // One field image compared with another by the field's kind; size bounds text.
 int32_t compare_value(TypeKind kind, const void *a, const void *b, int32_t size);
 
@@ -19,6 +23,10 @@ public:
     KeyPlan &operator=(const KeyPlan &) = delete;
     // Negative when a comes first, 0 when equal, positive when a comes after.
     int32_t compare(const uint8_t *a, const uint8_t *b) const;
+    // False when a key field is length-prefixed text, whose final percent
+    // sign on the right matches anything: then compare(a, b) and
+    // compare(b, a) may disagree, and the answers are no total order.
+    bool is_total_order() const;
 
 private:
     struct Field {

@@ -1,12 +1,13 @@
 // Loading and unloading the engine DLL.  Every load and unload is announced
 // to all top-level windows with the registered message "MsgModUsgCntChange".
 #include "engine.h"
+#include "engine_instance_win32.h"
 
 #include <windows.h>
 
 namespace {
 
-HINSTANCE engine_instance = nullptr;
+HINSTANCE module_instance = nullptr;
 HANDLE engine_process = nullptr;
 
 void announce_usage_change() {
@@ -16,10 +17,12 @@ void announce_usage_change() {
 
 }  // namespace
 
+HINSTANCE qrt::engine_instance() { return module_instance; }
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
-        engine_instance = instance;
+        module_instance = instance;
         engine_process = OpenProcess(PROCESS_ALL_ACCESS, TRUE, GetCurrentProcessId());
         qrt::engine_attach();
         announce_usage_change();

@@ -50,6 +50,12 @@ int compare_nocase(const char *a, const char *b);
 void *alloc_zeroed(size_t size);
 void release(void *block);
 char *copy_string(const char *text);  // null for null or empty
+// Grows or shrinks a block, zeroing new bytes; null (the block kept as it
+// was) when out of memory.
+void *resize_zeroed(void *block, size_t old_size, size_t new_size);
+// Test seam: from the k-th engine allocation from now on (1-based), every
+// allocation and growth fails, as when memory runs out; 0 turns it off.
+void fail_allocation_after(int k);
 
 // A zeroed engine block of n elements, released with its owner.  Test it
 // before use: allocation failures are answered, never thrown.
@@ -73,10 +79,43 @@ void mark_changed(TableInfo *table);
 void destroy_table(TableInfo *table);  // releases storage and the descriptor
 // Replaces the data block by a zeroed one of `records` records (at least one).
 bool replace_block(TableInfo *table, uint32_t records);
+// Takes a changed copy of record recno to its sorted place without ever
+// losing the record: the copy is added first and the original deleted only
+// once the add succeeded.  as_changes: through the Tb operations, which
+// refuse what the table's kind refuses and update the modification state;
+// else through the storage routines alone.
+int32_t move_to_sorted_place(TableInfo *table, uint16_t recno, const uint8_t *original,
+                             const uint8_t *changed, bool as_changes);
+// Makes a table's storage fit a new layout before its header changes: a
+// record buffer of record_size bytes, and when the table has storage, a block
+// with room for `records` records of that size (a new, zeroed block when the
+// size changes or the old one is too small).  False, changing nothing, when
+// out of memory.
+bool fit_storage(TableInfo *table, uint16_t record_size, uint32_t records);
+
+// ---- Table files (tablefile.cpp) ---------------------------------------------------------
+// Creates a new temporary file of our own beside `target` (its name is the
+// target's with ".~NN" appended, into temp); answers the open file or the
+// negated open error.  temp_size must allow the target's length + 8.
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
 
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
+// Defines a table as _DefineTable does, telling its answers apart: TB_OK when
+// defined; TB_ERR_NOT_FOUND with *existing set when the client already has a
+// table of that name; otherwise the failure (4 when out of memory, -34 for an
+// unknown type, 8 for a record above 65,535 bytes) with *existing null.
+int32_t define_table(int32_t client, const char *table, const char *file, int32_t flags,
+                     int32_t count, const TbName *names, const TbName *types, int32_t capacity,
+                     int32_t sort_order, int32_t key_count, TableInfo **existing);
+// DefineTable answers a result code or an existing table's descriptor in one
+// value.  Descriptors are addresses or registered handles, never small
+// numbers, so a value this close to 0 is always a code.
+inline bool is_result_code(intptr_t answer) { return answer > -65536 && answer < 65536; }
 TbClient *client_list();
 void unlink_client(TbClient *client);
+// Adds a table that no catalogue holds to the client's catalogue, under the
+// table's own name; TB_ERR_NO_MEMORY when the entry cannot be added.
+int32_t catalogue_enter(TbClient *client, TableInfo *table);
 
 // ---- SysTab records --------------------------------------------------------------------
 constexpr int kSysTabNameSize = 21;

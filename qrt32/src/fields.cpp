@@ -38,21 +38,6 @@ void copy_type(const TableInfo *t, uint16_t position, char *out) {
     if (out) qrt::name_to_slot(qrt::field_type(t, position), out, true);
 }
 
-// Takes the changed copy of record recno to its sorted place.  The copy goes
-// in first, so that a failed add leaves the table as it was; then the
-// original goes out.  The copy stands either after the original (which is
-// still at recno) or before it (which moved to recno + 1).  When record recno
-// holds the original's bytes it is the original or a record equal to it in
-// every byte, and deleting either leaves the same table.
-int32_t move_to_sorted_place(TableInfo *t, uint16_t recno, const uint8_t *original,
-                             const uint8_t *changed) {
-    int32_t added = TbAddRecord(t, changed, t->recordSize, TB_ADD_SORTED);
-    if (added != TB_OK) return added;
-    const void *at_recno = TbGetRecordAddress(t, recno);
-    bool original_at_recno = at_recno && std::memcmp(at_recno, original, t->recordSize) == 0;
-    return TbDeleteRecord(t, original_at_recno ? recno : recno + 1);
-}
-
 // A field write on a sorted table moves the record to its sorted place.
 int32_t set_field_sorted(TableInfo *t, const char *name, uint16_t field, uint16_t recno,
                          const void *value, int32_t length) {
@@ -67,7 +52,7 @@ int32_t set_field_sorted(TableInfo *t, const char *name, uint16_t field, uint16_
     if (read != TB_OK) return read;
     std::memcpy(changed.get(), original.get(), t->recordSize);
     std::memcpy(changed.get() + field_offset(t, position), value, field_size(t, position));
-    return move_to_sorted_place(t, recno, original.get(), changed.get());
+    return qrt::move_to_sorted_place(t, recno, original.get(), changed.get(), true);
 }
 
 int32_t copy_by_name(const TableInfo *t, const char *name, void *record, void *value, char *type,

@@ -32,10 +32,10 @@ bool reserve_records(TableInfo *t, uint32_t records) {
     if (target < records) target = records;
     if (target > kMaxRecords) target = kMaxRecords;
     if (target < records) return false;
-    void *grown = platform::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, target));
+    void *grown = qrt::resize_zeroed(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, target));
     if (!grown) {
         // Try the exact size before giving up.
-        grown = platform::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
+        grown = qrt::resize_zeroed(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
         if (!grown) return false;
         target = records;
     }
@@ -46,7 +46,7 @@ bool reserve_records(TableInfo *t, uint32_t records) {
 }
 
 bool allocate_block(TableInfo *t, uint32_t records) {
-    void *block = platform::block_alloc(bytes_for(t, records ? records : 1));
+    void *block = qrt::alloc_zeroed(bytes_for(t, records ? records : 1));
     if (!block) return false;
     t->data = static_cast<uint8_t *>(block);
     t->dataHandle = platform::block_handle(block);
@@ -66,15 +66,20 @@ void copy_in(TableInfo *t, uint32_t recno, const void *buffer) {
 }
 
 // Grows the table before an add when record count + 1 reaches the capacity:
-// capacity += growth + 1, never past 65,535.
+// capacity += growth + 1, never past 65,535.  Whatever the capacity says,
+// the block then holds one record more than the table, the slot the add or
+// insertion writes.
 bool grow_for_add(TableInfo *t) {
-    if (static_cast<uint32_t>(t->recordCount) + 1 < t->capacity) return true;
-    uint32_t block_records = static_cast<uint32_t>(t->growth) + t->recordCount + 1;
-    if (block_records > kMaxRecords) block_records = kMaxRecords;
-    if (!reserve_records(t, block_records)) return false;
-    uint32_t capacity = static_cast<uint32_t>(t->capacity) + t->growth + 1;
-    t->capacity = static_cast<uint16_t>(capacity > kMaxRecords ? kMaxRecords : capacity);
-    return true;
+    uint32_t needed = static_cast<uint32_t>(t->recordCount) + 1;
+    if (needed > kMaxRecords) return false;
+    if (needed >= t->capacity) {
+        uint32_t block_records = static_cast<uint32_t>(t->growth) + needed;
+        if (block_records > kMaxRecords) block_records = kMaxRecords;
+        if (!reserve_records(t, block_records)) return false;
+        uint32_t capacity = static_cast<uint32_t>(t->capacity) + t->growth + 1;
+        t->capacity = static_cast<uint16_t>(capacity > kMaxRecords ? kMaxRecords : capacity);
+    }
+    return reserve_records(t, needed);
 }
 
 void update_state(TableInfo *t, int32_t code) {
@@ -91,6 +96,48 @@ void mark_changed(TableInfo *table) { update_state(table, 0); }
 bool replace_block(TableInfo *table, uint32_t records) {
     release_block(table);
     return allocate_block(table, records);
+}
+
+// The copy goes in first, so that a failed add leaves the table as it was;
+// then the original goes out.  The copy stands either after the original
+// (which is still at recno) or before it (which moved to recno + 1).  When
+// record recno holds the original's bytes it is the original or a record
+// equal to it in every byte, and deleting either leaves the same table.
+int32_t move_to_sorted_place(TableInfo *t, uint16_t recno, const uint8_t *original,
+                             const uint8_t *changed, bool as_changes) {
+    int32_t added = as_changes ? TbAddRecord(t, changed, t->recordSize, TB_ADD_SORTED)
+                               : AddRecordStaticMem(t, changed, t->recordSize, TB_ADD_SORTED);
+    if (added != TB_OK) return added;
+    const void *at_recno = TbGetRecordAddress(t, recno);
+    bool original_at_recno = at_recno && std::memcmp(at_recno, original, t->recordSize) == 0;
+    uint16_t stale = original_at_recno ? recno : static_cast<uint16_t>(recno + 1);
+    return as_changes ? TbDeleteRecord(t, stale) : DeleteRecordStaticMem(t, stale);
+}
+
+bool fit_storage(TableInfo *t, uint16_t record_size, uint32_t records) {
+    bool new_size = record_size != t->recordSize;
+    bool new_block = t->data && (new_size || records > t->reservedRecords);
+    uint8_t *buffer = nullptr;
+    void *block = nullptr;
+    if (new_size) buffer = static_cast<uint8_t *>(alloc_zeroed(record_size ? record_size : 1));
+    if (new_block) block = alloc_zeroed(static_cast<size_t>(records ? records : 1) * record_size);
+    if ((new_size && !buffer) || (new_block && !block)) {
+        release(buffer);
+        release(block);
+        return false;
+    }
+    if (new_size) {
+        release(t->recordBuffer);
+        t->recordBuffer = buffer;
+        t->recordSize = record_size;
+    }
+    if (new_block) {
+        release_block(t);
+        t->data = static_cast<uint8_t *>(block);
+        t->dataHandle = platform::block_handle(block);
+        t->reservedRecords = records ? records : 1;
+    }
+    return true;
 }
 
 }  // namespace qrt
@@ -183,8 +230,11 @@ int32_t SetRecordMem(TableInfo *t, int32_t recno, const void *buffer, int32_t le
     bool sorted = t->sortOrder == TB_SORT_DESC || t->sortOrder == TB_SORT_ASC;
     if (sorted && qrt::compare_with_record(t, t->keyFieldCount, buffer, number) != 0) {
         if (low16(length) != t->recordSize) return TB_ERR_SIZE;
-        DeleteRecordStaticMem(t, number);
-        return AddRecordStaticMem(t, buffer, length, TB_ADD_SORTED);
+        qrt::Scratch<uint8_t> original(t->recordSize);
+        if (!original) return TB_ERR_NO_MEMORY;
+        std::memcpy(original.get(), slot_address(t, number), t->recordSize);
+        return qrt::move_to_sorted_place(t, number, original.get(),
+                                         static_cast<const uint8_t *>(buffer), false);
     }
     return SetRecordStaticMem(t, recno, buffer, length);
 }
@@ -201,10 +251,13 @@ int32_t TbSetRecord(TableInfo *t, int32_t recno, const void *buffer, int32_t len
 
 // ---- Adding and inserting ---------------------------------------------------------
 
+// The moved records take one slot more than the table holds: called
+// directly rather than from an add, the table is grown here first.
 int32_t InsRecordStaticMem(TableInfo *t, const void *buffer, int32_t length, int32_t slot) {
     if (!t) return TB_ERR_NOT_FOUND;
     uint16_t after = low16(slot);
     if (low16(length) != t->recordSize || after > t->recordCount) return TB_ERR_SIZE;
+    if (!grow_for_add(t)) return TB_ERR_NO_MEMORY;
     uint8_t *at = t->data + bytes_for(t, after);
     std::memmove(at + t->recordSize, at, bytes_for(t, t->recordCount - after));
     QRTMemoryWrite(at, 0, buffer, t->recordSize);
@@ -214,6 +267,7 @@ int32_t InsRecordStaticMem(TableInfo *t, const void *buffer, int32_t length, int
 int32_t InsertRecordStaticMem(TableInfo *t, const void *buffer, int32_t length) {
     if (!t) return TB_ERR_NOT_FOUND;
     (void)length;  // the add has checked it; record-size bytes are inserted
+    if (!grow_for_add(t)) return TB_ERR_NO_MEMORY;
     if (t->recordCount == 0) {
         copy_in(t, 1, buffer);
         t->currentRecord = 1;
@@ -253,7 +307,7 @@ int32_t AddRecordStaticMem(TableInfo *t, const void *buffer, int32_t length, int
         return TB_OK;
     case TB_ADD_SORTED: {
         int32_t result = InsertRecordStaticMem(t, buffer, length);
-        t->recordCount++;
+        if (result == TB_OK) t->recordCount++;
         return result;
     }
     default:
@@ -298,7 +352,7 @@ int32_t TbInsRecord(TableInfo *t, int32_t a, int32_t b, int32_t c) {
 int32_t DeleteRecordStaticMem(TableInfo *t, int32_t recno) {
     if (!t) return TB_ERR_NOT_FOUND;
     uint16_t number = low16(recno);
-    if (number == 0 || number > t->recordCount) return TB_ERR_RECNO;
+    if (number == 0 || number > t->recordCount || !t->data) return TB_ERR_RECNO;
     if (number < t->recordCount) {
         uint8_t *at = slot_address(t, number);
         std::memmove(at, at + t->recordSize, bytes_for(t, t->recordCount - number));
@@ -341,7 +395,7 @@ int32_t ResizeTable(int32_t client, const char *table) {
     if (!t) return TB_ERR_NOT_FOUND;
     uint32_t records = static_cast<uint32_t>(t->recordCount) + 1;
     if (records > kMaxRecords) records = kMaxRecords;
-    void *block = platform::block_resize(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
+    void *block = qrt::resize_zeroed(t->data, bytes_for(t, t->reservedRecords), bytes_for(t, records));
     if (block) {
         t->data = static_cast<uint8_t *>(block);
         t->dataHandle = platform::block_handle(block);

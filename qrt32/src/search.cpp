@@ -19,7 +19,7 @@ bool has_order(const TableInfo *t) {
 }
 
 // Binary search on the first k fields; the key is on the left of every
-// comparison.  The table must have records and a sort order.
+// comparison.  The table must have records, their storage and a sort order.
 Probe binary_search(TableInfo *t, int32_t k, const void *key) {
     uint32_t lo = 1, hi = static_cast<uint32_t>(t->recordCount) + 1, step = hi, mid = lo;
     bool found = false;
@@ -87,7 +87,8 @@ int32_t _sqSearchKey(TableInfo *t, int32_t k, void *key, uint16_t *recno) {
 }
 
 int32_t _stSearchRef(TableInfo *t, int32_t k, const void *key) {
-    if (!t || !key || !has_order(t) || t->recordCount == 0) return 0;
+    // A released table keeps its record count, but has no records to look at.
+    if (!t || !key || !has_order(t) || t->recordCount == 0 || !t->data) return 0;
     Probe probe = binary_search(t, k, key);
     return probe.found ? probe.mid : 0;
 }
@@ -158,7 +159,7 @@ int32_t _stSearchInsPos(TableInfo *t, int32_t k, const void *record) {
     // Without a sort order there is no place to find: a position past the
     // end that no insertion uses.
     if (!has_order(t)) return t->recordCount + 2;
-    if (t->recordCount == 0) return 1;
+    if (t->recordCount == 0 || !t->data || !record) return 1;
     Probe probe = binary_search(t, k, record);
     return probe.found ? probe.mid : probe.lo;
 }

@@ -6,7 +6,9 @@
 // comparisons are answered from each record's rank (records with equal keys
 // share one), worked out beforehand by one quick sort of the record numbers:
 // the answers are the same as comparing the records, without touching them
-// again.  The records are put into the final order once at the end.
+// again.  Ranks need a total order: keys of length-prefixed text, whose
+// percent rule is none, are compared record against record instead.  The
+// records are put into the final order once at the end.
 #include "compare.h"
 #include "engine.h"
 
@@ -20,17 +22,39 @@ bool is_disk(const TableInfo *t) { return (t->flags & TB_DISK) != 0; }
 
 // Precedence: for ascending order a precedes b when a sorts before b; for
 // descending order when it sorts after; for any other order never.
-class Precedence {
+bool precedes_by(int32_t order, int32_t d) {
+    if (order == TB_SORT_ASC) return d < 0;
+    if (order == TB_SORT_DESC) return d > 0;
+    return false;
+}
+
+// Precedence answered from the records' ranks.
+class RankPrecedence {
 public:
-    Precedence(const uint32_t *rank, int32_t order) : rank_(rank), order_(order) {}
+    RankPrecedence(const uint32_t *rank, int32_t order) : rank_(rank), order_(order) {}
     bool operator()(uint16_t a, uint16_t b) const {
-        if (order_ == TB_SORT_ASC) return rank_[a] < rank_[b];
-        if (order_ == TB_SORT_DESC) return rank_[a] > rank_[b];
-        return false;
+        int32_t d = rank_[a] < rank_[b] ? -1 : (rank_[a] > rank_[b] ? 1 : 0);
+        return precedes_by(order_, d);
     }
 
 private:
     const uint32_t *rank_;
+    int32_t order_;
+};
+
+// Precedence answered by comparing the records themselves, for keys whose
+// comparison is no total order and so cannot be ranked.
+class RecordPrecedence {
+public:
+    RecordPrecedence(TableInfo *t, int32_t k, int32_t order) : t_(t), plan_(t, k), order_(order) {}
+    bool operator()(uint16_t a, uint16_t b) const {
+        return precedes_by(order_, plan_.compare(record(a), record(b)));
+    }
+
+private:
+    const uint8_t *record(uint16_t i) const { return t_->data + (i - 1u) * t_->recordSize; }
+    TableInfo *t_;
+    qrt::KeyPlan plan_;
     int32_t order_;
 };
 
@@ -40,7 +64,8 @@ uint64_t text_prefix(const uint8_t *text, int32_t size) {
     uint64_t prefix = 0;
     int32_t i = 0;
     for (; i < 8 && i < size && text[i]; ++i) prefix = (prefix << 8) | text[i];
-    return prefix << (8 * (8 - i));
+    // An empty text orders first; a shift by the whole width is undefined.
+    return i == 0 ? 0 : prefix << (8 * (8 - i));
 }
 
 struct Ranked {
@@ -78,6 +103,7 @@ bool rank_records(TableInfo *t, int32_t k, uint32_t *rank, uint32_t n) {
 }
 
 // heap[1..n] holds record numbers; sift down from s within 1..m.
+template <typename Precedence>
 void sift_down(uint16_t *heap, uint32_t s, uint32_t m, const Precedence &precedes) {
     uint16_t aside = heap[s];
     while (s <= m / 2) {
@@ -90,6 +116,7 @@ void sift_down(uint16_t *heap, uint32_t s, uint32_t m, const Precedence &precede
     heap[s] = aside;
 }
 
+template <typename Precedence>
 void heap_sort(uint16_t *heap, uint32_t n, const Precedence &precedes) {
     for (uint32_t s = n / 2; s >= 1; --s) sift_down(heap, s, n, precedes);
     for (uint32_t e = n; e >= 2; --e) {
@@ -157,12 +184,15 @@ int32_t SortStaticTable(int32_t, TableInfo *t, int32_t order, int32_t k) {
     if (n < 2) return TB_OK;
     if (is_disk(t) || !t->data) return sort_unreadable(t, n);
     qrt::Scratch<uint16_t> heap(n + 1);
-    qrt::Scratch<uint32_t> rank(n + 1);
-    if (!heap || !rank) return TB_ERR_NO_MEMORY;
-    if (!rank_records(t, k, rank.get(), n)) return TB_ERR_NO_MEMORY;
+    if (!heap) return TB_ERR_NO_MEMORY;
     for (uint32_t i = 1; i <= n; ++i) heap[i] = static_cast<uint16_t>(i);
-    Precedence precedes(rank.get(), order);
-    heap_sort(heap.get(), n, precedes);
+    if (qrt::KeyPlan(t, k).is_total_order()) {
+        qrt::Scratch<uint32_t> rank(n + 1);
+        if (!rank || !rank_records(t, k, rank.get(), n)) return TB_ERR_NO_MEMORY;
+        heap_sort(heap.get(), n, RankPrecedence(rank.get(), order));
+    } else {
+        heap_sort(heap.get(), n, RecordPrecedence(t, k, order));
+    }
     return apply_order(t, heap.get(), n);
 }
 

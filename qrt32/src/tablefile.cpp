@@ -295,6 +295,14 @@ void directory_of(const char *path, char *out, size_t out_size) {
 
 }  // namespace
 
+namespace qrt {
+
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size) {
+    return create_temporary(target, temp, temp_size);
+}
+
+}  // namespace qrt
+
 extern "C" {
 
 uint32_t TbfHeaderSize(const TableInfo *t) {
@@ -324,7 +332,10 @@ int32_t ReadTableHeader(int32_t file, TableInfo *t, int32_t allocate) {
         TbName *types = static_cast<TbName *>(qrt::alloc_zeroed(slots * sizeof(TbName)));
         int32_t *offsets = static_cast<int32_t *>(qrt::alloc_zeroed(slots * sizeof(int32_t)));
         int32_t *sizes = static_cast<int32_t *>(qrt::alloc_zeroed(slots * sizeof(int32_t)));
-        if (!names || !types || !offsets || !sizes) {
+        // The records that follow are read into the storage under the
+        // stored layout: it must have room for them before the header says so.
+        if (!names || !types || !offsets || !sizes ||
+            !qrt::fit_storage(t, h.recordSize(), h.recordCount())) {
             qrt::release(names);
             qrt::release(types);
             qrt::release(offsets);
@@ -345,6 +356,7 @@ int32_t ReadTableHeader(int32_t file, TableInfo *t, int32_t allocate) {
     }
     // The existing arrays are used: they must hold the stored layout.
     if (!layout_matches(t, h)) return TB_ERR_BAD_FILE;
+    if (!qrt::fit_storage(t, h.recordSize(), h.recordCount())) return TB_ERR_NO_MEMORY;
     apply_header(t, h);
     return TB_OK;
 }
@@ -432,8 +444,9 @@ int32_t SaveTable(int32_t client, const char *table, char *path) {
 }
 
 intptr_t fOpenTable(int32_t client, const char *path, char *outName, int32_t mode) {
+    if (!path) return TB_ERR_NO_FILE;
     char *full = qrt::path_text(path);
-    if (!full) return TB_ERR_NO_FILE;
+    if (!full) return TB_ERR_NO_MEMORY;
     StoredHeader h;
     int32_t result = TB_OK;
     int32_t file = open_table_file(full, h, &result);
@@ -451,20 +464,26 @@ intptr_t fOpenTable(int32_t client, const char *path, char *outName, int32_t mod
 
     char file_name[512];
     std::snprintf(file_name, sizeof file_name, "%s%s", base, ext);
-    intptr_t defined = _DefineTable(client, chosen, file_name, TB_STATIC_MEM, h.fieldCount, h.names,
-                                    h.types, h.recordCount(), h.word(kSortOrder) > 2 ? 0 : h.word(kSortOrder),
-                                    h.word(kKeyCount));
-    if (defined != 0) {
+    TableInfo *existing = nullptr;
+    int32_t defined = qrt::define_table(client, chosen, file_name, TB_STATIC_MEM, h.fieldCount,
+                                        h.names, h.types, h.recordCount(),
+                                        h.word(kSortOrder) > 2 ? 0 : h.word(kSortOrder),
+                                        h.word(kKeyCount), &existing);
+    if (defined != TB_OK) {
         platform::file_close(file);
-        return defined > 0 ? defined : TB_ERR_BAD_FILE;
+        // A name already taken answers that table, as the caller expects.
+        return existing ? reinterpret_cast<intptr_t>(existing) : defined;
     }
     TableInfo *t = GetTableInfo(client, chosen);
-    bool loaded = t && qrt::replace_block(t, h.recordCount());
-    loaded = loaded && read_records(t, file, static_cast<uint32_t>(h.dataBytes()));
+    int32_t failure = TB_OK;
+    if (!t || !qrt::replace_block(t, h.recordCount()))
+        failure = TB_ERR_NO_MEMORY;
+    else if (!read_records(t, file, static_cast<uint32_t>(h.dataBytes())))
+        failure = TB_ERR_BAD_FILE;
     platform::file_close(file);
-    if (!loaded) {
+    if (failure != TB_OK) {
         CloseTable(client, chosen);
-        return TB_ERR_BAD_FILE;
+        return failure;
     }
     t->recordCount = h.recordCount();
     t->capacity = h.recordCount();

@@ -47,12 +47,13 @@ void put_real(char *out, size_t n, double value) {
     put_text(out, n, text, length < sizeof text ? length : sizeof text - 1);
 }
 
-// qrtpas is told the size of its buffer, so its text can never run past it.
+// qrtpas is given no size: its text goes into a buffer that holds any
+// 6-byte real's text with room to spare (a replacement library may write
+// more digits than ours), and is cut to the caller's n here.
 void put_real6(char *out, size_t n, const uint8_t *value) {
-    char text[QRTPAS_TEXT_SIZE];
-    int32_t length = PasRealToStrN(value, text, static_cast<int32_t>(sizeof text));
-    if (length < 0) return;
-    put_text(out, n, text, std::strlen(text));
+    char text[4 * QRTPAS_TEXT_SIZE] = {0};
+    if (PasRealToStr(value, text) < 0) return;
+    put_text(out, n, text, strnlen(text, sizeof text - 1));
 }
 
 // A length-prefixed text: its length byte, at most the characters the field

@@ -1,5 +1,6 @@
 // Defining, finding, opening, closing, renaming and deleting tables.
 #include "test_support.h"
+#include "src/engine.h"
 #include "temp_tree.h"
 
 #include <thread>
@@ -48,6 +49,47 @@ TEST_F(Catalogue, UnknownTypeDefinesNothing) {
     EXPECT_EQ(TbGetNbRecs(GetSystemTable(3)), 0);
     // A size of 0 stays allowed.
     EXPECT_EQ(define(3, "Empty", {"A"}, {"CSTRINGX"}), 0);
+}
+
+// The catalogue keeps 20 characters of a name: every look-up compares as
+// many, so a longer name finds, opens and closes its own table.
+TEST_F(Catalogue, NamesLongerThanTheCatalogueKeepsFindTheirTable) {
+    const char *name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ASSERT_EQ(define(3, name, {"A"}, {"WORD"}), 0);
+    TableInfo *t = GetTableInfo(3, name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(GetTableInfo(3, "abcdefghijklmnopqrst"), t);  // the 20 characters kept
+    EXPECT_EQ(GetTableIdx(3, name), 1);
+    EXPECT_EQ(define(3, name, {"B"}, {"LONG"}), reinterpret_cast<intptr_t>(t));
+    EXPECT_EQ(TbGetNbRecs(GetSystemTable(3)), 1);
+    EXPECT_EQ(OpenTable(3, name, TB_OPEN_NEW), 0);
+    EXPECT_EQ(RenameTable(3, name, "ShortName"), 0);
+    EXPECT_EQ(RenameTable(3, "ShortName", "Z123456789012345678901234"), 0);
+    EXPECT_EQ(GetTableInfo(3, "Z123456789012345678901234"), t);
+    EXPECT_EQ(CloseTable(3, "Z123456789012345678901234"), 0);
+    EXPECT_EQ(TbGetNbRecs(GetSystemTable(3)), 0);
+}
+
+// A failed definition is told apart from a table already defined: it
+// answers its code, defines nothing, and the table cannot be opened.
+TEST_F(Catalogue, FailedDefinitionsAnswerTheirCode) {
+    EXPECT_EQ(define(3, "Bad", {"A"}, {"AAK"}), TB_ERR_BAD_TYPE);
+    EXPECT_EQ(OpenTable(3, "Bad", TB_OPEN_NEW), TB_ERR_NOT_FOUND);
+    // Out of memory, at each allocation of a definition in turn (the first
+    // ones create the client).
+    intptr_t result = TB_ERR_NO_MEMORY;
+    for (int k = 1; k <= 100 && result != 0; ++k) {
+        AllClientDone();
+        qrt::fail_allocation_after(k);
+        result = define(3, "Items", {"A"}, {"WORD"});
+        qrt::fail_allocation_after(0);
+        if (result != 0) {
+            EXPECT_EQ(result, TB_ERR_NO_MEMORY) << k;
+            EXPECT_EQ(OpenTable(3, "Items", TB_OPEN_NEW), TB_ERR_NOT_FOUND) << k;
+        }
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(GetTableInfo(3, "Items"), nullptr);  // 0 means defined
 }
 
 TEST_F(Catalogue, BothNameFormsFindTheSameTable) {

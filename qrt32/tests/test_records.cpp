@@ -1,6 +1,7 @@
 // Record storage: growth, adds in every mode, deletion, addresses, the
 // modification state and the by-name checks.
 #include "test_support.h"
+#include "src/engine.h"
 
 #include <string>
 #include <vector>
@@ -268,6 +269,92 @@ TEST_F(Records, AtMost65535Records) {
     EXPECT_EQ(TbGetRecord(t, 65535, &last, 2), 0);
     EXPECT_EQ(last, 65535);
     EXPECT_EQ(*static_cast<uint16_t *>(TbGetRecordAddress(t, 1)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Fills a table until its block has no spare slot.
+void fill_block(TableInfo *t) {
+    for (uint16_t v = 100; t->recordCount < t->reservedRecords; ++v) {
+        ASSERT_EQ(TbAddRecord(t, &v, 2, TB_ADD_LAST), 0);
+    }
+}
+
+TEST_F(Records, InsertionsIntoAFullBlockGrowItFirst) {
+    TableInfo *t = words("T");
+    fill_block(t);
+    uint16_t count = t->recordCount, v = 7;
+    EXPECT_EQ(InsRecordStaticMem(t, &v, 2, 0), 0);
+    EXPECT_GT(t->reservedRecords, count);
+    EXPECT_EQ(word_at(TbGetRecordAddress(t, 1)), 7);
+    EXPECT_EQ(word_at(TbGetRecordAddress(t, 2)), 100);
+    CloseTable(5, "T");
+
+    t = words("S");
+    fill_block(t);
+    TbSortTable(t, TB_SORT_ASC, 1);
+    v = 1;
+    EXPECT_EQ(InsertRecordStaticMem(t, &v, 2), 0);
+    EXPECT_EQ(word_at(TbGetRecordAddress(t, 1)), 1);
+}
+
+// A write that moves a record of a sorted table adds the new record before
+// it deletes the old one: when memory runs out, the table is as it was.
+TEST_F(Records, MovingSetKeepsTheRecordWhenMemoryRunsOut) {
+    TableInfo *t = words("T");
+    for (uint16_t v = 1; v <= 5; ++v) add(t, v);
+    TbSortTable(t, TB_SORT_ASC, 1);
+    ResizeTable(5, "T");
+    t->capacity = t->recordCount;  // as a table loaded from a file: the next add grows
+    uint16_t moved = 9;
+    int32_t result = TB_ERR_NO_MEMORY;
+    for (int k = 1; k <= 4 && result != TB_OK; ++k) {
+        qrt::fail_allocation_after(k);
+        result = TbSetRecord(t, 1, &moved, 2);
+        qrt::fail_allocation_after(0);
+        if (result != TB_OK) {
+            EXPECT_EQ(result, TB_ERR_NO_MEMORY) << k;
+            EXPECT_EQ(values(t), (std::vector<uint16_t>{1, 2, 3, 4, 5})) << k;
+        }
+    }
+    EXPECT_EQ(result, TB_OK);
+    EXPECT_EQ(values(t), (std::vector<uint16_t>{2, 3, 4, 5, 9}));
+}
+
+// A released table keeps its record count, but no storage: nothing reaches
+// the missing block.
+TEST_F(Records, ReleasedTablesAnswerWithoutTouchingTheirBlock) {
+    TableInfo *t = words("T");
+    for (uint16_t v = 1; v <= 5; ++v) add(t, v);
+    TbSortTable(t, TB_SORT_ASC, 1);
+    ASSERT_EQ(TbCloseTable(t, 0), 0);
+    EXPECT_EQ(TbGetNbRecs(t), 5);
+    uint16_t key = 3;
+    uint16_t recno = 99;
+    EXPECT_EQ(TbSearchRef(t, 1, &key), 0);
+    EXPECT_EQ(TbSearchKey(t, 1, &key, &recno), TB_ERR_NOT_FOUND);
+    EXPECT_EQ(recno, 0);
+    EXPECT_EQ(_stSearchInsPos(t, 1, &key), 1);
+    EXPECT_EQ(TbDeleteRecord(t, 2), TB_ERR_RECNO);
+    EXPECT_EQ(TbGetRecordAddress(t, 1), nullptr);
+}
+
+// The change counter wraps to 0 past 32,763; the reported value shows a
+// counter above 32,764 as 0.
+TEST_F(Records, XrefCounterAtItsLimits) {
+    TableInfo *t = words("T");
+    struct Case {
+        uint16_t before, after_set, reported;
+    } cases[] = {{32762, 32763, 32763}, {32763, 32764, 32764}, {32764, 0, 0}, {32765, 0, 0}};
+    for (const Case &c : cases) {
+        t->xrefCounter = c.before;
+        TbSetXREFChk(t, 0);
+        EXPECT_EQ(t->xrefCounter, c.after_set) << c.before;
+        t->xrefCounter = c.before;
+        EXPECT_EQ(TbGetXREFChk(t) & 0xFFFF, c.before > 32764 ? 0u : c.before) << c.before;
+    }
 }
 
 }  // namespace

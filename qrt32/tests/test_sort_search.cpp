@@ -2,6 +2,8 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,6 +249,144 @@ TEST_F(SortSearch, TwoKeyTextSortMatchesStdSort) {
         ASSERT_EQ(std::string(record), expected[i - 1].first);
         ASSERT_EQ(std::string(record + 16), expected[i - 1].second);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Real keys with NaNs among them: a NaN sorts after every number in
+// ascending order and before them in descending order, and every number is
+// found again by the binary search and kept in order by sorted inserts.
+template <typename Real>
+void sort_with_nans(const char *type) {
+    std::vector<TbName> f = qrt_test::slots({"Key", "Tag"}), ty = qrt_test::slots({type, "WORD"});
+    for (int32_t order : {TB_SORT_ASC, TB_SORT_DESC}) {
+        ASSERT_EQ(DefineTable(6, "R", nullptr, 0, 2, f.data(), ty.data(), 1, 0, 0), 0);
+        ASSERT_EQ(OpenTable(6, "R", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(6, "R");
+        const size_t size = t->recordSize;
+        std::mt19937 gen(11);
+        for (uint16_t i = 1; i <= 5000; ++i) {
+            std::vector<uint8_t> record(size);
+            Real key = gen() % 4 == 0 ? std::numeric_limits<Real>::quiet_NaN()
+                                      : static_cast<Real>(gen() % 1000);
+            std::memcpy(record.data(), &key, sizeof key);
+            std::memcpy(record.data() + size - 2, &i, 2);
+            ASSERT_EQ(TbAddRecord(t, record.data(), static_cast<int32_t>(size), TB_ADD_LAST), 0);
+        }
+        ASSERT_EQ(TbSortTable(t, order, 1), 0);
+        std::vector<uint8_t> nan_record(size);
+        Real nan = std::numeric_limits<Real>::quiet_NaN();
+        std::memcpy(nan_record.data(), &nan, sizeof nan);
+        ASSERT_EQ(TbAddRecord(t, nan_record.data(), static_cast<int32_t>(size), TB_ADD_SORTED), 0);
+        bool seen_nan = false, seen_number = false;
+        Real last = 0;
+        for (uint16_t i = 1; i <= TbGetNbRecs(t); ++i) {
+            Real key;
+            std::memcpy(&key, TbGetRecordAddress(t, i), sizeof key);
+            if (std::isnan(key)) {
+                // Ascending: NaNs only after the numbers; descending: only before.
+                ASSERT_TRUE(order == TB_SORT_ASC || !seen_number) << type << " record " << i;
+                seen_nan = true;
+                continue;
+            }
+            ASSERT_TRUE(order == TB_SORT_DESC || !seen_nan) << type << " record " << i;
+            if (seen_number) {
+                ASSERT_TRUE(order == TB_SORT_ASC ? last <= key : last >= key) << i;
+            }
+            seen_number = true;
+            last = key;
+            uint16_t found = static_cast<uint16_t>(TbSearchRef(t, 1, TbGetRecordAddress(t, i)));
+            ASSERT_NE(found, 0) << type << " key " << key;
+            Real found_key;
+            std::memcpy(&found_key, TbGetRecordAddress(t, found), sizeof found_key);
+            ASSERT_EQ(found_key, key);
+        }
+        CloseTable(6, "R");
+    }
+}
+
+TEST_F(SortSearch, NanKeysHaveAFixedPlace) {
+    sort_with_nans<float>("FLOAT");
+    sort_with_nans<double>("DOUBLE");
+    sort_with_nans<float>("REAL");  // its first four bytes, read as a float
+}
+
+TEST_F(SortSearch, EmptyTextKeysSortFirst) {
+    ASSERT_EQ(define(6, "E", {"Name"}, {"CSTRING10"}), 0);
+    ASSERT_EQ(OpenTable(6, "E", TB_OPEN_NEW), 0);
+    TableInfo *t = GetTableInfo(6, "E");
+    for (const char *name : {"", "b", "", "a"}) {
+        char record[10] = {0};
+        std::snprintf(record, sizeof record, "%s", name);
+        TbAddRecord(t, record, 10, TB_ADD_LAST);
+    }
+    EXPECT_EQ(SortTable(6, "E", TB_SORT_ASC, 1), 0);
+    std::vector<std::string> names;
+    for (uint16_t i = 1; i <= 4; ++i) names.push_back(static_cast<const char *>(TbGetRecordAddress(t, i)));
+    EXPECT_EQ(names, (std::vector<std::string>{"", "", "a", "b"}));
+}
+
+// The record comparisons called directly, on the types the other tests do
+// not reach: each case is a left and a right image of one field.
+TEST_F(SortSearch, RecordComparisonsByType) {
+    auto real6 = [](float f) {
+        std::string bytes(6, '\x7F');  // the last two bytes take no part
+        std::memcpy(&bytes[0], &f, 4);
+        return bytes;
+    };
+    struct Case {
+        const char *type;
+        std::string left, right;
+        int sign;  // of the comparison, left against right
+    } cases[] = {
+        {"REAL", real6(1.5f), real6(2.5f), -1},
+        {"REAL", real6(-1.0f), real6(-2.0f), 1},
+        {"REAL", real6(3.0f), real6(3.0f), 0},
+        {"BUFFBYTE4", std::string("ab\0z", 4), std::string("ab\0y", 4), 0},  // ends at the NUL
+        {"BUFFBYTE4", "abcd", "abce", -1},
+        {"BUFFBYTE4", "\xE0" "bcd", "abcd", 1},  // bytes compare unsigned
+        {"PSTRING3", std::string("\x02" "ab\0", 4), std::string("\x03" "abc", 4), -1},
+        {"PSTRING3", std::string("\x03" "abz", 4), std::string("\x03" "ab%", 4), 0},
+        {"PSTRING3", "\xC8" "abc", "\x03" "abc", 0},  // a length byte past the field
+        {"PSTRING3", "\xC8" "abd", "\x03" "abc", 1},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(define(6, "C", {"Key"}, {c.type}), 0) << c.type;
+        ASSERT_EQ(OpenTable(6, "C", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(6, "C");
+        ASSERT_EQ(t->recordSize, c.left.size()) << c.type;
+        ASSERT_EQ(TbAddRecord(t, c.right.data(), t->recordSize, TB_ADD_LAST), 0);
+        auto sign = [](int32_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); };
+        const char *l = c.left.data(), *r = c.right.data();
+        std::string what = std::string(c.type) + " case " + std::to_string(&c - cases);
+        EXPECT_EQ(sign(CmpRecords(t, 1, l, r, 0)), c.sign) << what;
+        EXPECT_EQ(sign(TbCmpRecords(t, 1, l, r, 0)), c.sign) << what;
+        EXPECT_EQ(sign(CmpNbRecords(t, 1, l, 1, 0)), c.sign) << what;
+        EXPECT_EQ(SortRecords(t, 1, TB_SORT_ASC, l, r), c.sign < 0 ? 1 : 0) << what;
+        EXPECT_EQ(SortRecords(t, 1, TB_SORT_DESC, l, r), c.sign > 0 ? 1 : 0) << what;
+        EXPECT_EQ(SortRecords(t, 1, TB_SORT_NONE, l, r), 0) << what;
+        CloseTable(6, "C");
+    }
+    EXPECT_EQ(TbCmpRecords(nullptr, 1, "a", "b", 0), -1);
+}
+
+// Length-prefixed text keys (whose percent rule makes no total order) are
+// sorted by comparing the records themselves.
+TEST_F(SortSearch, LengthPrefixedKeysSortRecordAgainstRecord) {
+    ASSERT_EQ(define(6, "P", {"Key"}, {"STRING2"}), 0);
+    ASSERT_EQ(OpenTable(6, "P", TB_OPEN_NEW), 0);
+    TableInfo *t = GetTableInfo(6, "P");
+    for (const char *key : {"\x01" "b", "\x01" "a", "\x02" "b%", "\x01" "c", "\x02" "ab"})
+        TbAddRecord(t, key, 3, TB_ADD_LAST);
+    EXPECT_EQ(TbSortTable(t, TB_SORT_ASC, 1), 0);
+    std::vector<std::string> keys;
+    for (uint16_t i = 1; i <= 5; ++i) {
+        const char *key = static_cast<const char *>(TbGetRecordAddress(t, i));
+        keys.push_back(std::string(key + 1, static_cast<size_t>(key[0])));
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"a", "ab", "b", "b%", "c"}));
 }
 
 }  // namespace

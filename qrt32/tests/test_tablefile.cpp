@@ -2,6 +2,7 @@
 #include "test_support.h"
 #include "temp_tree.h"
 #include "platform/platform.h"
+#include "src/engine.h"
 #include "platform/test_seams.h"
 
 #include <filesystem>
@@ -302,7 +303,8 @@ TEST_F(TableFile, DiskTablesCannotBeSaved) {
     EXPECT_EQ(SaveTableDisk(nullptr), TB_ERR_UNSUPPORTED);
 }
 
-// Files found by the fuzzer: each must load or be refused, never crash.
+// Files found by the fuzzer: each must load or be refused, never crash, and
+// a table loaded from one can be read whole and sorted.
 TEST_F(TableFile, RegressionCorpusNeverCrashes) {
     fs::path corpus = fs::path(QRT_SOURCE_DIR) / "tests" / "corpus" / "tablefile";
     if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus";
@@ -310,8 +312,153 @@ TEST_F(TableFile, RegressionCorpusNeverCrashes) {
         char name[32] = "";
         intptr_t result = fOpenTable(11, entry.path().string().c_str(), name, TB_OPEN_READ);
         EXPECT_TRUE(result == 0 || result == TB_ERR_BAD_FILE) << entry.path();
+        if (TableInfo *t = result == 0 ? GetTableInfo(11, name) : nullptr) {
+            std::vector<uint8_t> record(t->recordSize + 1u);
+            for (uint16_t i = 1; i <= TbGetNbRecs(t); ++i)
+                EXPECT_EQ(TbGetRecord(t, i, record.data(), t->recordSize), 0);
+            EXPECT_EQ(TbSortTable(t, TB_SORT_ASC, t->fieldCount < 3 ? t->fieldCount : 3), 0);
+        }
         CloseCursor(11);
     }
+}
+
+// The header routines called directly on a defined, open table make its
+// storage fit what they read: with new arrays (mode 1) a table of one WORD
+// field takes a file of 50 records of 22 bytes; into its own layout (mode 0)
+// a table with room for one record takes all 50.
+TEST_F(TableFile, HeaderRoutinesMakeRoomForTheStoredRecords) {
+    saved_bytes(50);
+    struct Case {
+        int32_t allocate;
+        std::initializer_list<const char *> fields, types;
+        int32_t capacity;
+    } cases[] = {{1, {"A"}, {"WORD"}, 100}, {0, {"Number", "Label"}, {"WORD", "CSTRING20"}, 1}};
+    for (const Case &c : cases) {
+        ASSERT_EQ(define(7, "Hdr", c.fields, c.types, c.capacity), 0);
+        ASSERT_EQ(OpenTable(7, "Hdr", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(7, "Hdr");
+        int32_t file = platform::file_open(path("src.db").c_str(), platform::OpenMode::Read);
+        ASSERT_GE(file, 0);
+        EXPECT_EQ(ReadTableHeader(file, t, c.allocate), 0) << c.allocate;
+        EXPECT_EQ(ReadTableData(t, file, 50u * 22), 0) << c.allocate;
+        platform::file_close(file);
+        ASSERT_EQ(t->recordSize, 22);
+        ASSERT_EQ(TbGetNbRecs(t), 50);
+        uint8_t record[22];
+        EXPECT_EQ(TbGetRecord(t, 50, record, 22), 0);
+        EXPECT_STREQ(reinterpret_cast<char *>(record + 2), "label 50");
+        uint8_t added[22] = {51};
+        EXPECT_EQ(TbAddRecord(t, added, 22, TB_ADD_LAST), 0);
+        EXPECT_EQ(save("Hdr", path("hdr.db")), 0);
+        EXPECT_EQ(read_file(path("hdr.db")).size(), 151u + 84 + 51 * 22);
+        CloseTable(7, "Hdr");
+    }
+}
+
+// A record too large for one write call goes out through the record buffer,
+// which follows the layout a header read brings.
+TEST_F(TableFile, LargeRecordsReadThroughTheHeaderRoutinesSaveWhole) {
+    ASSERT_EQ(define(7, "Big", {"Text"}, {"CSTRING40000"}), 0);
+    ASSERT_EQ(OpenTable(7, "Big", TB_OPEN_NEW), 0);
+    std::string text(40000, 'x');
+    ASSERT_EQ(TbAddRecord(GetTableInfo(7, "Big"), text.data(), 40000, TB_ADD_LAST), 0);
+    ASSERT_EQ(save("Big", path("big.db")), 0);
+    CloseTable(7, "Big");
+
+    ASSERT_EQ(define(7, "Small", {"A"}, {"WORD"}, 4), 0);
+    ASSERT_EQ(OpenTable(7, "Small", TB_OPEN_NEW), 0);
+    TableInfo *t = GetTableInfo(7, "Small");
+    int32_t file = platform::file_open(path("big.db").c_str(), platform::OpenMode::Read);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(ReadTableHeader(file, t, 1), 0);
+    EXPECT_EQ(ReadTableData(t, file, 40000), 0);
+    platform::file_close(file);
+    EXPECT_EQ(save("Small", path("big-again.db")), 0);
+    std::string before = read_file(path("big.db")), after = read_file(path("big-again.db"));
+    ASSERT_EQ(after.size(), before.size());
+    // All but the file name at 29 and the capacity at 116 (the record count now).
+    EXPECT_EQ(after.substr(0, 29), before.substr(0, 29));
+    EXPECT_EQ(after.substr(110, 6), before.substr(110, 6));
+    EXPECT_TRUE(after.compare(118, std::string::npos, before, 118) == 0);
+}
+
+// A header written by hand, field by field at its offsets: every value
+// reaches its own descriptor field, and saving the table writes the same
+// bytes back.
+TEST_F(TableFile, EveryHeaderOffsetByHand) {
+    std::string bytes(151, '\0');
+    auto text = [&](size_t at, const char *value) { bytes.replace(at, std::strlen(value), value); };
+    put16(bytes, 0, 106);    // version
+    put16(bytes, 2, 1);      // sort order
+    put16(bytes, 4, 7);      // growth
+    put16(bytes, 6, 1);      // header flag
+    text(8, "HAND");         // table name
+    text(29, "hand.db");     // file name
+    put16(bytes, 110, 0);    // flags
+    put16(bytes, 112, 2);    // field count
+    put16(bytes, 114, 6);    // record size
+    put16(bytes, 116, 2);    // capacity
+    put16(bytes, 118, 2);    // record count
+    put16(bytes, 120, 1);    // key-field count
+    put16(bytes, 122, 2);    // XREF record
+    put16(bytes, 124, 5);    // reserved
+    put16(bytes, 126, 3);    // table type
+    text(128, "APPLICATION");
+    put16(bytes, 149, 11);   // XREF change counter
+    auto slot = [](const char *name) {
+        std::string s(21, '\0');
+        s[0] = static_cast<char>(std::strlen(name));
+        s.replace(1, std::strlen(name), name);
+        return s;
+    };
+    bytes += slot("KEY") + slot("SIZE") + slot("WORD") + slot("LONG");
+    bytes += std::string("\x02\x00\x10\x00\x00\x00\x01\x00\x20\x00\x00\x00", 12);
+    ASSERT_EQ(bytes.size(), 151u + 84 + 12);
+    write_file(path("hand.db"), bytes);
+
+    std::vector<TbName> f = qrt_test::slots({"Key", "Size"}), ty = qrt_test::slots({"WORD", "LONG"});
+    ASSERT_EQ(DefineTable(7, "HAND", path("hand.db").c_str(), 0, 2, f.data(), ty.data(), 1, 0, 0), 0);
+    ASSERT_EQ(OpenTable(7, "HAND", TB_OPEN_UPDATE), 0);
+    TableInfo *t = GetTableInfo(7, "HAND");
+    EXPECT_EQ(t->version, 106);
+    EXPECT_EQ(t->sortOrder, TB_SORT_DESC);
+    EXPECT_EQ(t->growth, 7);
+    EXPECT_EQ(t->headerFlag, 1);
+    EXPECT_STREQ(t->name, "HAND");
+    EXPECT_EQ(t->flags, TB_STATIC_MEM);
+    EXPECT_EQ(t->fieldCount, 2);
+    EXPECT_EQ(t->recordSize, 6);
+    EXPECT_EQ(t->capacity, 2);
+    EXPECT_EQ(TbGetNbRecs(t), 2);
+    EXPECT_EQ(t->keyFieldCount, 1);
+    EXPECT_EQ(t->xrefRecord, 2);
+    EXPECT_EQ(t->reserved, 5);
+    EXPECT_EQ(t->tableType, 3);
+    EXPECT_EQ(t->xrefCounter, 11);
+    EXPECT_EQ(qrt_test::word_at(TbGetFieldAddress(t, 2, 1)), 1);
+    EXPECT_EQ(*static_cast<int32_t *>(TbGetFieldAddress(t, 2, 2)), 32);
+    ASSERT_EQ(TbSaveTable(t), 0);
+    EXPECT_EQ(read_file(path("hand.db")), bytes);
+}
+
+// A load that runs out of memory answers 4 and leaves no table behind,
+// whichever allocation fails; a name already taken answers that table.
+TEST_F(TableFile, LoadsOutOfMemoryAnswerFour) {
+    saved_bytes(3);
+    intptr_t result = TB_ERR_NO_MEMORY;
+    char name[32] = "";
+    for (int k = 1; k <= 100 && result != 0; ++k) {
+        AllClientDone();
+        qrt::fail_allocation_after(k);
+        result = fOpenTable(9, path("src.db").c_str(), name, TB_OPEN_READ);
+        qrt::fail_allocation_after(0);
+        if (result != 0) {
+            EXPECT_EQ(result, TB_ERR_NO_MEMORY) << k;
+            EXPECT_EQ(GetTableInfo(9, "Src"), nullptr) << k;
+        }
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(TbGetNbRecs(GetTableInfo(9, "Src")), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "tarvik32_resource.h"
+#include "core/user_texts.h"
 
 namespace tarvik {
 
@@ -30,16 +31,16 @@ bool any_worker(const BusyState &s) { return any_scan(s) || s.compare_running; }
 bool master_empty(const BusyState &s) { return s.master_list_empty; }
 bool slave_empty(const BusyState &s) { return s.slave_list_empty; }
 
-const Guard kScanWorking{any_scan, "Please wait Working!", "Message"};
-const Guard kCompareRunning{compare, "Plase wait compare running", "Warrning"};
-const Guard kProcessRunning{compare, "Plase wait process running", "Warrning"};
-const Guard kMasterScanWorking{master_scan, "Please wait Working!", "Message"};
-const Guard kSlaveScanWorking{slave_scan, "Please wait Working!", "Message"};
-const Guard kMasterSaveScanning{master_scan, "Please wait scanning!", "Message"};
-const Guard kMasterLoadScanning{master_scan, "Please wait Scanning!", "Message"};
-const Guard kSlaveScanning{slave_scan, "Please wait Scanning!", "Message"};
-const Guard kMasterEmpty{master_empty, "Empty list", "Message"};
-const Guard kSlaveEmpty{slave_empty, "Empty list", "Message"};
+const Guard kScanWorking{any_scan, "Please wait Working!", kMessageCaption};
+const Guard kCompareRunning{compare, "Plase wait compare running", kWarrningCaption};
+const Guard kProcessRunning{compare, "Plase wait process running", kWarrningCaption};
+const Guard kMasterScanWorking{master_scan, "Please wait Working!", kMessageCaption};
+const Guard kSlaveScanWorking{slave_scan, "Please wait Working!", kMessageCaption};
+const Guard kMasterSaveScanning{master_scan, "Please wait scanning!", kMessageCaption};
+const Guard kMasterLoadScanning{master_scan, "Please wait Scanning!", kMessageCaption};
+const Guard kSlaveScanning{slave_scan, "Please wait Scanning!", kMessageCaption};
+const Guard kMasterEmpty{master_empty, "Empty list", kMessageCaption};
+const Guard kSlaveEmpty{slave_empty, "Empty list", kMessageCaption};
 const Guard kNoScanSilent{no_scan, nullptr, nullptr};
 const Guard kWorkerSilent{any_worker, nullptr, nullptr};
 
@@ -57,7 +58,7 @@ const CommandGuards kCommandGuards[] = {
     {IDC_SLAVE_CREATE, {&kScanWorking, &kCompareRunning}},
     {IDC_ABORT_SCAN, {&kNoScanSilent}},
     {IDC_COMPARE, {&kCompareRunning, &kScanWorking}},
-    {IDC_DISPLAY_RESULT, {&kCompareRunning}},
+    {IDC_DISPLAY_RESULT, {&kCompareRunning, &kScanWorking}},
     {IDC_SEARCH_DUPLICATES, {&kProcessRunning, &kScanWorking}},
     {IDC_FILE_USAGE, {&kWorkerSilent}},
     {IDM_MASTER_SAVE_AS, {&kMasterSaveScanning, &kCompareRunning, &kMasterEmpty}},
@@ -66,12 +67,18 @@ const CommandGuards kCommandGuards[] = {
     {IDM_SLAVE_SAVE, {&kSlaveScanning, &kCompareRunning, &kSlaveEmpty}},
     {IDM_MASTER_LOAD, {&kMasterLoadScanning, &kCompareRunning}},
     {IDM_SLAVE_LOAD, {&kSlaveScanning, &kCompareRunning}},
+    {IDM_SCAN_OPTIONS, {&kScanWorking}},
 };
 
-}  // namespace
+// The result dialog's commands that read the file tables.
+const CommandGuards kResultCommandGuards[] = {
+    {IDC_RESULT_ZOOM, {&kScanWorking}},
+    {IDC_RESULT_SAVE, {&kScanWorking}},
+};
 
-Refusal refusal_for(int command_id, const BusyState &state) {
-    for (const CommandGuards &command : kCommandGuards) {
+template <size_t N>
+Refusal first_refusal(const CommandGuards (&table)[N], int command_id, const BusyState &state) {
+    for (const CommandGuards &command : table) {
         if (command.id != command_id) continue;
         for (const Guard *guard : command.guards) {
             if (guard && guard->fires(state)) return Refusal{true, guard->text, guard->caption};
@@ -79,6 +86,16 @@ Refusal refusal_for(int command_id, const BusyState &state) {
         break;
     }
     return Refusal{};
+}
+
+}  // namespace
+
+Refusal refusal_for(int command_id, const BusyState &state) {
+    return first_refusal(kCommandGuards, command_id, state);
+}
+
+Refusal result_refusal_for(int command_id, const BusyState &state) {
+    return first_refusal(kResultCommandGuards, command_id, state);
 }
 
 }  // namespace tarvik

@@ -11,8 +11,8 @@ struct BusyState {
     bool master_scan_running = false;
     bool slave_scan_running = false;
     bool compare_running = false;
-    bool master_list_empty = false;  // list box 1001 holds no line
-    bool slave_list_empty = false;   // list box 1004 holds no line
+    bool master_list_empty = false;  // IDC_MASTER_LIST holds no line
+    bool slave_list_empty = false;   // IDC_SLAVE_LIST holds no line
 };
 
 // The verdict for one command.  A refusal with a null text ends the command
@@ -26,6 +26,8 @@ struct Refusal {
 // The first guard of the command that fires, in the command's order; no
 // refusal for commands without guards and for unknown identifiers.
 Refusal refusal_for(int command_id, const BusyState &state);
+// The same for the commands of the result dialog (its own identifiers).
+Refusal result_refusal_for(int command_id, const BusyState &state);
 
 }  // namespace tarvik
 

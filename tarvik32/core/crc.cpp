@@ -86,7 +86,7 @@ uint32_t crc_update(uint32_t crc, const uint8_t *data, size_t n) {
     return crc;
 }
 
-int32_t FileCrc(const char *path, uint64_t limit, bool *complete) {
+int32_t FileCrc(const char *path, uint64_t limit, bool *complete, const std::atomic<bool> *abort) {
     if (complete) *complete = false;
     platform::QuietReader reader(path);
     if (!reader.is_open()) return 0;
@@ -94,6 +94,7 @@ int32_t FileCrc(const char *path, uint64_t limit, bool *complete) {
     uint32_t crc = 0;
     bool failed = false;
     while (limit > 0) {
+        if (abort && abort->load(std::memory_order_relaxed)) return 0;
         const uint32_t want = limit < sizeof buffer ? static_cast<uint32_t>(limit) : sizeof buffer;
         int32_t got = reader.read(buffer, want);
         if (got < 0) failed = true;

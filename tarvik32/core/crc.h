@@ -5,6 +5,7 @@
 #ifndef TARVIK_CRC_H
 #define TARVIK_CRC_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -21,8 +22,11 @@ uint32_t crc_update_bitwise(uint32_t crc, const uint8_t *data, size_t n);
 // At most `limit` bytes are read: the CRC is of the file as it was listed, so
 // a file that another program keeps appending to cannot hold the reader.
 // `complete`, when given, tells whether every byte wanted could be read
-// (false: not opened, not a regular file, or a read error).
-int32_t FileCrc(const char *path, uint64_t limit = UINT64_MAX, bool *complete = nullptr);
+// (false: not opened, not a regular file, a read error, or aborted).
+// When abort is raised the reading stops before its next read and the answer
+// is 0, as for a CRC not computed: a large file does not hold up an abort.
+int32_t FileCrc(const char *path, uint64_t limit = UINT64_MAX, bool *complete = nullptr,
+                const std::atomic<bool> *abort = nullptr);
 
 }  // namespace tarvik
 

@@ -8,6 +8,7 @@
 #include "core/date_search.h"
 
 #include "core/record_text.h"
+#include "core/table_names.h"
 
 #include <climits>
 #include <cstdio>
@@ -18,9 +19,9 @@ namespace tarvik {
 
 namespace {
 
-constexpr const char *kMaster = "MASTER";
-constexpr const char *kOutput = "OUTPUT";
-constexpr const char *kDisplayed = "DISPDIF";
+constexpr const char *kMaster = kMasterTable;
+constexpr const char *kOutput = kOutputTable;
+constexpr const char *kDisplayed = kDisplayedTable;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

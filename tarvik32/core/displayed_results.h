@@ -7,6 +7,7 @@
 #define TARVIK_DISPLAYED_RESULTS_H
 
 #include "core/file_tables.h"
+#include "core/table_names.h"
 
 #include <cstdint>
 #include <string>
@@ -15,9 +16,9 @@ namespace tarvik {
 
 struct DisplayedResults {
     int32_t cursor = kListCursor;
-    std::string displayed = "DISPDIF";
-    std::string master = "MASTER";
-    std::string slave = "SLAVE";
+    std::string displayed = kDisplayedTable;
+    std::string master = kMasterTable;
+    std::string slave = kSlaveTable;
 };
 
 }  // namespace tarvik

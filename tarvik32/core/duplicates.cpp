@@ -48,7 +48,7 @@ uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted) {
     return count;
 }
 
-uint16_t RunDuplicateSearch(const DuplicateRequest &request) {
+uint16_t run_duplicate_search(const DuplicateRequest &request) {
     if (request.output.empty() || request.master.empty()) return 0;
     const int32_t cursor = request.cursor;
     const uint16_t m = GetNbRecs(cursor, request.master.c_str());

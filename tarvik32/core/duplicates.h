@@ -4,6 +4,7 @@
 #define TARVIK_DUPLICATES_H
 
 #include "core/file_tables.h"
+#include "core/table_names.h"
 
 #include <cstdint>
 #include <string>
@@ -19,14 +20,14 @@ uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted);
 
 struct DuplicateRequest {
     int32_t cursor = kListCursor;
-    std::string output = "OUTPUT";
-    std::string master = "MASTER";
+    std::string output = kOutputTable;
+    std::string master = kMasterTable;
     bool crc_wanted = false;
     uint16_t growth = 100;  // of the output table
 };
 // Drops and defines the output table, then searches when the master table
 // exists and holds records: the master count, or 0 when there was nothing.
-uint16_t RunDuplicateSearch(const DuplicateRequest &request);
+uint16_t run_duplicate_search(const DuplicateRequest &request);
 
 }  // namespace tarvik
 

@@ -1,5 +1,6 @@
-// The texts of the list labels (edits 1000 and 1009 of the main dialog):
-// when a list was scanned, or which file it was saved to or loaded from.
+// The texts of the list labels (IDC_MASTER_LABEL and IDC_SLAVE_LABEL of the
+// main dialog): when a list was scanned, or which file it was saved to or
+// loaded from.
 #ifndef TARVIK_LABEL_TEXT_H
 #define TARVIK_LABEL_TEXT_H
 

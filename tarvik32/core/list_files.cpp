@@ -2,10 +2,9 @@
 //
 // A load must not cost the user the list on display when the file turns out
 // to be unreadable or foreign.  So the side's table is only moved aside while
-// the file is read (the engine names a loaded table after the name stored in
-// the file, and the side's own name must be free for a list saved from the
-// same side); it is dropped once the new table has proved to be a list, and
-// put back under its name otherwise.
+// the file is read (the side's own name must be free for the loaded table);
+// it is dropped once the new table has proved to be a list, and put back
+// under its name otherwise.
 #include "core/list_files.h"
 
 #include "core/file_tables.h"
@@ -23,8 +22,6 @@ static_assert(kFieldCount == 18, "file table layout");
 
 // The name the side's table has while a file is being loaded.
 std::string aside_name(const char *table) { return std::string(table) + "~KEPT"; }
-
-bool same_name(const char *a, const char *b) { return std::string(a) == b; }
 
 }  // namespace
 
@@ -54,15 +51,11 @@ LoadedList load_list(int32_t cursor, const std::string &path, const char *table)
         CloseTable(cursor, aside.c_str());  // none is left from an earlier load
         if (RenameTable(cursor, table, aside.c_str()) != TB_OK) return result;
     }
-    char stored[256] = "";
-    const intptr_t opened = fOpenTable(cursor, path.c_str(), stored, TB_OPEN_UPDATE);
-    // A non-zero answer that is no error code is a table the name belongs to
-    // already: not ours to drop.
-    TableInfo *loaded = opened == TB_OK ? GetTableInfo(cursor, stored) : nullptr;
-    bool taken = loaded && is_file_table_layout(loaded) &&
-                 (same_name(stored, table) || RenameTable(cursor, stored, table) == TB_OK);
-    if (!taken) {
-        if (opened == TB_OK) CloseTable(cursor, stored);
+    // Under the side's name, whatever names the file holds: a list saved on
+    // either side loads on either side.
+    const intptr_t opened = fOpenTableAs(cursor, path.c_str(), table, TB_OPEN_UPDATE);
+    if (opened != TB_OK || !is_file_table_layout(GetTableInfo(cursor, table))) {
+        if (opened == TB_OK) CloseTable(cursor, table);
         if (had_table) RenameTable(cursor, aside.c_str(), table);
         return result;
     }

@@ -23,7 +23,7 @@ std::string result_line(const ResultRecord &result) {
            field_text(result.szDiff, sizeof result.szDiff);
 }
 
-DisplayFill FillDisplayTable(const DisplayTables &tables, const ResultFilter &filter) {
+DisplayFill fill_display_table(const DisplayTables &tables, const ResultFilter &filter) {
     const int32_t cursor = tables.cursor;
     const char *displayed_name = tables.displayed.c_str();
     if (GetTableInfo(cursor, displayed_name)) CloseTable(cursor, displayed_name);
@@ -52,7 +52,7 @@ DisplayFill FillDisplayTable(const DisplayTables &tables, const ResultFilter &fi
     return fill;
 }
 
-uint16_t DisplayedRecordOfLine(TableInfo *displayed, int line) {
+uint16_t displayed_record_of_line(TableInfo *displayed, int line) {
     if (!displayed || line < 0 || line >= TbGetNbRecs(displayed)) return 0;
     return static_cast<uint16_t>(line + 1);
 }

@@ -5,6 +5,7 @@
 #define TARVIK_RESULT_FILTER_H
 
 #include "core/file_tables.h"
+#include "core/table_names.h"
 
 #include <cstdint>
 #include <string>
@@ -31,8 +32,8 @@ std::string result_line(const ResultRecord &result);
 
 struct DisplayTables {
     int32_t cursor = kListCursor;
-    std::string results = "OUTPUT";
-    std::string displayed = "DISPDIF";
+    std::string results = kOutputTable;
+    std::string displayed = kDisplayedTable;
     uint16_t growth = 100;  // of the displayed table
 };
 
@@ -50,12 +51,12 @@ struct DisplayFill {
 // order, or the single line kNotComparedYet (no results table: no displayed
 // table either, so there is nothing to report) or kNoDifferenceFound (an
 // empty results table), with the count 0.
-DisplayFill FillDisplayTable(const DisplayTables &tables, const ResultFilter &filter);
+DisplayFill fill_display_table(const DisplayTables &tables, const ResultFilter &filter);
 
 // The displayed record of a list line (0-based): line i shows record i + 1.
 // 0 when there is no such record (no selection, or a line that is only a
 // message).
-uint16_t DisplayedRecordOfLine(TableInfo *displayed, int line);
+uint16_t displayed_record_of_line(TableInfo *displayed, int line);
 
 }  // namespace tarvik
 

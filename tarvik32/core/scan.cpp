@@ -112,7 +112,7 @@ void Scan::FlushPending() {
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < count;) {
             Pending &p = pending_[i];
-            p.record.crc = FileCrc(p.path.c_str(), p.size, &p.crc_read);
+            p.record.crc = FileCrc(p.path.c_str(), p.size, &p.crc_read, settings_.abort);
         }
     };
     unsigned helpers = std::thread::hardware_concurrency();

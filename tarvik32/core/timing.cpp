@@ -29,4 +29,11 @@ std::string timing_text(uint32_t elapsed_ms, uint16_t files) {
     return text;
 }
 
+std::string run_timed(const std::function<std::optional<uint16_t>()> &work, const char *nothing_text) {
+    const Moment began = moment_now();
+    const std::optional<uint16_t> files = work();
+    if (!files) return nothing_text;
+    return timing_text(elapsed_milliseconds(began, moment_now()), *files);
+}
+
 }  // namespace tarvik

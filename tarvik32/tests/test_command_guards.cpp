@@ -64,7 +64,10 @@ const Case kCases[] = {
     {"compare during scan", IDC_COMPARE, master_scan(), "Please wait Working!", "Message"},
     {"compare during both", IDC_COMPARE, everything(), "Plase wait compare running", "Warrning"},
     {"display result during compare", IDC_DISPLAY_RESULT, comparing(), "Plase wait compare running", "Warrning"},
-    {"display result during scan", IDC_DISPLAY_RESULT, slave_scan(), "", ""},
+    // The result dialog reads the file tables a scan writes.
+    {"display result during master scan", IDC_DISPLAY_RESULT, master_scan(), "Please wait Working!", "Message"},
+    {"display result during slave scan", IDC_DISPLAY_RESULT, slave_scan(), "Please wait Working!", "Message"},
+    {"display result idle", IDC_DISPLAY_RESULT, idle(), "", ""},
     {"duplicates during compare", IDC_SEARCH_DUPLICATES, comparing(), "Plase wait process running", "Warrning"},
     {"duplicates during scan", IDC_SEARCH_DUPLICATES, slave_scan(), "Please wait Working!", "Message"},
     {"file usage during scan", IDC_FILE_USAGE, master_scan(), "(silent)", ""},
@@ -94,11 +97,40 @@ const Case kCases[] = {
     {"load master during the other scan", IDM_MASTER_LOAD, slave_scan(), "", ""},
     {"load slave during compare", IDM_SLAVE_LOAD, comparing(), "Plase wait compare running", "Warrning"},
     {"load master with empty list", IDM_MASTER_LOAD, empty_lists(), "", ""},
+
+    // The filters are read by a running scan.
+    {"scan options during master scan", IDM_SCAN_OPTIONS, master_scan(), "Please wait Working!", "Message"},
+    {"scan options during compare", IDM_SCAN_OPTIONS, comparing(), "", ""},
+    // The settings are taken into a scan's job when it starts.
+    {"table options during scan", IDM_TABLE_OPTIONS, slave_scan(), "", ""},
 };
 
 TEST(CommandGuards, EachCommandInEachState) {
     for (const Case &c : kCases) {
         EXPECT_EQ(verdict(refusal_for(c.command, c.state)), expected(c)) << c.name;
+    }
+}
+
+// Zoom and Save of the result dialog read master and slave records by number.
+TEST(CommandGuards, ResultDialogCommandsWaitForAScanOfEitherSide) {
+    const struct {
+        const char *name;
+        int command;
+        BusyState state;
+        const char *text;
+        const char *caption;
+    } cases[] = {
+        {"zoom during master scan", IDC_RESULT_ZOOM, master_scan(), "Please wait Working!", "Message"},
+        {"zoom during slave scan", IDC_RESULT_ZOOM, slave_scan(), "Please wait Working!", "Message"},
+        {"save during slave scan", IDC_RESULT_SAVE, slave_scan(), "Please wait Working!", "Message"},
+        {"zoom idle", IDC_RESULT_ZOOM, idle(), "", ""},
+        {"save during compare", IDC_RESULT_SAVE, comparing(), "", ""},
+        // Its other commands read only the results.
+        {"refresh during scan", IDC_RESULT_REFRESH, everything(), "", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(verdict(result_refusal_for(c.command, c.state)), expected(Case{c.name, c.command, c.state, c.text, c.caption}))
+            << c.name;
     }
 }
 

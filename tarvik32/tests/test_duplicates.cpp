@@ -60,22 +60,22 @@ TEST_F(DuplicatesTest, NeighboursTableOfCases) {
 TEST_F(DuplicatesTest, RunDefinesTheOutputAnewAndNeedsAMasterTable) {
     add_result(result_table("OUTPUT"), result_record("OLD.TXT", "\\", "---R--", 1, 0));
     DuplicateRequest request;
-    EXPECT_EQ(RunDuplicateSearch(request), 0) << "no master table";
+    EXPECT_EQ(run_duplicate_search(request), 0) << "no master table";
     ASSERT_NE(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
     EXPECT_TRUE(results_of("OUTPUT").empty());
 
     file_table("MASTER", {});
-    EXPECT_EQ(RunDuplicateSearch(request), 0) << "an empty master table";
+    EXPECT_EQ(run_duplicate_search(request), 0) << "an empty master table";
 
     file_table("MASTER", {{"A.TXT", "\\1\\"}});
-    EXPECT_EQ(RunDuplicateSearch(request), 1) << "one record: the box says 1 file";
+    EXPECT_EQ(run_duplicate_search(request), 1) << "one record: the box says 1 file";
     EXPECT_TRUE(results_of("OUTPUT").empty());
 
     file_table("MASTER", {{"A.TXT", "\\1\\", 1, 1, 1}, {"A.TXT", "\\2\\", 1, 1, 2}});
-    EXPECT_EQ(RunDuplicateSearch(request), 2);
+    EXPECT_EQ(run_duplicate_search(request), 2);
     EXPECT_EQ(results_of("OUTPUT").size(), 2u);
     request.crc_wanted = true;
-    EXPECT_EQ(RunDuplicateSearch(request), 2);
+    EXPECT_EQ(run_duplicate_search(request), 2);
     EXPECT_TRUE(results_of("OUTPUT").empty());
 }
 

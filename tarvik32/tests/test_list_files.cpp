@@ -100,6 +100,33 @@ TEST_F(ListFilesTest, ALoadReplacesTheSidesList) {
     EXPECT_EQ(tables(), 2);  // the old list is gone, nothing is left aside
 }
 
+// Whatever the file is called: a master list saved as master.db loads on
+// the slave side while a master list exists (its stored name and its base
+// name are both taken), and SLAVE.db on the master side likewise.
+TEST_F(ListFilesTest, AListLoadsOnEitherSideWhateverItsFileName) {
+    const struct {
+        const char *saved_from, *file, *loaded_on, *other;
+    } cases[] = {
+        {"MASTER", "master.db", "SLAVE", "MASTER"},
+        {"MASTER", "MASTER.db", "SLAVE", "MASTER"},
+        {"SLAVE", "SLAVE.db", "MASTER", "SLAVE"},
+    };
+    for (const auto &c : cases) {
+        AllClientDone();
+        list(c.saved_from, 3, "F");
+        const std::vector<char> saved = records(c.saved_from);
+        ASSERT_EQ(tarvik::save_list(kCursor, c.saved_from, path(c.file)), TB_OK) << c.file;
+        list(c.loaded_on, 1, "OLD");
+
+        tarvik::LoadedList loaded = tarvik::load_list(kCursor, path(c.file), c.loaded_on);
+        EXPECT_TRUE(loaded.loaded) << c.file;
+        EXPECT_EQ(loaded.records, 3) << c.file;
+        EXPECT_EQ(records(c.loaded_on), saved) << c.file;
+        EXPECT_EQ(records(c.other), saved) << c.file;  // untouched
+        EXPECT_EQ(tables(), 2) << c.file;
+    }
+}
+
 // A file that is no list, in every way a user can come by one: the side's
 // table is the very same (same records at the same address), no table is
 // added, and a side without a table stays without one.

@@ -67,13 +67,13 @@ protected:
 // displayed table: a report then fails instead of writing an empty one.
 TEST_F(DisplayTableTest, NoResultsTableOrAnEmptyOne) {
     add_result(result_table("DISPDIF"), result_record("OLD.TXT", "\\", "---R--", 1, 0));
-    DisplayFill fill = FillDisplayTable(tables, ResultFilter{});
+    DisplayFill fill = fill_display_table(tables, ResultFilter{});
     EXPECT_EQ(fill.lines, Lines{" Was not compared yet !"});
     EXPECT_EQ(fill.count, 0);
     EXPECT_EQ(GetTableInfo(kListCursor, "DISPDIF"), nullptr);
 
     result_table("OUTPUT");
-    fill = FillDisplayTable(tables, ResultFilter{});
+    fill = fill_display_table(tables, ResultFilter{});
     EXPECT_EQ(fill.lines, Lines{" No difference were found !"});
     EXPECT_EQ(fill.count, 0);
     EXPECT_EQ(TbGetNbRecs(GetTableInfo(kListCursor, "DISPDIF")), 0);
@@ -86,21 +86,21 @@ TEST_F(DisplayTableTest, ShownResultsAreCopiedInListOrder) {
     add_result(output, result_record("R.TXT", "\\B\\", "---R--", 3, 0));
     add_result(output, result_record("N.TXT", "\\C\\", "---N--", 0, 4));
 
-    DisplayFill fill = FillDisplayTable(tables, ResultFilter{});
+    DisplayFill fill = fill_display_table(tables, ResultFilter{});
     EXPECT_EQ(fill.lines, (Lines{"S.TXT\t-TS---", "R.TXT\t---R--", "N.TXT\t---N--"}));
     EXPECT_EQ(fill.count, 3);
     EXPECT_EQ(results_of("DISPDIF"),
               (Lines{"-TS--- \\A\\S.TXT m=2 s=2", "---R-- \\B\\R.TXT m=3 s=0", "---N-- \\C\\N.TXT m=0 s=4"}));
 
     // A refill replaces the displayed table.
-    fill = FillDisplayTable(tables, only('T'));
+    fill = fill_display_table(tables, only('T'));
     EXPECT_EQ(fill.lines, (Lines{"T.TXT\t-T----", "S.TXT\t-TS---"}));
     EXPECT_EQ(results_of("DISPDIF"), (Lines{"-T---- \\A\\T.TXT m=1 s=1", "-TS--- \\A\\S.TXT m=2 s=2"}));
 
     // Results of the file usage search show nothing, and are not "no difference".
     output = result_table("OUTPUT");
     add_result(output, result_record("U.TXT", "\\", "Before", 1, 0));
-    fill = FillDisplayTable(tables, all());
+    fill = fill_display_table(tables, all());
     EXPECT_TRUE(fill.lines.empty());
     EXPECT_EQ(fill.count, 0);
 }
@@ -112,20 +112,20 @@ TEST_F(DisplayTableTest, EachLineIsItsOwnDisplayedRecord) {
     add_result(output, result_record("A.TXT", "\\1\\", "----D-", 1, 0));
     add_result(output, result_record("A.TXT", "\\2\\", "----D-", 2, 0));
     add_result(output, result_record("A.TXT", "\\3\\", "----D-", 3, 0));
-    FillDisplayTable(tables, ResultFilter{});
+    fill_display_table(tables, ResultFilter{});
     TableInfo *displayed = GetTableInfo(kListCursor, "DISPDIF");
     const struct {
         int line;
         uint16_t record;
     } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {-1, 0}};
-    for (const auto &c : cases) EXPECT_EQ(DisplayedRecordOfLine(displayed, c.line), c.record) << c.line;
+    for (const auto &c : cases) EXPECT_EQ(displayed_record_of_line(displayed, c.line), c.record) << c.line;
     EXPECT_EQ(+ResultRecordAt(displayed, 2)->wRecMaster, 2);
-    EXPECT_EQ(DisplayedRecordOfLine(nullptr, 0), 0);
+    EXPECT_EQ(displayed_record_of_line(nullptr, 0), 0);
 
     // The message line of an empty result has no record behind it.
     result_table("OUTPUT");
-    FillDisplayTable(tables, ResultFilter{});
-    EXPECT_EQ(DisplayedRecordOfLine(GetTableInfo(kListCursor, "DISPDIF"), 0), 0);
+    fill_display_table(tables, ResultFilter{});
+    EXPECT_EQ(displayed_record_of_line(GetTableInfo(kListCursor, "DISPDIF"), 0), 0);
 }
 
 }  // namespace

@@ -233,6 +233,28 @@ void menu(HWND dialog, int id) { post_command(dialog, id, 0, nullptr); }
 
 // ---- Controls -------------------------------------------------------------------
 
+int horizontal_extent(HWND dialog, int id) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETHORIZONTALEXTENT, 0, 0));
+}
+
+int client_width(HWND dialog, int id) {
+    RECT client{};
+    GetClientRect(GetDlgItem(dialog, id), &client);
+    return client.right - client.left;
+}
+
+int text_width(HWND dialog, int id, const std::string &text) {
+    HWND control = GetDlgItem(dialog, id);
+    HDC dc = GetDC(control);
+    if (!dc) return 0;
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
 bool exists(HWND dialog, int id) { return GetDlgItem(dialog, id) != nullptr; }
 
 std::string text(HWND dialog, int id) {
@@ -314,6 +336,23 @@ const char *icon_name(Icon icon) {
 MessageBoxInfo wait_message_box(int timeout_ms, DWORD process_id) {
     HWND box = nullptr;
     wait_until([&] { return (box = find_message_box(process_id)) != nullptr; }, timeout_ms);
+    if (!box) return MessageBoxInfo{};
+    return describe_box(box);
+}
+
+MessageBoxInfo wait_message_box_saying(const std::string &text, int timeout_ms, DWORD process_id) {
+    HWND box = nullptr;
+    wait_until(
+        [&] {
+            for (HWND window : dialogs_of(process_id)) {
+                if (is_message_box(window) && describe_box(window).text == text) {
+                    box = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout_ms);
     if (!box) return MessageBoxInfo{};
     return describe_box(box);
 }
@@ -422,6 +461,17 @@ std::string windows_directory() {
 
 std::string fresh_directory(const std::string &name) {
     return test_tree::fresh_directory(std::filesystem::path("tarvik-gui") / name);
+}
+
+bool write_sized_file(const std::string &path, uint64_t size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    return ok;
 }
 
 bool write_file(const std::string &path, size_t size) {

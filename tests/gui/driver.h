@@ -35,6 +35,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +85,12 @@ bool visible(HWND dialog, int id);
 std::vector<std::string> child_texts(HWND dialog, const std::string &window_class);
 // Lines of a list box, first to last.
 std::vector<std::string> list_lines(HWND dialog, int id);
+// How far a list box's lines scroll sideways (LB_GETHORIZONTALEXTENT), and
+// the width of its client area, in pixels.
+int horizontal_extent(HWND dialog, int id);
+int client_width(HWND dialog, int id);
+// The width of a text in the control's font, in pixels.
+int text_width(HWND dialog, int id, const std::string &text);
 // Selects (or deselects) one line of a multiple-selection list box.
 void select_line(HWND dialog, int id, int index, bool on = true);
 
@@ -103,6 +110,10 @@ struct MessageBoxInfo {
 // The next message box of the process; window null after the timeout.
 MessageBoxInfo wait_message_box(int timeout_ms = kTimeoutMs,
                                 DWORD process_id = GetCurrentProcessId());
+// The next message box of the process showing exactly this text, also when
+// other boxes are open (one box shown while another waits for its answer).
+MessageBoxInfo wait_message_box_saying(const std::string &text, int timeout_ms = kTimeoutMs,
+                                       DWORD process_id = GetCurrentProcessId());
 // True when no message box is open right now.
 bool no_message_box(DWORD process_id = GetCurrentProcessId());
 // Presses the box's button (IDOK, IDYES, IDNO, ...) and waits until it is gone.
@@ -135,6 +146,9 @@ std::string windows_directory();
 std::string fresh_directory(const std::string &name);
 // Creates (or replaces) a file of size bytes; false when it cannot.
 bool write_file(const std::string &path, size_t size);
+// A file of any size, made by moving its end (sparse on the host), so that
+// files of 4 GiB and more cost no disk.
+bool write_sized_file(const std::string &path, uint64_t size);
 
 }  // namespace gui
 

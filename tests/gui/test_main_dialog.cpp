@@ -259,17 +259,25 @@ TEST(MainDialog, DeleteFromAnEmptyListShowsThreeBoxes) {
 
 TEST(MainDialog, ResetEmptiesItsSideOnly) {
     std::string dir = gui::fresh_directory("reset");
+    gui::write_file(dir + "\\one.txt", 1);
+    const Lines files{gui::stored(dir) + "ONE.TXT"};
     run_main_dialog([&](HWND main) {
+        // Both lists made, so that the common buttons are on.
         for (int add : {IDC_MASTER_ADD, IDC_SLAVE_ADD}) {
             gui::press(main, add);
             ASSERT_TRUE(gui::choose_directory(dir));
         }
-        // What a scan would have left behind.
+        for (int create : {IDC_MASTER_CREATE, IDC_SLAVE_CREATE}) {
+            gui::press(main, create);
+            gui::answer_next_box(IDOK);  // the counts box
+        }
+        ASSERT_TRUE(gui::wait_until([&] {
+            return gui::list_lines(main, IDC_MASTER_LIST) == files && gui::list_lines(main, IDC_SLAVE_LIST) == files;
+        }));
+        for (int id : kCommonButtons) ASSERT_TRUE(gui::enabled(main, id)) << id;
+        // What a load would have left behind.
         HWND bar = status_bar_of(main);
         SendMessageA(bar, WM_USER + 10, 0, reinterpret_cast<LPARAM>("Loading Files"));
-        gui::set_text(main, IDC_MASTER_LABEL, "Mon Jan  1 00:00:00 2024");
-        gui::set_text(main, IDC_MASTER_COUNT, "12");
-        for (int id : kMasterGroup) EnableWindow(GetDlgItem(main, id), FALSE);
 
         gui::press(main, IDC_MASTER_RESET);
         EXPECT_TRUE(gui::no_message_box());
@@ -278,10 +286,11 @@ TEST(MainDialog, ResetEmptiesItsSideOnly) {
         EXPECT_EQ(gui::text(main, IDC_MASTER_LABEL), "");
         EXPECT_EQ(gui::text(bar, 1), "");
         for (int id : kMasterGroup) EXPECT_TRUE(gui::enabled(main, id)) << id;
-        // The master side is editable again, so the common buttons stay off.
+        // The master side is editable again, so the common buttons go off.
         for (int id : kCommonButtons) EXPECT_FALSE(gui::enabled(main, id)) << id;
         // The slave side is untouched.
-        EXPECT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), (Lines{dir}));
+        EXPECT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), files);
+        EXPECT_EQ(gui::text(main, IDC_SLAVE_COUNT), "1");
 
         gui::press(main, IDC_SLAVE_RESET);
         EXPECT_TRUE(gui::list_lines(main, IDC_SLAVE_LIST).empty());

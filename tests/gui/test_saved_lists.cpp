@@ -160,6 +160,37 @@ TEST(SavedLists, AMasterListLoadedOnTheSlaveSideComparesWithANewScan) {
     });
 }
 
+// A master list saved as master.db, loaded on the slave side while the
+// master list is still there (the file's stored name and base name are both
+// the master's): it loads, and compares like a slave scan of the same tree.
+TEST(SavedLists, MasterDbLoadsOnTheSlaveSideBesideTheMasterList) {
+    std::string root = three_files("lists-master-db");
+    std::string saved = gui::fresh_directory("lists-master-db-files") + "\\master.db";
+    gui::run_main_dialog([&](HWND main) {
+        scan_master(main, root, "3");
+        const Lines master_lines = gui::list_lines(main, IDC_MASTER_LIST);
+        gui::menu(main, IDM_MASTER_SAVE_AS);
+        ASSERT_TRUE(gui::answer_file_dialog("Save", saved));
+        ASSERT_TRUE(file_exists(saved));
+
+        gui::menu(main, IDM_SLAVE_LOAD);
+        ASSERT_TRUE(gui::answer_file_dialog("Open", saved));
+        EXPECT_TRUE(gui::no_message_box());
+        EXPECT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), master_lines);
+        EXPECT_EQ(gui::text(main, IDC_SLAVE_COUNT), "3");
+        EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST), master_lines);
+        ASSERT_TRUE(gui::enabled(main, IDC_COMPARE));
+        EXPECT_EQ(compare_results(main), (Lines{" No difference were found !"}));
+
+        // The tree changes and is scanned again: the old state is the slave.
+        gui::press(main, IDC_MASTER_RESET);
+        DeleteFileA((root + "\\a.txt").c_str());
+        gui::write_file(root + "\\d.txt", 40);
+        scan_master(main, root, "3");
+        EXPECT_EQ(compare_results(main), (Lines{"D.TXT\t---R--", "A.TXT\t---N--"}));
+    });
+}
+
 // "Fill List on Load" off: the single line "Loaded!" and the right count;
 // a master load enables the duplicate search and the file usage search.
 TEST(SavedLists, LoadingWithoutFillingShowsLoadedAndTheCount) {

@@ -39,19 +39,6 @@ size_t position(const Lines &lines, const std::string &line) {
     return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
 }
 
-// A file of any size, made by moving its end (sparse on the host), so that
-// files of 4 GiB and more cost no disk.
-bool make_sized_file(const std::string &path, uint64_t size) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(size);
-    bool ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    return ok;
-}
-
 // root\a.txt (100), root\b.txt (250), root\sub\c.txt (1000),
 // root\sub\deep\d.txt (4000) and the empty directory root\empty.
 std::string make_tree(const std::string &name) {
@@ -245,8 +232,8 @@ TEST(SizeScanner, AppendDoublesAndATrailingBackslashIsNotDoubled) {
 
 TEST(SizeScanner, SizesOfFourGigabytesAndTotalsAbove2GiBAreExact) {
     const std::string root = gui::fresh_directory("size-large");
-    ASSERT_TRUE(make_sized_file(root + "\\huge.bin", 5ull << 30));  // 5 GiB
-    ASSERT_TRUE(make_sized_file(root + "\\half.bin", 2ull << 30));  // 2 GiB: past the 32-bit total
+    ASSERT_TRUE(gui::write_sized_file(root + "\\huge.bin", 5ull << 30));  // 5 GiB
+    ASSERT_TRUE(gui::write_sized_file(root + "\\half.bin", 2ull << 30));  // 2 GiB: past the 32-bit total
     ASSERT_TRUE(gui::write_file(root + "\\one.bin", 1));
     with_scanner([&](HWND scanner) {
         scan(scanner, root, {true, false, false});
@@ -324,5 +311,28 @@ TEST(SizeScanner, LongDirectoryTextIsWalkedWhole) {
         scan(scanner, directory, {true, false, false});
         EXPECT_EQ(gui::list_lines(scanner, kList), Lines{directory + "\\f"});
         EXPECT_EQ(gui::text(scanner, kTotal), "7");
+    });
+}
+
+// The list's horizontal scroll bar reaches the end of its longest line, and
+// a new list starts again from its own lines.
+TEST(SizeScanner, TheListScrollsSidewaysToItsLongestLine) {
+    const std::string root = gui::fresh_directory("size-wide");
+    const std::string deep = root + "\\" + std::string(60, 'd');
+    CreateDirectoryA(deep.c_str(), nullptr);
+    const std::string wide = deep + "\\" + std::string(100, 'w') + ".txt";
+    ASSERT_TRUE(gui::write_file(wide, 1));
+    ASSERT_TRUE(gui::write_file(root + "\\short.txt", 1));
+    with_scanner([&](HWND scanner) {
+        scan(scanner, root, {true, false, true});
+        ASSERT_EQ(gui::list_lines(scanner, kList).size(), 2u);
+        const int longest = gui::text_width(scanner, kList, wide);
+        EXPECT_GT(longest, gui::client_width(scanner, kList));
+        EXPECT_GE(gui::horizontal_extent(scanner, kList), longest);
+
+        scan(scanner, root, {false, true, false});  // only the directory: a shorter line
+        ASSERT_EQ(gui::list_lines(scanner, kList), Lines{deep});
+        EXPECT_GE(gui::horizontal_extent(scanner, kList), gui::text_width(scanner, kList, deep));
+        EXPECT_LT(gui::horizontal_extent(scanner, kList), longest);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "qrt32.h"
 
 namespace {
 
@@ -132,12 +133,18 @@ TEST_F(TableOptionsDialog, CancelAndTheCloseBoxStoreNothing) {
         ASSERT_TRUE(gui::wait_destroyed(options));
         EXPECT_EQ(stored("MaxRecords"), "300");
 
-        // The running settings were not touched either: shown again as stored.
-        options = open_options(main);
-        ASSERT_NE(options, nullptr);
-        EXPECT_EQ(gui::text(options, IDC_INITIAL_TABLE_SIZE), "300");
-        gui::press(options, IDCANCEL);
-        ASSERT_TRUE(gui::wait_destroyed(options));
+        // The running settings were not touched either: a scan now makes its
+        // table with the stored size and growth, not with the 9 typed.
+        const std::string tree = gui::fresh_directory("options-untouched");
+        gui::write_file(tree + "\\one.txt", 1);
+        gui::add_line(main, IDC_MASTER_LIST, tree);
+        gui::press(main, IDC_MASTER_CREATE);
+        gui::answer_next_box(IDOK);
+        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "1"; }));
+        const TableInfo *scanned = GetTableInfo(10, "MASTER");
+        ASSERT_NE(scanned, nullptr);
+        EXPECT_EQ(scanned->capacity, 300);
+        EXPECT_EQ(scanned->growth, 20);
     });
 }
 

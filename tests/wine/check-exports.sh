@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# check-exports.sh DLL HEADER [OBJDUMP]
+# check-exports.sh DLL HEADER [OBJDUMP [IMPORTED-DLL ORDINAL...]]
 #
 # Compares the names a DLL exports (objdump -p) with the functions its header
 # declares.  Fails, listing them, when a declared function is not exported or
 # an exported name is not declared.
+#
+# With IMPORTED-DLL and ORDINALs, also checks what the DLL imports from that
+# library: exactly those ordinals, and nothing by name.
 set -euo pipefail
 export LC_ALL=C
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/objdump-tables.sh"
 
 if [ $# -lt 2 ]; then
-  echo "usage: $0 DLL HEADER [OBJDUMP]" >&2
+  echo "usage: $0 DLL HEADER [OBJDUMP [IMPORTED-DLL ORDINAL...]]" >&2
   exit 2
 fi
 dll=$1
 header=$2
 objdump=${3:-i686-w64-mingw32-objdump}
+imported=${4:-}
+shift $(($# < 4 ? $# : 4))
+wanted_ordinals=("$@")
 
 [ -f "$dll" ] || { echo "check-exports: no such DLL: $dll" >&2; exit 1; }
 [ -f "$header" ] || { echo "check-exports: no such header: $header" >&2; exit 1; }
@@ -82,4 +88,28 @@ if [ -n "$extra" ]; then
   status=1
 fi
 [ "$status" -eq 0 ] && echo "check-exports: OK, the exports match the header"
+
+# Imports from one library: an entry bound by number reads "8000000n <none>"
+# (n the ordinal in hexadecimal), one bound by name "<hint> <name>".
+if [ -n "$imported" ]; then
+  import_table "$objdump" "$dll" "$imported" | awk '
+    function hex(text,   i, value) {
+      value = 0
+      for (i = 1; i <= length(text); i++)
+        value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+      return value
+    }
+    $2 == "<none>" { print "ordinal " hex(substr($1, 2)); next }
+    { print "name " $2 }
+  ' | sort -u >"$tmp/imports"
+  printf 'ordinal %s\n' "${wanted_ordinals[@]}" | sort -u >"$tmp/wanted-imports"
+  if cmp -s "$tmp/imports" "$tmp/wanted-imports"; then
+    echo "check-exports: OK, $(basename "$dll") imports from $imported exactly: ${wanted_ordinals[*]}"
+  else
+    echo "check-exports: FAIL: $(basename "$dll") imports from $imported:"
+    sed 's/^/  /' "$tmp/imports"
+    echo "  instead of exactly the ordinals ${wanted_ordinals[*]}"
+    status=1
+  fi
+fi
 exit "$status"

@@ -1,0 +1,123 @@
+// Whole bases as text: every member exported to and imported from its .TXT
+// file, the dialog's job on a base container, and base batch files.
+#include "base_fixture.h"
+
+#include "src/base_text_job.h"
+
+#include <string>
+
+using qrt::BaseTextFunction;
+using qrt::BaseTextStep;
+using qrt_test::read_file;
+using qrt_test::write_file;
+
+namespace {
+
+class BaseText : public qrt_test::BaseTest {
+protected:
+    void TearDown() override {
+        platform::set_current_directory(start_dir.c_str());
+        BaseTest::TearDown();
+    }
+    void enter_scratch() { platform::set_current_directory(dir.c_str()); }
+
+    // The container name.MBF of the base `name` with members of `records`
+    // records each (as the fixture's member() makes them).
+    void write_container(const std::string &name, std::initializer_list<std::string> members,
+                         int records = 3) {
+        new_base(name);
+        for (const std::string &id : members) {
+            add_member(name, id, id + ".DB");
+            member(id, records--);
+        }
+        ASSERT_EQ(MBFWriteAllInOne(kClient, path(name + ".MBF").c_str()), 0);
+        AllClientDone();
+    }
+    uint16_t records_in(const std::string &file, const std::string &table) {
+        EXPECT_EQ(OpenMBase(kClient, path(file).c_str(), TB_OPEN_UPDATE), 0);
+        uint16_t count = GetNbRecs(kClient, table.c_str());
+        AllClientDone();
+        return count;
+    }
+};
+
+TEST_F(BaseText, DialogJobExportsEveryMemberAndImportsThemBack) {
+    write_container("SHOP", {"A", "B"});
+    enter_scratch();
+    EXPECT_EQ(qrt::base_head_name(path("shop.mbf").c_str()), "SHOP");
+
+    EXPECT_EQ(qrt::run_base_text(BaseTextFunction::Export, path("SHOP.MBF").c_str(), '\t', 9),
+              BaseTextStep::Done);
+    EXPECT_EQ(read_file(path("A.TXT")), "1\tA 1\r\n2\tA 2\r\n3\tA 3\r\n");
+    EXPECT_EQ(read_file(path("B.TXT")), "1\tB 1\r\n2\tB 2\r\n");
+    EXPECT_FALSE(client_has_tables(1));  // the job's client is closed again
+
+    write_file(path("A.TXT"), "2\tchanged\r\n7\tA 7\r\n");
+    EXPECT_EQ(qrt::run_base_text(BaseTextFunction::Import, path("SHOP.MBF").c_str(), '\t', 9),
+              BaseTextStep::Done);
+    ASSERT_EQ(OpenMBase(kClient, path("SHOP.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    TableInfo *a = GetTableInfo(kClient, "A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TbGetNbRecs(a), 4);
+    EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(a, 2, 2)), "changed");
+    EXPECT_EQ(read_file(path("A.ERR")), "2\tchanged\r\n");  // the replaced record
+    EXPECT_EQ(GetNbRecs(kClient, "B"), 2);
+}
+
+TEST_F(BaseText, DialogJobTellsWhichStepFailed) {
+    enter_scratch();
+    EXPECT_EQ(qrt::run_base_text(BaseTextFunction::Export, path("NONE.MBF").c_str(), ';', 9),
+              BaseTextStep::Open);
+    EXPECT_EQ(qrt::base_text_failure(BaseTextStep::Open, "C:\\NONE.MBF"),
+              "Unable to open the base C:\\NONE.MBF");
+    // A member whose text file is missing fails the import; the rest is saved.
+    write_container("SHOP", {"A", "B"});
+    write_file(path("B.TXT"), "5;B 5\r\n");
+    EXPECT_EQ(qrt::run_base_text(BaseTextFunction::Import, path("SHOP.MBF").c_str(), ';', 9),
+              BaseTextStep::Import);
+    EXPECT_EQ(records_in("SHOP.MBF", "B"), 3);
+}
+
+TEST_F(BaseText, SeparatorChoices) {
+    struct Case {
+        const char *choice;
+        char separator;
+    } cases[] = {{";", ';'}, {",", ','}, {"TAB", '\t'}, {"SPACE", ' '}, {"|x", '|'},
+                 {"", ';'},  {"LONG", ';'}, {nullptr, ';'}};
+    for (const Case &c : cases)
+        EXPECT_EQ(qrt::separator_of_choice(c.choice), c.separator) << (c.choice ? c.choice : "null");
+}
+
+TEST_F(BaseText, UnknownHeadAndUndefinedMembersAreLeftAlone) {
+    enter_scratch();
+    EXPECT_EQ(ExportBase2ASCII(kClient, "NOPE", ';'), TB_OK);
+    EXPECT_EQ(ImportASCII2Base(kClient, "NOPE", ';'), TB_OK);
+    new_base("FOLVANE");
+    add_member("FOLVANE", "GHOST", "GHOST.DB");
+    EXPECT_EQ(ExportBase2ASCII(kClient, "FOLVANE", ';'), TB_OK);
+    EXPECT_EQ(ImportASCII2Base(kClient, "FOLVANE", ';'), TB_OK);
+    EXPECT_FALSE(std::filesystem::exists(path("GHOST.TXT")));
+}
+
+TEST_F(BaseText, BaseBatchSavesEveryBaseItChanged) {
+    write_container("X", {"A"});
+    write_container("Y", {"C"}, 1);
+    write_file(path("in a.txt"), "4;A 4\r\n5;A 5\r\n");
+    write_file(path("in c.txt"), "9;C 9\r\n");
+    write_file(path("batch.txt"), "// before any base: left out\r\n" + path("in a.txt") + ";A\r\n" +
+                                      "BASE;" + path("X.MBF") + "\r\n" + path("in a.txt") + ";A\r\n" +
+                                      path("in c.txt") + ";C\r\n" +  // not in this base
+                                      "BASE;" + path("Y.MBF") + "\r\n" + path("in c.txt") + ";C\r\n");
+    EXPECT_EQ(BatchBaseImport(kClient, path("batch.txt").c_str()), TB_OK);
+    AllClientDone();
+    EXPECT_EQ(records_in("X.MBF", "A"), 5);
+    EXPECT_EQ(records_in("Y.MBF", "C"), 2);
+
+    write_file(path("batch.txt"), "BASE;" + path("X.MBF") + "\r\n" + path("in a.txt") + ";A\r\n" +
+                                      "BASE;" + path("NONE.MBF") + "\r\n" + path("in a.txt") + ";A\r\n");
+    EXPECT_EQ(BatchBaseDelete(kClient, path("batch.txt").c_str()), TB_OK);
+    AllClientDone();
+    EXPECT_EQ(records_in("X.MBF", "A"), 3);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The comparer as a File Manager extension: tests/fm_host loads it the way
+// File Manager does, checks its answers to the load, toolbar and help-string
+// events, and runs its two commands, whose dialogs are driven from here.
+#include <gtest/gtest.h>
+
+#include <winternl.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "driver.h"
+#include "file_manager_host.h"
+#include "tarvik32_resource.h"
+
+namespace {
+
+std::string library_in_build() { return gui::build_directory() + "\\tarvik32.dll"; }
+
+TEST(FileManagerExtension, AnswersTheEventsAndRunsBothCommandsWithNoOwner) {
+    gui::Host host = gui::start_host(library_in_build(), {IDM_FM_CHECK_DIRECTORY, IDM_FM_ABOUT});
+    ASSERT_TRUE(host.started) << gui::host_program();
+    DWORD pid = host.process.dwProcessId;
+
+    HWND main = gui::find_dialog("Folvane", gui::kTimeoutMs, pid);
+    EXPECT_NE(main, nullptr) << "command 1 opened no main dialog";
+    if (main) {
+        EXPECT_EQ(GetWindow(main, GW_OWNER), nullptr);
+        PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_EXIT, BN_CLICKED), 0);
+        EXPECT_TRUE(gui::wait_destroyed(main));
+    }
+    HWND about = gui::find_dialog("About Folvane", gui::kTimeoutMs, pid);
+    EXPECT_NE(about, nullptr) << "command 2 opened no About box";
+    if (about) {
+        EXPECT_EQ(GetWindow(about, GW_OWNER), nullptr);
+        PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    EXPECT_EQ(gui::finish_host(host), 0) << gui::report_of(host);
+}
+
+// ---- The web page -------------------------------------------------------------
+// The host runs under this process as its debugger, so that every program it
+// starts is reported here before it runs a single instruction of its own: the
+// started program's image and command line are read, and it is ended at once
+// (no browser is ever opened).
+
+struct StartedProgram {
+    std::string image;
+    std::string command_line;
+    DWORD window_flags = 0;
+    DWORD show_window = 0;
+};
+
+std::string narrow(const std::wstring &wide) {
+    std::string text;
+    for (wchar_t c : wide) text += c < 128 ? static_cast<char>(c) : '?';
+    return text;
+}
+
+std::wstring read_unicode_string(HANDLE process, const UNICODE_STRING &string) {
+    std::wstring text(string.Length / sizeof(wchar_t), L'\0');
+    if (!text.empty())
+        ReadProcessMemory(process, string.Buffer, &text[0], string.Length, nullptr);
+    return text;
+}
+
+// The start parameters of a 32-bit process, from its process parameters
+// block: image and command line, and the window flags at their fixed offsets.
+StartedProgram describe_started(HANDLE process) {
+    StartedProgram started;
+    PROCESS_BASIC_INFORMATION basic{};
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
+        return started;
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr))
+        return started;
+    started.image = narrow(read_unicode_string(process, parameters.ImagePathName));
+    started.command_line = narrow(read_unicode_string(process, parameters.CommandLine));
+    const char *block = reinterpret_cast<const char *>(peb.ProcessParameters);
+    ReadProcessMemory(process, block + 0x68, &started.window_flags, sizeof(DWORD), nullptr);
+    ReadProcessMemory(process, block + 0x6C, &started.show_window, sizeof(DWORD), nullptr);
+    return started;
+}
+
+// Debugs the host until it ends (or a minute without events); every process
+// it starts is described into started, counted and ended.
+void debug_host(const gui::Host &host, std::vector<StartedProgram> &started, std::atomic<int> &count) {
+    DWORD host_pid = host.process.dwProcessId;
+    for (int idle = 0; idle < 600;) {
+        DEBUG_EVENT event{};
+        if (!WaitForDebugEvent(&event, 100)) {
+            ++idle;
+            continue;
+        }
+        DWORD status = DBG_CONTINUE;
+        bool host_ended = false;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+            if (event.dwProcessId != host_pid) {
+                started.push_back(describe_started(event.u.CreateProcessInfo.hProcess));
+                TerminateProcess(event.u.CreateProcessInfo.hProcess, 0);
+                ++count;
+            }
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case EXCEPTION_DEBUG_EVENT:
+            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                status = DBG_EXCEPTION_NOT_HANDLED;
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            host_ended = event.dwProcessId == host_pid;
+            break;
+        default:
+            break;
+        }
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+        if (host_ended) break;
+    }
+}
+
+TEST(FileManagerExtension, WebPageStartsTheWindowsExplorerHiddenWithTheAddress) {
+    // An "explorer.exe" planted in the current directory must not be the one
+    // started.
+    std::string planted = gui::fresh_directory("planted-explorer");
+    ASSERT_TRUE(CopyFileA(gui::host_program().c_str(), (planted + "\\explorer.exe").c_str(), FALSE));
+    gui::Host host =
+        gui::start_host(library_in_build(), {IDM_FM_CHECK_DIRECTORY}, planted, DEBUG_PROCESS);
+    ASSERT_TRUE(host.started);
+
+    std::vector<StartedProgram> started;
+    std::atomic<int> count{0};
+    std::thread driver([&] {
+        DWORD pid = host.process.dwProcessId;
+        HWND main = gui::find_dialog("Folvane", gui::kTimeoutMs, pid);
+        if (!main) return;
+        PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDM_WEB_PAGE, 0), 0);
+        gui::wait_until([&] { return count > 0; }, 5000);
+        // The command has returned: no box, nothing else started.
+        Sleep(200);
+        PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_EXIT, BN_CLICKED), 0);
+    });
+    debug_host(host, started, count);
+    driver.join();
+    EXPECT_EQ(gui::finish_host(host), 0) << gui::report_of(host);
+
+    ASSERT_EQ(started.size(), 1u);
+    std::string explorer = gui::windows_directory() + "\\explorer.exe";
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, started[0].image.c_str(), -1,
+                             explorer.c_str(), -1),
+              CSTR_EQUAL)
+        << started[0].image;
+    EXPECT_EQ(started[0].command_line, "explorer https://folvane.example.org/");
+    EXPECT_TRUE(started[0].window_flags & STARTF_USESHOWWINDOW);
+    EXPECT_EQ(started[0].show_window, static_cast<DWORD>(SW_HIDE));
+}
+
+}  // namespace
