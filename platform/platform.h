@@ -185,13 +185,14 @@ struct DirEntry {
 };
 
 // Lists one directory: every entry the system gives, "." and ".." included
-// (callers skip them), in the system's order.  On Windows the listing pattern
-// is directory + "\*" as given, so "" lists the root of the current drive and
-// "C:" the root of drive C; on POSIX "" lists "/".  Symbolic links are followed
-// for the size and the directory flag, as the path status does.  On Windows
-// the listing is read with the wide-character calls: a name that converts to
-// the ANSI code page without loss is given as it is, any other as its short
-// name when it has one (the ANSI calls open a file by either).
+// (callers skip them; POSIX gives them without status), in the system's
+// order.  On Windows "" lists the root of the current drive and "C:" the root
+// of drive C; on POSIX "" lists "/".  Symbolic links are followed for the size
+// and the directory flag, as the path status does.  On Windows the listing is
+// read in wide characters from a handle on the directory, with each entry's
+// file id: a name that converts to the ANSI code page without loss is given
+// as it is, any other as its short name when it has one (the ANSI calls open
+// a file by either).
 class DirListing {
 public:
     explicit DirListing(const std::string &directory);
