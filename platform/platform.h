@@ -247,6 +247,15 @@ bool profile_write(const char *file, const char *section, const char *key, const
 void beep();
 // The id of the calling process.
 uint32_t process_id();
+// Runs a command line through the system's command interpreter (sh, cmd)
+// and waits for it: the command's exit code, or -1 when it could not be run
+// or did not end by itself.
+int run_command(const std::string &command_line);
+
+// ---- Console --------------------------------------------------------------------
+// True when the standard error stream is a terminal (a console window on
+// Windows), not a file or a pipe.
+bool stderr_is_terminal();
 
 }  // namespace platform
 

@@ -1,6 +1,7 @@
 // The platform layer on POSIX systems (Linux).
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
+#include "platform/status_fields.h"
 
 #include <cctype>
 #include <cerrno>
@@ -24,6 +25,7 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -163,19 +165,31 @@ int32_t file_open(const char *path, OpenMode mode) {
     return fd;
 }
 
-int32_t file_read(int32_t file, void *buffer, uint32_t count) {
-    char *at = static_cast<char *>(buffer);
+namespace {
+
+// Calls `move` (a read or a write of the bytes from `done` on) until all
+// `count` bytes have moved or a call moves none: an interrupted call is
+// repeated, and a failure after some bytes answers the bytes moved so far.
+template <typename Move>
+int32_t move_all(uint32_t count, Move move) {
     uint32_t total = 0;
     while (total < count) {
-        ssize_t got = ::read(file, at + total, count - total);
-        if (got < 0) {
+        ssize_t moved = move(total);
+        if (moved < 0) {
             if (errno == EINTR) continue;
             return total ? static_cast<int32_t>(total) : -1;
         }
-        if (got == 0) break;
-        total += static_cast<uint32_t>(got);
+        if (moved == 0) break;  // the end of the file; a write of nothing would never end
+        total += static_cast<uint32_t>(moved);
     }
     return static_cast<int32_t>(total);
+}
+
+}  // namespace
+
+int32_t file_read(int32_t file, void *buffer, uint32_t count) {
+    char *at = static_cast<char *>(buffer);
+    return move_all(count, [&](uint32_t done) { return ::read(file, at + done, count - done); });
 }
 
 int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
@@ -184,16 +198,7 @@ int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
         return -1;
     }
     const char *at = static_cast<const char *>(buffer);
-    uint32_t total = 0;
-    while (total < count) {
-        ssize_t put = ::write(file, at + total, count - total);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return total ? static_cast<int32_t>(total) : -1;
-        }
-        total += static_cast<uint32_t>(put);
-    }
-    return static_cast<int32_t>(total);
+    return move_all(count, [&](uint32_t done) { return ::write(file, at + done, count - done); });
 }
 
 int64_t file_seek(int32_t file, int64_t offset, Seek from) {
@@ -324,29 +329,10 @@ uint64_t as_filetime(const struct timespec &time) {
            static_cast<uint64_t>(time.tv_nsec / 100);
 }
 
-PathStatus status_of(const struct stat &st) {
-    PathStatus status;
-    status.kind = S_ISDIR(st.st_mode) ? PathKind::Directory
-                : S_ISREG(st.st_mode) ? PathKind::Regular
-                                      : PathKind::Other;
-    status.size = static_cast<uint64_t>(st.st_size);
-    status.modified = st.st_mtime;
-    status.accessed = st.st_atime;
-    status.changed = st.st_ctime;
-    status.mode = st.st_mode;
-    status.dev = static_cast<uint32_t>(st.st_dev);
-    status.ino = static_cast<uint32_t>(st.st_ino);
-    status.nlink = static_cast<uint32_t>(st.st_nlink);
-    status.uid = st.st_uid;
-    status.gid = st.st_gid;
-    status.rdev = static_cast<uint32_t>(st.st_rdev);
-    return status;
-}
-
 // The listing data Windows would give, made from the entry's status, and the
 // status itself, so that walks need not ask for it again.
 void copy_status(const struct stat &st, DirEntry &entry) {
-    entry.status = status_of(st);
+    entry.status = status_from(st);
     entry.has_status = true;
     const uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
     entry.is_directory = S_ISDIR(st.st_mode);
@@ -416,7 +402,7 @@ bool path_fits(const std::string &path) { return path.size() < PATH_MAX; }
 PathStatus path_status(const char *path) {
     struct stat st;
     if (!path || ::stat(path, &st) != 0) return PathStatus();
-    return status_of(st);
+    return status_from(st);
 }
 
 namespace {
@@ -594,5 +580,15 @@ void beep() {
 }
 
 uint32_t process_id() { return static_cast<uint32_t>(::getpid()); }
+
+int run_command(const std::string &command_line) {
+    const int status = std::system(command_line.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// ---- Console --------------------------------------------------------------------
+
+bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace platform

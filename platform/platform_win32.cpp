@@ -1,12 +1,14 @@
 // The platform layer on 32-bit Windows.
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
+#include "platform/status_fields.h"
 
 #include <windows.h>
 #include <winternl.h>
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -425,25 +427,9 @@ bool path_fits(const std::string &path) { return path.size() < MAX_PATH; }
 
 // The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
 PathStatus path_status(const char *path) {
-    PathStatus status;
     struct _stat64 st;
-    if (!path || _stat64(path, &st) != 0) return status;
-    const unsigned type = st.st_mode & _S_IFMT;
-    status.kind = type == _S_IFDIR ? PathKind::Directory
-                : type == _S_IFREG ? PathKind::Regular
-                                   : PathKind::Other;
-    status.size = static_cast<uint64_t>(st.st_size);
-    status.modified = st.st_mtime;
-    status.accessed = st.st_atime;
-    status.changed = st.st_ctime;
-    status.mode = st.st_mode;
-    status.dev = static_cast<uint32_t>(st.st_dev);
-    status.ino = st.st_ino;
-    status.nlink = static_cast<uint32_t>(st.st_nlink);
-    status.uid = static_cast<uint32_t>(st.st_uid);
-    status.gid = static_cast<uint32_t>(st.st_gid);
-    status.rdev = static_cast<uint32_t>(st.st_rdev);
-    return status;
+    if (!path || _stat64(path, &st) != 0) return PathStatus();
+    return status_from(st);
 }
 
 namespace {
@@ -638,5 +624,16 @@ void beep() {
 }
 
 uint32_t process_id() { return GetCurrentProcessId(); }
+
+// cmd /c answers the exit code of the command it ran.
+int run_command(const std::string &command_line) { return std::system(command_line.c_str()); }
+
+// ---- Console --------------------------------------------------------------------
+
+// A console answers its mode; a file or a pipe does not.
+bool stderr_is_terminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
 
 }  // namespace platform

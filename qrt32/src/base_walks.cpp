@@ -55,18 +55,43 @@ int32_t save_to(int32_t client, const char *table, const std::string &path) {
     return SaveTable(client, table, buffer.data());
 }
 
+// Calls visit(i, id, table) for every record i of the head, with the
+// member's IdTable and its table (null when it is not defined); a failed
+// IdTable read is remembered in `result`.
+template <typename Visit>
+void walk_members(int32_t client, TableInfo *head, int32_t &result, Visit visit) {
+    for (uint32_t i = 1; i <= TbGetNbRecs(head); ++i) {
+        std::string id;
+        TableInfo *t = member(client, head, i, id, result);
+        visit(i, id, t);
+    }
+}
+
+// Applies `op` (given the base and a member's name) to every defined member
+// of the base at `path`, whose head must be defined already; the last
+// failure is the result.
+template <typename Operation>
+int32_t apply_to_members(int32_t client, const char *path, Operation op) {
+    Base b = open_base(client, path);
+    if (!b.head) return TB_ERR_NOT_FOUND;
+    int32_t result = TB_OK;
+    walk_members(client, b.head, result, [&](uint32_t, const std::string &id, TableInfo *t) {
+        if (t) remember(result, op(b, id));
+    });
+    return result;
+}
+
 // Saves every defined member to its DataFile, relative to `directory`.
 int32_t save_members(int32_t client, TableInfo *head, const std::string &directory) {
     int32_t result = TB_OK;
-    for (uint32_t i = 1; i <= TbGetNbRecs(head); ++i) {
-        std::string id, data_file;
+    walk_members(client, head, result, [&](uint32_t i, const std::string &id, TableInfo *t) {
+        std::string data_file;
         int16_t flag = 0;
-        TableInfo *t = member(client, head, i, id, result);
         remember(result, field_text(head, i, "DataFile", 0, data_file));
         remember(result, field_int(head, i, "OpenFlag", &flag));
         remember(result, field_int(head, i, "CloseFlag", &flag));
         if (t) remember(result, save_to(client, id.c_str(), qrt::paths::resolve(directory, data_file.c_str())));
-    }
+    });
     return result;
 }
 
@@ -78,10 +103,9 @@ int32_t CloseBase(int32_t client, const char *path) {
     Base b = find_base(client, path, TB_OPEN_READ);
     if (!b.head) return b.result;
     int32_t ignored = TB_OK;
-    for (uint32_t i = 1; i <= TbGetNbRecs(b.head); ++i) {
-        std::string id;
-        if (member(client, b.head, i, id, ignored)) CloseTable(client, id.c_str());
-    }
+    walk_members(client, b.head, ignored, [client](uint32_t, const std::string &id, TableInfo *t) {
+        if (t) CloseTable(client, id.c_str());
+    });
     std::string head_name = b.head->name ? b.head->name : "";
     return CloseTable(client, head_name.c_str());
 }
@@ -107,36 +131,23 @@ int32_t SaveAsBase(int32_t client, const char *headName, const char *newPath) {
 }
 
 int32_t SaveBase2Tables(int32_t client, const char *path) {
-    Base b = open_base(client, path);
-    if (!b.head) return TB_ERR_NOT_FOUND;
-    int32_t result = TB_OK;
-    for (uint32_t i = 1; i <= TbGetNbRecs(b.head); ++i) {
-        std::string id;
-        if (member(client, b.head, i, id, result))
-            remember(result, save_to(client, id.c_str(), b.directory + id + ".db"));
-    }
-    return result;
+    return apply_to_members(client, path, [client](const Base &b, const std::string &id) {
+        return save_to(client, id.c_str(), b.directory + id + ".db");
+    });
 }
 
 int32_t ResetBase(int32_t client, const char *path) {
-    Base b = open_base(client, path);
-    if (!b.head) return TB_ERR_NOT_FOUND;
-    int32_t result = TB_OK;
-    for (uint32_t i = 1; i <= TbGetNbRecs(b.head); ++i) {
-        std::string id;
-        if (member(client, b.head, i, id, result)) remember(result, ResetTable(client, id.c_str()));
-    }
-    return result;
+    return apply_to_members(client, path, [client](const Base &, const std::string &id) {
+        return ResetTable(client, id.c_str());
+    });
 }
 
 int32_t SortBase(int32_t client, const char *path) {
     Base b = find_base(client, path, TB_OPEN_READ);
     if (!b.head) return b.result;
     int32_t result = TB_OK;
-    for (uint32_t i = 1; i <= TbGetNbRecs(b.head); ++i) {
-        std::string id;
+    walk_members(client, b.head, result, [&](uint32_t i, const std::string &id, TableInfo *t) {
         int16_t ignored = 0;
-        TableInfo *t = member(client, b.head, i, id, result);
         remember(result, field_int(b.head, i, "SortFlag", &ignored));
         remember(result, field_int(b.head, i, "SortFld", &ignored));
         // Each member is sorted by its own order and key count.  Its flags
@@ -148,7 +159,7 @@ int32_t SortBase(int32_t client, const char *path) {
             SortTable(client, id.c_str(), order, keys);
             t->sortOrder = order;
         }
-    }
+    });
     return result;
 }
 
@@ -201,11 +212,11 @@ int32_t IsBaseModified(int32_t client, const char *path) {
 
 int32_t SetBaseModified(int32_t client, const char *path, int32_t flag) {
     Base b = open_base(client, path);
+    if (!b.head) return TB_OK;
     int32_t ignored = TB_OK;
-    for (uint32_t i = 1; b.head && i <= TbGetNbRecs(b.head); ++i) {
-        std::string id;
-        if (TableInfo *t = member(client, b.head, i, id, ignored)) t->modified = static_cast<uint8_t>(flag & 0xFF);
-    }
+    walk_members(client, b.head, ignored, [flag](uint32_t, const std::string &, TableInfo *t) {
+        if (t) t->modified = static_cast<uint8_t>(flag & 0xFF);
+    });
     return TB_OK;
 }
 

@@ -173,23 +173,37 @@ bool text_to_value(TypeKind kind, const char *text, uint8_t *value, size_t size,
 
 }  // namespace qrt
 
-extern "C" {
+namespace {
 
-int32_t TbGetValue(TableInfo *t, int32_t field, int32_t recno, char *text, int32_t n) {
-    if (!t) return TB_ERR_NOT_FOUND;
-    uint16_t position = qrt::low16(field);
-    if (position == 0) return TB_OK;  // no field asked for: nothing to write
+// What reading a field as text and writing text into one share: the field
+// must exist and have a size, and there must be text; `use` then gets a
+// zeroed buffer one byte longer than the field, the field's size and kind.
+template <typename Use>
+int32_t with_value_buffer(TableInfo *t, uint16_t position, const char *text, Use use) {
     if (!qrt::is_field(t, position)) return TB_ERR_BAD_FIELD;
     uint16_t size = qrt::field_size(t, position);
     if (size == 0) return TB_ERR_NOT_FOUND;
     if (!text) return TB_ERR_SIZE;
     qrt::Scratch<uint8_t> value(size + 1u);
     if (!value) return TB_ERR_NO_MEMORY;
-    int32_t read = TbGetField(t, recno, position, value.get(), size);
-    if (read != TB_OK) return read;
-    qrt::value_to_text(qrt::type_kind(qrt::field_type(t, position)), value.get(), size, text,
-                       qrt::low16(n));
-    return TB_OK;
+    return use(value.get(), size, qrt::type_kind(qrt::field_type(t, position)));
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t TbGetValue(TableInfo *t, int32_t field, int32_t recno, char *text, int32_t n) {
+    if (!t) return TB_ERR_NOT_FOUND;
+    uint16_t position = qrt::low16(field);
+    if (position == 0) return TB_OK;  // no field asked for: nothing to write
+    auto read_as_text = [&](uint8_t *value, uint16_t size, TypeKind kind) -> int32_t {
+        int32_t read = TbGetField(t, recno, position, value, size);
+        if (read != TB_OK) return read;
+        qrt::value_to_text(kind, value, size, text, qrt::low16(n));
+        return TB_OK;
+    };
+    return with_value_buffer(t, position, text, read_as_text);
 }
 
 int32_t TbSetValue(TableInfo *t, const char *name, int32_t field, int32_t recno, const char *text,
@@ -198,16 +212,12 @@ int32_t TbSetValue(TableInfo *t, const char *name, int32_t field, int32_t recno,
     uint16_t position = qrt::low16(field);
     if (position == 0) position = static_cast<uint16_t>(GetFieldPos(t, name));
     if (position == 0) return TB_ERR_NOT_FOUND;
-    if (!qrt::is_field(t, position)) return TB_ERR_BAD_FIELD;
-    uint16_t size = qrt::field_size(t, position);
-    if (size == 0) return TB_ERR_NOT_FOUND;
-    if (!text) return TB_ERR_SIZE;
-    // A type without a rule stores zeros.
-    qrt::Scratch<uint8_t> value(size + 1u);
-    if (!value) return TB_ERR_NO_MEMORY;
-    qrt::text_to_value(qrt::type_kind(qrt::field_type(t, position)), text, value.get(), size,
-                       IntegerText::RangeChecked);
-    return TbSetField(t, recno, position, value.get(), size);
+    auto write_from_text = [&](uint8_t *value, uint16_t size, TypeKind kind) {
+        // A type without a rule stores zeros.
+        qrt::text_to_value(kind, text, value, size, IntegerText::RangeChecked);
+        return TbSetField(t, recno, position, value, size);
+    };
+    return with_value_buffer(t, position, text, write_from_text);
 }
 
 int32_t GetValue(int32_t client, const char *table, const char *name, int32_t field,

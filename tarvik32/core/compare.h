@@ -4,9 +4,11 @@
 #ifndef TARVIK_COMPARE_H
 #define TARVIK_COMPARE_H
 
+#include "core/file_list.h"
 #include "core/file_tables.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvik {
@@ -46,6 +48,17 @@ void name_result(ResultRecord &result, const FileRecord &file);
 // the output table could not take (it holds at most 65,535 records).
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
                        uint32_t *not_listed = nullptr);
+
+// Receives each finding of a compare, in order: the result record (its
+// record numbers set when they fit in 16 bits) and the 1-based positions of
+// the master and slave records in their spans, 0 for none.
+using FindingSink = std::function<void(const ResultRecord &result, uint32_t master, uint32_t slave)>;
+
+// The compare of CompareTables over any two spans of file records (a
+// table's, or a file list's of any length), the findings handed to `sink`
+// as they are made instead of going into a table.  The slave records' marks
+// are set as CompareTables sets them.  Answers the number of master records.
+uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink);
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both input tables exist and hold records.

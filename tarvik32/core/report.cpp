@@ -23,40 +23,33 @@ const FileRecord *file_of(TableInfo *table, uint16_t recno) {
     return FileRecordAt(table, recno);
 }
 
-class ReportFile {
-public:
-    explicit ReportFile(const char *path) : file_(platform::file_open(path, platform::OpenMode::Create)) {}
-    ~ReportFile() {
-        if (file_ >= 0) platform::file_close(file_);
-    }
-    ReportFile(const ReportFile &) = delete;
-    ReportFile &operator=(const ReportFile &) = delete;
-    bool is_open() const { return file_ >= 0; }
-    void add(const std::string &text) {
-        pending_ += text;
-        if (pending_.size() >= kWriteBlock) flush();
-    }
-    // True when every byte added has been written.
-    bool finish() {
-        flush();
-        return ok_;
-    }
-
-private:
-    void flush() {
-        if (pending_.empty()) return;
-        const int32_t written = ok_ ? platform::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
-        if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
-        pending_.clear();
-    }
-    int32_t file_;
-    std::string pending_;
-    bool ok_ = true;
-};
-
 }  // namespace
 
-std::string report_header(uint16_t count, const std::string &date) {
+ReportWriter::ReportWriter(const char *path) : file_(platform::file_open(path, platform::OpenMode::Create)) {}
+
+ReportWriter::~ReportWriter() {
+    if (file_ >= 0) platform::file_close(file_);
+}
+
+void ReportWriter::add(const std::string &text) {
+    pending_ += text;
+    if (pending_.size() >= kWriteBlock) flush();
+}
+
+bool ReportWriter::finish() {
+    flush();
+    return ok_;
+}
+
+void ReportWriter::flush() {
+    if (pending_.empty()) return;
+    const int32_t written =
+        ok_ && file_ >= 0 ? platform::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
+    if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
+    pending_.clear();
+}
+
+std::string report_header(uint32_t count, const std::string &date) {
     return "Number of selected result :" + std::to_string(count) + "\t " + date +
            "\n\r\n"
            "-T---- Time diff.\r\n"
@@ -80,7 +73,7 @@ std::string report_line(const ResultRecord &result, const FileRecord *master, co
 int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date) {
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
     if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
-    ReportFile file(path);
+    ReportWriter file(path);
     if (!file.is_open()) return 1;
     TableInfo *master = GetTableInfo(tables.cursor, tables.master.c_str());
     TableInfo *slave = GetTableInfo(tables.cursor, tables.slave.c_str());

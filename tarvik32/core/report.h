@@ -13,11 +13,31 @@
 namespace tarvik {
 
 // The header, with `date` the date in the 24-character form.
-std::string report_header(uint16_t count, const std::string &date);
+std::string report_header(uint32_t count, const std::string &date);
 
 // The report's line for one result, CR LF included.  master and slave may be
 // null (no such record).
 std::string report_line(const ResultRecord &result, const FileRecord *master, const FileRecord *slave);
+
+// A report file written piece by piece (the header, then a line per
+// result), in large blocks.  Creating it empties an existing file.
+class ReportWriter {
+public:
+    explicit ReportWriter(const char *path);
+    ~ReportWriter();
+    ReportWriter(const ReportWriter &) = delete;
+    ReportWriter &operator=(const ReportWriter &) = delete;
+    bool is_open() const { return file_ >= 0; }
+    void add(const std::string &text);
+    // True when every byte added has been written.
+    bool finish();
+
+private:
+    void flush();
+    int32_t file_;
+    std::string pending_;
+    bool ok_ = true;
+};
 
 // Writes the report of the displayed table to path (an existing file is
 // emptied); `date` goes into the header.  Results name their files by record

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <thread>
 
 namespace tarvik {
@@ -62,9 +63,11 @@ std::string ListLine(const FileRecord &record) {
 }
 
 int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
-    if (settings_.table.empty()) return -1;
-    const char *table = settings_.table.c_str();
-    if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
+    if (!settings_.list) {
+        if (settings_.table.empty()) return -1;
+        const char *table = settings_.table.c_str();
+        if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
+    }
 
     PathParts parts = SplitListPath(upper(platform::windows_form(path)));
     bool accepted = PassesFilters(settings_.base_cursor, parts.directory.c_str(), parts.name.c_str(),
@@ -98,6 +101,15 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
 }
 
 int32_t Scan::Add(const FileRecord &record) {
+    if (settings_.list) {
+        try {
+            settings_.list->add(record);
+            return TB_OK;
+        } catch (const std::bad_alloc &) {
+            ++result_.not_added;  // out of memory: counted as the table's full is
+            return TB_ERR_NO_MEMORY;
+        }
+    }
     int32_t added = AddRecord(settings_.cursor, settings_.table.c_str(), &record, sizeof record, TB_ADD_LAST);
     if (added != TB_OK) ++result_.not_added;
     return added;
@@ -127,9 +139,12 @@ void Scan::FlushPending() {
     }
     work();
     for (std::thread &thread : threads) thread.join();
+    uint64_t bytes = 0;
     for (const Pending &p : pending_) {
         if (Add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
+        bytes += p.size;
     }
+    if (settings_.on_crc_read) settings_.on_crc_read(bytes);
     pending_.clear();
 }
 
@@ -157,7 +172,7 @@ bool Scan::WalkLine(const std::string &line) {
 bool Scan::Walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
     visit_ = 1;
-    CloseTable(settings_.cursor, settings_.table.c_str());
+    if (!settings_.list) CloseTable(settings_.cursor, settings_.table.c_str());
     for (const std::string &line : lines) {
         if (!WalkLine(line)) {
             result_.aborted = true;
@@ -173,23 +188,29 @@ bool Scan::Walk(const std::vector<std::string> &lines) {
 // Upper-cased names that differed only in case in one directory (possible on
 // Linux and on Wine's Z: drive) share one key; after the sort they stand
 // next to each other.
-uint32_t Scan::CountSameNames() {
-    TableInfo *table = GetTableInfo(settings_.cursor, settings_.table.c_str());
-    const uint16_t count = table ? TbGetNbRecs(table) : 0;
+namespace {
+
+uint32_t count_same_names(const FileSpan &sorted) {
     uint32_t same = 0;
-    for (uint32_t n = 2; n <= count; ++n) {
-        const FileRecord *before = FileRecordAt(table, static_cast<uint16_t>(n - 1));
-        const FileRecord *record = FileRecordAt(table, static_cast<uint16_t>(n));
-        if (before && record && same_key(*before, *record, 2)) ++same;
-    }
+    for (uint32_t n = 1; n < sorted.count; ++n)
+        if (same_key(*sorted.records[n - 1], *sorted.records[n], 2)) ++same;
     return same;
 }
 
+}  // namespace
+
 ScanResult Scan::Sort() {
+    if (settings_.list) {
+        settings_.list->sort();
+        result_.listed = settings_.list->size();
+        result_.same_names = count_same_names(settings_.list->span());
+        return result_;
+    }
     const char *table = settings_.table.c_str();
     SortTable(settings_.cursor, table, TB_SORT_ASC, 2);
     result_.records = GetNbRecs(settings_.cursor, table);
-    result_.same_names = CountSameNames();
+    TableInfo *sorted = GetTableInfo(settings_.cursor, table);
+    result_.same_names = count_same_names(table_span(sorted, table_records(sorted)));
     return result_;
 }
 

@@ -5,6 +5,7 @@
 #ifndef TARVIK_SCAN_H
 #define TARVIK_SCAN_H
 
+#include "core/file_list.h"
 #include "core/file_tables.h"
 #include "platform/platform.h"
 #include "walk/walk.h"
@@ -27,10 +28,16 @@ struct ScanSettings {
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
     std::function<void(uint32_t visit)> on_visit;  // after each file taken
+    // After each batch of CRCs: the bytes read for them.
+    std::function<void(uint64_t bytes)> on_crc_read;
+    // When set, the records go into this list, any number of them, instead
+    // of into the table (which holds at most 65,535); the table is left alone.
+    FileList *list = nullptr;
 };
 
 struct ScanResult {
     uint16_t records = 0;     // in the table after the scan
+    uint32_t listed = 0;      // in the file list after the scan, when it went into one
     uint32_t visited = 0;     // regular files taken by the walk
     uint32_t too_long = 0;    // left out: name or directory does not fit its field
     uint32_t not_added = 0;   // left out: the table could not take them (full)
@@ -77,7 +84,6 @@ private:
         uint64_t size;        // as listed: the CRC reads no further
         bool crc_read;
     };
-    uint32_t CountSameNames();
     bool WalkLine(const std::string &line);
     int32_t Add(const FileRecord &record);
     void FlushPending();

@@ -1,6 +1,7 @@
 // The compare of master against slave on small tables: what is paired, what
 // is reported and with which code, the slave marks, and the timing box.
 #include "core/compare.h"
+#include "core/file_list.h"
 #include "core/timing.h"
 #include "result_fixture.h"
 
@@ -82,6 +83,56 @@ TEST_F(CompareTablesTest, FindingsTableOfCases) {
         EXPECT_EQ(CompareTables(master, slave, output, c.key_fields), c.master.size());
         EXPECT_EQ(results_of("OUTPUT"), c.expected);
     }
+}
+
+FileList file_list(const std::vector<File> &files) {
+    FileList list;
+    for (const File &f : files) list.add(file_record(f));
+    list.sort();
+    return list;
+}
+
+// The compare over file lists finds what it finds over tables, in the same
+// order, with the positions as record numbers.
+TEST(CompareSpans, FileListsGiveTheFindingsOfTables) {
+    for (const CompareCase &c : kCases) {
+        SCOPED_TRACE(c.what);
+        const FileList master = file_list(c.master), slave = file_list(c.slave);
+        Lines found;
+        compare_spans(master.span(), slave.span(), c.key_fields, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
+            EXPECT_EQ(r.wRecMaster, i);
+            EXPECT_EQ(r.wRecSlave, j);
+            found.push_back(describe(r));
+        });
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
+// More files than a table holds: every finding, its position past 65,535
+// given to the sink (the record's 16-bit numbers are 0 there).
+TEST(CompareSpans, ListsOfAnyLengthAreComparedInFull) {
+    constexpr uint32_t kFiles = 70000;
+    FileList master, slave;
+    char name[32];
+    for (uint32_t n = 0; n < kFiles; ++n) {
+        std::snprintf(name, sizeof name, "F%06u.TXT", static_cast<unsigned>(n));
+        master.add(file_record({name, "\\"}));
+        if (n == 69000) continue;  // removed
+        slave.add(file_record({name, "\\", n == 68000 ? 2000 : 1000}));
+    }
+    slave.add(file_record({"NEW.TXT", "\\"}));
+    master.sort();
+    slave.sort();
+    Lines found;
+    std::vector<uint32_t> positions;
+    EXPECT_EQ(compare_spans(master.span(), slave.span(), 2, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
+        found.push_back(describe(r));
+        positions.push_back(i);
+        positions.push_back(j);
+    }), kFiles);
+    EXPECT_EQ(found, (Lines{"-T---- \\F068000.TXT m=0 s=0", "---R-- \\F069000.TXT m=0 s=0",
+                            "---N-- \\NEW.TXT m=0 s=0"}));
+    EXPECT_EQ(positions, (std::vector<uint32_t>{68001, 68001, 69001, 0, 0, 70000}));
 }
 
 TEST_F(CompareTablesTest, EverySlaveRecordIsMarkedAndTheNextCompareStartsClean) {

@@ -450,6 +450,19 @@ bool cancel_file_dialog(const std::string &caption, int timeout_ms) {
     return dialog && close_file_dialog(dialog, IDCANCEL, timeout_ms);
 }
 
+// ---- Processes ------------------------------------------------------------------
+
+DWORD wait_for_exit(const PROCESS_INFORMATION &process, DWORD timeout_ms) {
+    DWORD code = static_cast<DWORD>(-1000);
+    if (WaitForSingleObject(process.hProcess, timeout_ms) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
 // ---- Files ----------------------------------------------------------------------
 
 std::string windows_directory() {

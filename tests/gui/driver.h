@@ -138,6 +138,12 @@ bool answer_file_dialog(const std::string &caption, const std::string &windows_p
 // Waits for the file dialog with this caption and cancels it.
 bool cancel_file_dialog(const std::string &caption, int timeout_ms = kTimeoutMs);
 
+// ---- Processes ------------------------------------------------------------------
+// Waits for a process a scenario started to end (ending it with code 99 after
+// timeout_ms), closes its handles and answers its exit code; -1000 when it
+// did not end by itself.
+DWORD wait_for_exit(const PROCESS_INFORMATION &process, DWORD timeout_ms = 30000);
+
 // ---- Files ----------------------------------------------------------------------
 // The Windows directory (private profile files given as bare names live there).
 std::string windows_directory();

@@ -44,15 +44,8 @@ Host start_host(const std::string &library, const std::vector<int> &commands,
 
 int finish_host(Host &host) {
     if (!host.started) return -1000;
-    DWORD code = static_cast<DWORD>(-1000);
-    if (WaitForSingleObject(host.process.hProcess, 30000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(host.process.hProcess, &code);
-    else
-        TerminateProcess(host.process.hProcess, 99);
-    CloseHandle(host.process.hThread);
-    CloseHandle(host.process.hProcess);
     host.started = false;
-    return static_cast<int>(code);
+    return static_cast<int>(wait_for_exit(host.process));
 }
 
 std::string report_of(const Host &host) { return file_bytes(host.report_file); }

@@ -1,6 +1,7 @@
 // Base containers through qrt32.dll: a base written and read back, and the
 // box that refuses a container of 1 MiB or more.
 #include "driver.h"
+#include "one_member_base.h"
 #include "qrt32.h"
 
 #include <gtest/gtest.h>
@@ -8,35 +9,19 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kClient = 40;
 
-void slot(TbName s, const char *text) {
-    std::memset(s, 0, TB_NAME_SLOT);
-    std::memcpy(s, text, std::strlen(text));
-}
-
 // A base FOLVANE (written as path) with one member A of `records` records.
 void write_base(const std::string &dir, const std::string &path, int records) {
-    ASSERT_EQ(DefineTTs(kClient, (dir + "\\FOLVANE.TB").c_str(), (dir + "\\FOLVANES.TB").c_str()), 0);
-    uint8_t head[120] = {0};
-    head[0] = 1;
-    head[1] = 'A';
-    head[104] = 1;  // NbField
-    ASSERT_EQ(AddRecord(kClient, "FOLVANE", head, sizeof head, TB_ADD_LAST), 0);
-    TbName names[2], types[2];
-    slot(names[0], "Label");
-    slot(types[0], "CSTRING20");
-    slot(names[1], "");
-    slot(types[1], "");
-    ASSERT_EQ(DefineTable(kClient, "A", nullptr, TB_STATIC_MEM, 1, names, types, 1, 0, 0), 0);
-    ASSERT_EQ(OpenTable(kClient, "A", TB_OPEN_NEW), 0);
-    char record[20] = "a label";
-    for (int i = 0; i < records; ++i) ASSERT_EQ(AddRecord(kClient, "A", record, 20, TB_ADD_LAST), 0);
-    ASSERT_EQ(MBFWriteAllInOne(kClient, path.c_str()), 0);
-    CloseCursor(kClient);
+    std::vector<uint8_t> label(20, 0);
+    std::memcpy(label.data(), "a label", 7);
+    gui::write_one_member_base(kClient, dir, path,
+                               {"FOLVANE", "A", {{"Label", "CSTRING20"}}, TB_SORT_NONE, 0,
+                                std::vector<std::vector<uint8_t>>(records, label)});
 }
 
 TEST(BaseContainerDll, WrittenAndReadBack) {

@@ -2,6 +2,7 @@
 // driven as a user would: title, separators, the open-file box, and what OK
 // does with a base container file.
 #include "driver.h"
+#include "one_member_base.h"
 #include "qrt32.h"
 
 #include <gtest/gtest.h>
@@ -53,38 +54,19 @@ private:
     char previous_[MAX_PATH] = "";
 };
 
-void slot(TbName s, const char *text) {
-    std::memset(s, 0, TB_NAME_SLOT);
-    std::memcpy(s, text, std::strlen(text));
-}
-
 // The container dir\SHOP.MBF of the base SHOP, whose one member ITEMS
 // (Number WORD, Label CSTRING20) holds 1 one and 2 two.
 std::string write_shop(const std::string &dir) {
     std::string path = dir + "\\SHOP.MBF";
-    EXPECT_EQ(DefineTTs(kClient, (dir + "\\SHOP.TB").c_str(), (dir + "\\SHOPS.TB").c_str()), 0);
-    uint8_t head[120] = {0};
-    head[0] = 5;
-    std::memcpy(head + 1, "ITEMS", 5);
-    head[104] = 2;  // NbField
-    EXPECT_EQ(AddRecord(kClient, "SHOP", head, sizeof head, TB_ADD_LAST), 0);
-    TbName names[3], types[3];
-    slot(names[0], "Number");
-    slot(types[0], "WORD");
-    slot(names[1], "Label");
-    slot(types[1], "CSTRING20");
-    slot(names[2], "");
-    slot(types[2], "");
-    EXPECT_EQ(DefineTable(kClient, "ITEMS", nullptr, TB_STATIC_MEM, 2, names, types, 1, TB_SORT_ASC, 1), 0);
-    EXPECT_EQ(OpenTable(kClient, "ITEMS", TB_OPEN_NEW), 0);
+    gui::OneMemberBase shop{"SHOP", "ITEMS", {{"Number", "WORD"}, {"Label", "CSTRING20"}},
+                            TB_SORT_ASC, 1, {}};
     for (const char *label : {"one", "two"}) {
-        uint8_t record[22] = {0};
+        std::vector<uint8_t> record(22, 0);
         record[0] = static_cast<uint8_t>(label[0] == 'o' ? 1 : 2);
-        std::strcpy(reinterpret_cast<char *>(record + 2), label);
-        EXPECT_EQ(AddRecord(kClient, "ITEMS", record, sizeof record, TB_ADD_LAST), 0);
+        std::strcpy(reinterpret_cast<char *>(record.data() + 2), label);
+        shop.records.push_back(record);
     }
-    EXPECT_EQ(MBFWriteAllInOne(kClient, path.c_str()), 0);
-    CloseCursor(kClient);
+    gui::write_one_member_base(kClient, dir, path, shop);
     return path;
 }
 

@@ -31,14 +31,7 @@ DWORD close_and_wait(const Launched &launched, UINT message, WPARAM wparam) {
     HWND main = gui::find_dialog("Folvane", gui::kTimeoutMs, launched.process.dwProcessId);
     EXPECT_NE(main, nullptr) << "the launcher showed no main dialog";
     if (main) PostMessageA(main, message, wparam, 0);
-    DWORD code = static_cast<DWORD>(-1000);
-    if (WaitForSingleObject(launched.process.hProcess, 30000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(launched.process.hProcess, &code);
-    else
-        TerminateProcess(launched.process.hProcess, 99);
-    CloseHandle(launched.process.hThread);
-    CloseHandle(launched.process.hProcess);
-    return code;
+    return gui::wait_for_exit(launched.process);
 }
 
 TEST(Launcher, EndsWithExitCodeOneWhenTheDialogIsClosed) {

@@ -1,0 +1,35 @@
+// The program's commands, one file each.  Each answers the exit code.
+#ifndef CLI_COMMANDS_H
+#define CLI_COMMANDS_H
+
+#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/results.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace cli {
+
+int compare_command(const Options &options, const Console &console);
+int scan_command(const Options &options, const Console &console);
+int duplicates_command(const Options &options, const Console &console);
+int usage_command(const Options &options, const Console &console);
+
+// A search over one list (duplicates, usage): fills "MASTER" from the
+// operand, runs `search` over it when it could, and shows the results.
+int search_command(const Options &options, const Console &console, Display display,
+                   const std::function<void()> &search);
+
+// The help text, and the version line.
+const char *help_text();
+std::string version_text();
+
+// The exit code once results are shown: trouble wins, then whether any
+// result was displayed.
+int exit_code(bool trouble, uint32_t displayed);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,18 @@
+// tarvik duplicates [--crc] MASTER
+#include "cli/commands.h"
+#include "cli/tables.h"
+
+#include "core/duplicates.h"
+
+namespace cli {
+
+int duplicates_command(const Options &options, const Console &console) {
+    return search_command(options, console, Display::ByLetters, [&] {
+        tarvik::DuplicateRequest request;
+        request.crc_wanted = options.crc;
+        request.growth = kGrowth;
+        tarvik::run_duplicate_search(request);
+    });
+}
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+// Error lines.
+#include "cli/messages.h"
+
+namespace cli {
+
+std::string error_text(const std::string &subject, const std::string &cause) {
+    return "tarvik: " + subject + ": " + cause;
+}
+
+void error_line(const Console &console, const std::string &subject, const std::string &cause) {
+    std::fprintf(console.err, "%s\n", error_text(subject, cause).c_str());
+}
+
+std::string error_cause(int32_t negated_code) {
+    switch (-negated_code) {
+    case 2:
+    case 3: return "no such file or directory";
+    case 5: return "permission denied";
+    case 32: return "in use by another program";
+    case 112: return "disk full";
+    default: return "cannot be read (system error " + std::to_string(-negated_code) + ")";
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+// The lines the program writes to standard error: one per trouble, naming
+// the path (or the option) and the cause.
+#ifndef CLI_MESSAGES_H
+#define CLI_MESSAGES_H
+
+#include "cli/cli.h"
+
+#include <cstdint>
+#include <string>
+
+namespace cli {
+
+// "tarvik: SUBJECT: CAUSE", and the same as a line on standard error.
+std::string error_text(const std::string &subject, const std::string &cause);
+void error_line(const Console &console, const std::string &subject, const std::string &cause);
+
+// What a negated system error code of the platform layer means.
+std::string error_cause(int32_t negated_code);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,59 @@
+// The progress line.
+#include "cli/progress.h"
+
+namespace cli {
+
+namespace {
+
+constexpr auto kFirstShown = std::chrono::milliseconds(500);
+constexpr auto kRedrawn = std::chrono::milliseconds(100);
+
+}  // namespace
+
+Progress::Progress(std::FILE *err, bool shown) : err_(err), shown_(shown) { begin(""); }
+
+void Progress::begin(const std::string &what) {
+    std::lock_guard<std::mutex> hold(drawing_);
+    what_ = what;
+    files_ = 0;
+    bytes_ = 0;
+    started_ = Clock::now();
+    drawn_ = started_;
+}
+
+void Progress::file_visited() {
+    ++files_;
+    if (shown_) draw();
+}
+
+void Progress::bytes_read(uint64_t bytes) {
+    bytes_ += bytes;
+    if (shown_) draw();
+}
+
+// The thread that finds the line being drawn leaves it to the other.
+void Progress::draw() {
+    std::unique_lock<std::mutex> hold(drawing_, std::try_to_lock);
+    if (!hold.owns_lock()) return;
+    const Clock::time_point now = Clock::now();
+    if (now - started_ < kFirstShown || (width_ > 0 && now - drawn_ < kRedrawn)) return;
+    drawn_ = now;
+    std::string line = "tarvik: " + what_ + ": " + std::to_string(files_.load()) + " files";
+    const uint64_t bytes = bytes_.load();
+    if (bytes > 0) line += ", " + std::to_string(bytes / 1000000) + " MB read";
+    const size_t width = line.size();
+    if (width < width_) line.append(width_ - width, ' ');  // over the longer line before
+    std::fprintf(err_, "\r%s", line.c_str());
+    std::fflush(err_);
+    width_ = line.size();
+}
+
+void Progress::clear() {
+    std::lock_guard<std::mutex> hold(drawing_);
+    if (width_ == 0) return;
+    std::fprintf(err_, "\r%s\r", std::string(width_, ' ').c_str());
+    std::fflush(err_);
+    width_ = 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,34 @@
+// tarvik scan [--crc] [--relative] [--one-level] DIR... --save LIST.db
+#include "cli/commands.h"
+#include "cli/messages.h"
+#include "cli/sides.h"
+#include "cli/tables.h"
+
+#include "core/file_tables.h"
+#include "core/list_files.h"
+
+namespace cli {
+
+int scan_command(const Options &options, const Console &console) {
+    Progress progress(console.err, console.err_is_terminal && !options.quiet);
+    progress.begin("scanning");
+    Side side(kMaster);
+    const SideOutcome scanned = side.scan(options.operands, Into::Table, options, progress);
+    progress.clear();
+    side.say(console);
+    if (!scanned.usable) return kTrouble;
+    // A list that lost files to the table's limit would pass for the whole
+    // tree later: it is not written.
+    if (scanned.table_full) {
+        error_line(console, options.save, "not written: the directories hold more files than a list can");
+        return kTrouble;
+    }
+    ensure_file_table(kMaster);
+    if (tarvik::save_list(tarvik::kListCursor, kMaster, options.save) != TB_OK) {
+        error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
+        return kTrouble;
+    }
+    return scanned.complete ? kNoDifference : kTrouble;
+}
+
+}  // namespace cli

@@ -1,0 +1,24 @@
+// What the two searches over one list share: the list, the search, the
+// results.
+#include "cli/commands.h"
+#include "cli/results.h"
+#include "cli/sides.h"
+#include "cli/tables.h"
+
+namespace cli {
+
+int search_command(const Options &options, const Console &console, Display display,
+                   const std::function<void()> &search) {
+    Progress progress(console.err, console.err_is_terminal && !options.quiet);
+    progress.begin("scanning");
+    Side side(kMaster);
+    const SideOutcome master = side.fill(options.operands[0], Into::Table, options, progress);
+    progress.clear();
+    side.say(console);
+    if (!master.usable) return kTrouble;
+    search();
+    const Shown shown = show_results(display, options, console);
+    return exit_code(!master.complete || !shown.ok, shown.count);
+}
+
+}  // namespace cli

@@ -1,0 +1,133 @@
+// Filling a side.
+#include "cli/sides.h"
+
+#include "cli/messages.h"
+#include "cli/tables.h"
+#include "core/file_tables.h"
+#include "core/list_files.h"
+#include "core/scan.h"
+#include "platform/platform.h"
+
+#include <mutex>
+
+namespace cli {
+
+namespace {
+
+constexpr tarvik::TableSizes kListSizes{kInitialRecords, kGrowth};
+
+std::string subject_of(const std::vector<std::string> &directories) {
+    std::string subject;
+    for (const std::string &d : directories) subject += (subject.empty() ? "" : ", ") + d;
+    return subject;
+}
+
+// The scan's own account of what it lost, one error line for each of its
+// lines.  Directories reached through links are left out on purpose (they
+// would make the walk loop); every other loss makes the side incomplete.
+
+// Why a path whose status cannot be read cannot be used: opening it tells.
+std::string unreadable_cause(const std::string &path) {
+    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
+    if (file < 0) return error_cause(file);
+    platform::file_close(file);
+    return "cannot be read";
+}
+
+// Loading a list defines and renames tables under the list cursor: one side
+// at a time.
+std::mutex loading;
+
+}  // namespace
+
+void Side::note(const std::string &subject, const std::string &cause) {
+    notes_.push_back(error_text(subject, cause));
+}
+
+void Side::say(const Console &console) const {
+    for (const std::string &line : notes_) std::fprintf(console.err, "%s\n", line.c_str());
+}
+
+bool Side::note_left_out(const std::string &subject, const tarvik::ScanResult &result) {
+    const std::string report = tarvik::LeftOutReport(result);
+    for (size_t start = 0; start < report.size();) {
+        size_t end = report.find("\r\n", start);
+        if (end == std::string::npos) end = report.size();
+        note(subject, report.substr(start, end - start));
+        start = end + 2;
+    }
+    const walk::WalkCounts &walk = result.walk_counts;
+    return result.left_out() == 0 && walk.directories_unreadable == 0 && walk.directories_too_deep == 0 &&
+           result.crc_unread == 0;
+}
+
+SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, const Options &options,
+                       Progress &progress) {
+    SideOutcome outcome;
+    for (const std::string &directory : directories) {
+        if (platform::DirListing(directory).is_open()) continue;
+        note(directory, "cannot list the directory (no such directory, or no access)");
+        return outcome;
+    }
+    tarvik::ScanSettings settings;
+    settings.table = table_;
+    settings.subdirectories = !options.one_level;
+    settings.crc_wanted = options.crc;
+    settings.relative_paths = options.relative;
+    settings.sizes = kListSizes;
+    settings.list = into == Into::List ? &list_ : nullptr;
+    in_list_ = into == Into::List;
+    settings.on_visit = [&](uint32_t) { progress.file_visited(); };
+    settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
+    tarvik::Scan scan(settings);
+    const tarvik::ScanResult result = scan.Run(directories);
+    outcome.usable = true;
+    outcome.complete = note_left_out(subject_of(directories), result);
+    outcome.table_full = result.not_added > 0;
+    return outcome;
+}
+
+SideOutcome Side::load(const std::string &path) {
+    SideOutcome outcome;
+    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
+    if (file < 0) {
+        note(path, error_cause(file));
+        return outcome;
+    }
+    platform::file_close(file);
+    std::lock_guard<std::mutex> hold(loading);
+    if (!tarvik::load_list(tarvik::kListCursor, path, table_).loaded) {
+        note(path, "not a list file (a file table saved by the comparer)");
+        return outcome;
+    }
+    in_list_ = false;
+    outcome.usable = outcome.complete = true;
+    return outcome;
+}
+
+SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, Progress &progress) {
+    const platform::PathStatus status = platform::path_status(operand.c_str());
+    switch (status.kind) {
+    case platform::PathKind::Directory: return scan({operand}, into, options, progress);
+    case platform::PathKind::Regular: return load(operand);
+    case platform::PathKind::Other: note(operand, "neither a directory nor a list file"); break;
+    case platform::PathKind::Failure: note(operand, unreadable_cause(operand)); break;
+    }
+    return SideOutcome();
+}
+
+tarvik::FileSpan Side::span() {
+    if (in_list_) return list_.span();
+    ensure_file_table(table_);
+    TableInfo *table = GetTableInfo(tarvik::kListCursor, table_);
+    table_records_ = tarvik::table_records(table);
+    return tarvik::table_span(table, table_records_);
+}
+
+void ensure_file_table(const char *table) {
+    if (GetTableInfo(tarvik::kListCursor, table)) return;
+    tarvik::TableSizes sizes = kListSizes;
+    tarvik::DefineFileTable(tarvik::kListCursor, table, sizes);
+}
+
+}  // namespace cli

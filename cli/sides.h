@@ -1,0 +1,69 @@
+// The records a command works on, from what the command line names:
+// directories are scanned as the dialogs scan them, a list file is loaded as
+// the dialogs load it.  A compare takes a scan into a file list, of any
+// length; the searches and a saved list take it into the side's table, which
+// holds at most 65,535 files.  The two sides of a compare are filled at the
+// same time, so a side keeps what it has to say until told to say it.
+#ifndef CLI_SIDES_H
+#define CLI_SIDES_H
+
+#include "cli/cli.h"
+#include "cli/options.h"
+#include "cli/progress.h"
+#include "core/file_list.h"
+#include "core/scan.h"
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct SideOutcome {
+    bool usable = false;      // the side's records are there, maybe without some files
+    bool complete = false;    // and nothing was left out
+    bool table_full = false;  // files were left out because a table holds no more
+};
+
+enum class Into { List, Table };
+
+class Side {
+public:
+    // `table`: the side's table ("MASTER" or "SLAVE"), for a loaded list and
+    // for a scan into the table.
+    explicit Side(const char *table) : table_(table) {}
+
+    // Scans the directories with the options' CRC, path form and depth;
+    // files left out are noted with their count.  A directory that cannot
+    // be listed at all makes the side unusable.
+    SideOutcome scan(const std::vector<std::string> &directories, Into into, const Options &options,
+                     Progress &progress);
+    // A directory is scanned; a file is loaded as a saved list into the
+    // table.  Anything else, and a file that is not a list, makes the side
+    // unusable (noted).
+    SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
+
+    // Keeps an error line to say later.
+    void note(const std::string &subject, const std::string &cause);
+    // Writes what the side noted to standard error, one line each.
+    void say(const Console &console) const;
+
+    // The side's records in order (sorted, as a scan leaves them).
+    tarvik::FileSpan span();
+
+private:
+    SideOutcome load(const std::string &path);
+    bool note_left_out(const std::string &subject, const tarvik::ScanResult &result);
+    const char *table_;
+    std::vector<std::string> notes_;
+    tarvik::FileList list_;
+    bool in_list_ = false;
+    std::vector<tarvik::FileRecord *> table_records_;
+};
+
+// The table of a side that holds no file yet (an empty directory is never
+// given one by its scan).
+void ensure_file_table(const char *table);
+
+}  // namespace cli
+
+#endif

@@ -1,0 +1,93 @@
+// Reading the command line: what each command takes, and what is refused.
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using cli::Command;
+using cli::parse_command_line;
+
+TEST(Options, RefusesEveryMalformedCommandLine) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"merge", "a", "b"},
+        {"compare", "a"},
+        {"compare", "a", "b", "c"},
+        {"compare", "--frobnicate", "a", "b"},
+        {"compare", "--save", "x.db", "a", "b"},   // an option of another command
+        {"compare", "--only", "TX", "a", "b"},     // no such letter
+        {"compare", "--only", ",", "a", "b"},      // no letter at all
+        {"compare", "a", "b", "--report"},         // no value
+        {"compare", "--crc=yes", "a", "b"},        // a flag takes none
+        {"scan", "dir"},                           // no --save
+        {"scan", "--save", "x.db"},                // no directory
+        {"duplicates", "--name-only", "a"},
+        {"usage", "--modified", "a"},              // no date
+        {"usage", "--before", "2024-01-01", "a"},  // no time stamp
+        {"usage", "--before", "2024-01-01", "--after", "2024-01-02", "--modified", "a"},
+        {"usage", "--before", "2024-02-30", "--modified", "a"},
+        {"usage", "--before", "2024-1-5", "--modified", "a"},
+        {"usage", "--before", "2024-01-05 25:00", "--modified", "a"},
+        {"usage", "--at", "2024-01-05", "--modified", "--created", "a"},
+    };
+    for (const auto &args : bad) {
+        const cli::ParsedLine parsed = parse_command_line(args);
+        std::string line;
+        for (const std::string &a : args) line += a + " ";
+        EXPECT_FALSE(parsed.ok) << line;
+        EXPECT_FALSE(parsed.error.empty()) << line;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << "one line: " << parsed.error;
+    }
+}
+
+TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
+    const cli::ParsedLine parsed =
+        parse_command_line({"compare", "m", "--crc", "--only=r,N", "s", "--report", "r.txt", "--", "--x"});
+    ASSERT_FALSE(parsed.ok) << "three operands: m, s and --x";
+    const cli::ParsedLine good = parse_command_line({"compare", "--relative", "m", "--only=r,N", "s", "--report", "r.txt"});
+    ASSERT_TRUE(good.ok) << good.error;
+    const cli::Options &o = good.options;
+    EXPECT_EQ(o.command, Command::Compare);
+    EXPECT_TRUE(o.relative);
+    EXPECT_FALSE(o.crc);
+    EXPECT_EQ(o.operands, (std::vector<std::string>{"m", "s"}));
+    EXPECT_EQ(o.report, "r.txt");
+    EXPECT_TRUE(o.shown.removed && o.shown.added);
+    EXPECT_FALSE(o.shown.time || o.shown.size || o.shown.crc || o.shown.duplicate);
+}
+
+TEST(Options, ShowsEveryKindOfResultUnlessTold) {
+    const cli::ParsedLine parsed = parse_command_line({"compare", "m", "s"});
+    ASSERT_TRUE(parsed.ok);
+    const tarvik::ResultFilter &f = parsed.options.shown;
+    EXPECT_TRUE(f.time && f.size && f.removed && f.added && f.duplicate && f.crc)
+        << "a difference in time alone is a difference on the command line";
+}
+
+TEST(Options, ReadsUsageDatesWithAndWithoutTime) {
+    const cli::ParsedLine parsed =
+        parse_command_line({"usage", "--after", "2024-02-29 07:05", "--accessed", "list.db"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const tarvik::EnteredDate &d = parsed.options.usage_date;
+    EXPECT_EQ(d.year, 2024);
+    EXPECT_EQ(d.month, 2);
+    EXPECT_EQ(d.day, 29);
+    EXPECT_EQ(d.hour, 7);
+    EXPECT_EQ(d.minute, 5);
+    EXPECT_EQ(parsed.options.usage_mode, tarvik::kAfterDate);
+    EXPECT_EQ(parsed.options.usage_kind, tarvik::StampKind::Accessed);
+
+    tarvik::EnteredDate date;
+    EXPECT_TRUE(cli::parse_date("2023-12-31T23:59", &date));
+    EXPECT_FALSE(cli::parse_date("2023-02-29", &date)) << "not a leap year";
+    EXPECT_FALSE(cli::parse_date("2023-12-31 23:59 ", &date));
+}
+
+TEST(Options, HelpAndVersionNeedNothingElse) {
+    EXPECT_EQ(parse_command_line({"--help"}).options.command, Command::Help);
+    EXPECT_EQ(parse_command_line({"compare", "--help"}).options.command, Command::Help);
+    EXPECT_EQ(parse_command_line({"--version"}).options.command, Command::Version);
+}
+
+}  // namespace

@@ -1,0 +1,419 @@
+// The program run on fixture trees, as a user runs it: its exit code, its
+// standard output and its standard error.  The same cases run natively and,
+// in the Windows build, with tarvik.exe under Wine.
+#include "core/crc.h"
+#include "core/list_files.h"
+#include "core/record_text.h"
+#include "platform/platform.h"
+#include "tarvik_version.h"
+#include "temp_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using test_tree::TempTree;
+
+constexpr int64_t kWritten = 1600000000;         // 2020-09-13
+constexpr int64_t kRewritten = kWritten + 3600;  // an hour later
+constexpr int64_t kLater = 1672574400;           // 2023-01-01
+
+std::string in_quotes(const std::string &text) { return "\"" + text + "\""; }
+
+std::string file_bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A console's text, its line ends as LF whatever the system wrote.
+Lines lines_of(const std::string &text) {
+    Lines lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+struct Ran {
+    int code = -1;
+    Lines out, err;
+};
+
+// Runs the program with the arguments (already quoted), its two streams
+// caught in files of a scratch directory.
+class Program {
+public:
+    Ran run(const std::string &arguments) { return run_as("", arguments); }
+    // The same, the program started by `launcher` (a command and its options).
+    Ran run_as(const std::string &launcher, const std::string &arguments) {
+        const std::string out = path("out"), err = path("err");
+        Ran ran;
+        ran.code = platform::run_command(launcher + TARVIK_PROGRAM + " " + arguments + " > " + in_quotes(out) + " 2> " +
+                                         in_quotes(err));
+        ran.out = lines_of(file_bytes(out));
+        ran.err = lines_of(file_bytes(err));
+        return ran;
+    }
+    std::string path(const std::string &name) const { return (scratch_.root() / name).string(); }
+
+private:
+    TempTree scratch_;
+};
+
+// A file with the given bytes, last written (and accessed) at `when`.
+void write_at(TempTree &tree, const std::string &relative, const std::string &bytes, int64_t when) {
+    tree.file(relative, bytes);
+    ASSERT_TRUE(platform::set_file_times((tree.root() / fs::path(relative).make_preferred()).string().c_str(), when, when));
+}
+
+// Master and slave differ in every way the compare knows:
+//   same.txt     equal
+//   time.txt     written an hour later on the slave          -T----
+//   size.txt     longer on the slave, same time               --S--C (with CRCs)
+//   content.txt  other bytes, same size and time              -----C (with CRCs)
+//   gone.txt     master only                                  ---R--
+//   fresh.txt    slave only                                   ---N--
+//   moved.txt    Sub on the master, Other on the slave        ---R-- and ---N--
+struct Trees {
+    TempTree tree;
+    std::string master, slave;
+    Trees() : master((tree.root() / "m").string()), slave((tree.root() / "s").string()) {
+        write_at(tree, "m/same.txt", "same file", kWritten);
+        write_at(tree, "s/same.txt", "same file", kWritten);
+        write_at(tree, "m/time.txt", "time", kWritten);
+        write_at(tree, "s/time.txt", "time", kRewritten);
+        write_at(tree, "m/size.txt", "size", kWritten);
+        write_at(tree, "s/size.txt", "size grown", kWritten);
+        write_at(tree, "m/content.txt", "123456789", kWritten);
+        write_at(tree, "s/content.txt", "987654321", kWritten);
+        write_at(tree, "m/gone.txt", "abc", kWritten);
+        write_at(tree, "s/fresh.txt", "fresh", kWritten);
+        write_at(tree, "m/Sub/moved.txt", "moved", kWritten);
+        write_at(tree, "s/Other/moved.txt", "moved", kWritten);
+    }
+    std::string sides() const { return in_quotes(master) + " " + in_quotes(slave); }
+};
+
+// The directory a list stores for a path scanned with full paths: upper
+// case, backslashes, no drive, a backslash at the end.
+std::string stored(const std::string &path) {
+    std::string form = platform::windows_form(path);
+    if (form.size() >= 2 && form[1] == ':') form = form.substr(2);
+    for (char &c : form)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return form.back() == '\\' ? form : form + "\\";
+}
+
+const Lines kEveryDifference = {
+    "CONTENT.TXT\t-----C\t\\",   "GONE.TXT\t---R--\t\\", "MOVED.TXT\t---R--\t\\SUB\\", "SIZE.TXT\t--S--C\t\\",
+    "TIME.TXT\t-T----\t\\",      "FRESH.TXT\t---N--\t\\", "MOVED.TXT\t---N--\t\\OTHER\\",
+};
+
+TEST(Program, ComparePrintsEachKindOfDifferenceOnce) {
+    Trees trees;
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --crc --relative " + trees.sides());
+    EXPECT_EQ(ran.out, kEveryDifference) << "master findings in list order, then the new files";
+    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.code, 1);
+}
+
+// Each option against the same trees: what it adds or takes away.
+TEST(Program, EachCompareOptionChangesWhatIsFound) {
+    Trees trees;
+    Program tarvik;
+    const struct {
+        const char *options;
+        Lines expected;
+    } cases[] = {
+        {"--relative",  // no CRCs: the same size and time look equal
+         {"GONE.TXT\t---R--\t\\", "MOVED.TXT\t---R--\t\\SUB\\", "SIZE.TXT\t--S---\t\\", "TIME.TXT\t-T----\t\\",
+          "FRESH.TXT\t---N--\t\\", "MOVED.TXT\t---N--\t\\OTHER\\"}},
+        {"--crc --relative --name-only",  // the moved file pairs with its copy
+         {"CONTENT.TXT\t-----C\t\\", "GONE.TXT\t---R--\t\\", "SIZE.TXT\t--S--C\t\\", "TIME.TXT\t-T----\t\\",
+          "FRESH.TXT\t---N--\t\\"}},
+        {"--crc --relative --one-level",  // Sub and Other are not entered
+         {"CONTENT.TXT\t-----C\t\\", "GONE.TXT\t---R--\t\\", "SIZE.TXT\t--S--C\t\\", "TIME.TXT\t-T----\t\\",
+          "FRESH.TXT\t---N--\t\\"}},
+        {"--crc --relative --only R,N",
+         {"GONE.TXT\t---R--\t\\", "MOVED.TXT\t---R--\t\\SUB\\", "FRESH.TXT\t---N--\t\\",
+          "MOVED.TXT\t---N--\t\\OTHER\\"}},
+        {"--crc --relative --only=c", {"CONTENT.TXT\t-----C\t\\", "SIZE.TXT\t--S--C\t\\"}},
+        {"--crc --relative --only T --quiet", {"TIME.TXT\t-T----\t\\"}},
+        {"--crc --relative --only D", {}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(std::string("compare ") + c.options + " " + trees.sides());
+        EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.err, Lines{}) << c.options;
+        EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.options;
+    }
+}
+
+TEST(Program, FullPathsKeepTheWholeDirectoryAndAnEmptySideIsCompared) {
+    Trees trees;
+    trees.tree.dir("empty");
+    const std::string empty = (trees.tree.root() / "empty").string();
+    Program tarvik;
+    const Ran ran = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(empty));
+    const std::string m = stored(trees.master);
+    EXPECT_EQ(ran.out, (Lines{"CONTENT.TXT\t---R--\t" + m, "GONE.TXT\t---R--\t" + m, "MOVED.TXT\t---R--\t" + m + "SUB\\",
+                              "SAME.TXT\t---R--\t" + m, "SIZE.TXT\t---R--\t" + m, "TIME.TXT\t---R--\t" + m}));
+    EXPECT_EQ(ran.code, 1);
+
+    const Ran same = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(trees.master));
+    EXPECT_EQ(same.out, Lines{});
+    EXPECT_EQ(same.code, 0) << "a tree against itself";
+}
+
+TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
+    Trees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("master.db");
+    const Ran saved = tarvik.run("scan --crc --relative " + in_quotes(trees.master) + " --save " + in_quotes(list));
+    ASSERT_EQ(saved.code, 0);
+    EXPECT_EQ(saved.out, Lines{});
+    EXPECT_EQ(saved.err, Lines{});
+    const std::string tree_now = trees.master;
+    write_at(trees.tree, "m/time.txt", "time", kLater);
+    write_at(trees.tree, "m/added.txt", "added", kWritten);
+    fs::remove(fs::path(trees.master) / "gone.txt");
+    const Ran ran = tarvik.run("compare --crc --relative " + in_quotes(list) + " " + in_quotes(tree_now));
+    EXPECT_EQ(ran.out, (Lines{"GONE.TXT\t---R--\t\\", "TIME.TXT\t-T----\t\\", "ADDED.TXT\t---N--\t\\"}));
+    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.code, 1);
+
+    // The list is one the dialogs load: a file table of the list layout.
+    const tarvik::LoadedList loaded = tarvik::load_list(10, list, "MASTER");
+    EXPECT_TRUE(loaded.loaded);
+    EXPECT_EQ(loaded.records, 6);
+    CloseTable(10, "MASTER");
+}
+
+TEST(Program, ScanTakesSeveralDirectoriesIntoOneList) {
+    Trees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("both.db");
+    ASSERT_EQ(tarvik.run("scan " + trees.sides() + " --save " + in_quotes(list)).code, 0);
+    const tarvik::LoadedList loaded = tarvik::load_list(10, list, "MASTER");
+    EXPECT_EQ(loaded.records, 12);
+    CloseTable(10, "MASTER");
+}
+
+// One side of a report line, for a fixture file written at kWritten.
+std::string side(const char *which, const std::string &bytes) {
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
+    const int32_t crc = static_cast<int32_t>(tarvik::crc_update(0, data, bytes.size()));
+    return std::string("\r\n") + which + " :Size :" + std::to_string(bytes.size()) +
+           "\tDate :" + tarvik::file_date_text(kWritten) + "\tCRC :" + std::to_string(crc);
+}
+
+// The report of the result dialog's "Save>>": the header with the count and
+// today's date (checked for its form), the legend, then the lines.
+TEST(Program, ReportIsTheResultDialogsTextReport) {
+    Trees trees;
+    Program tarvik;
+    const std::string report = tarvik.path("report.txt");
+    const Ran ran = tarvik.run("compare --crc --relative --only S,R " + trees.sides() + " --report " + in_quotes(report));
+    EXPECT_EQ(ran.out, Lines{}) << "the report instead of the lines";
+    EXPECT_EQ(ran.code, 1);
+    const std::string bytes = file_bytes(report);
+    const std::string first = "Number of selected result :3\t ";
+    ASSERT_GT(bytes.size(), first.size() + 27);
+    EXPECT_EQ(bytes.substr(0, first.size()), first);
+    EXPECT_EQ(bytes.substr(first.size() + 24, 3), "\n\r\n") << "a 24-character date, then LF CR LF";
+    const std::string rest = bytes.substr(first.size() + 27);
+    const std::string legend =
+        "-T---- Time diff.\r\n--S--- Size diff.\r\n---R-- Removed\r\n---N-- New\r\n----D- Duplicate file\r\n"
+        "-----C CRC diff.\r\n\r\n";
+    ASSERT_EQ(rest.substr(0, legend.size()), legend);
+    EXPECT_EQ(rest.substr(legend.size()),
+              "---R--\t\\GONE.TXT" + side("Master", "abc") + "\r\n"
+              "---R--\t\\SUB\\MOVED.TXT" + side("Master", "moved") + "\r\n"
+              "--S--C\t\\SIZE.TXT" + side("Master", "size") + side("Slave", "size grown") + "\r\n");
+}
+
+TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
+    TempTree tree;
+    write_at(tree, "a/readme.txt", "one", kWritten);
+    write_at(tree, "b/README.TXT", "two", kWritten);
+    write_at(tree, "c/readme.txt", "one", kWritten);
+    write_at(tree, "a/alone.txt", "one", kWritten);
+    Program tarvik;
+    const Ran ran = tarvik.run("duplicates --relative " + in_quotes(tree.root_text()));
+    EXPECT_EQ(ran.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\B\\", "README.TXT\t----D-\t\\C\\"}));
+    EXPECT_EQ(ran.code, 1);
+    // With CRCs only neighbours with equal contents: B stands between A and C.
+    const Ran crc = tarvik.run("duplicates --crc " + in_quotes(tree.root_text()));
+    EXPECT_EQ(crc.out, Lines{});
+    EXPECT_EQ(crc.code, 0);
+}
+
+TEST(Program, UsageFindsFilesByDate) {
+    TempTree tree;
+    write_at(tree, "old.txt", "old", kWritten);
+    write_at(tree, "new.txt", "new", kLater);
+    Program tarvik;
+    const std::string dir = in_quotes(tree.root_text());
+    const struct {
+        const char *options;
+        Lines expected;
+    } cases[] = {
+        {"--before 2021-01-01 --modified", {"OLD.TXT\tBefore\t\\"}},
+        {"--after 2021-01-01 --modified", {"NEW.TXT\tAfter-\t\\"}},
+        {"--at 2020-09-13 --accessed", {"OLD.TXT\tAt----\t\\"}},
+        {"--before 2000-01-01 --modified", {}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(std::string("usage --relative ") + c.options + " " + dir);
+        EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.options;
+    }
+}
+
+// Trouble: exit 2, one line on standard error naming the path and the
+// cause, and nothing written.
+TEST(Program, ABadListFileIsRefusedAndNothingIsWritten) {
+    Trees trees;
+    Program tarvik;
+    const std::string bad = tarvik.path("bad.db"), report = tarvik.path("report.txt");
+    { std::ofstream(bad, std::ios::binary) << "not a table file at all"; }
+    const Ran ran = tarvik.run("compare " + in_quotes(bad) + " " + in_quotes(trees.slave) + " --report " + in_quotes(report));
+    EXPECT_EQ(ran.code, 2);
+    ASSERT_EQ(ran.err.size(), 1u);
+    EXPECT_EQ(ran.err[0].rfind("tarvik: " + bad + ": ", 0), 0u) << ran.err[0];
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_FALSE(fs::exists(report));
+}
+
+TEST(Program, TroubleIsOneLineAndExitTwo) {
+    Trees trees;
+    Program tarvik;
+    const std::string missing = (trees.tree.root() / "missing").string();
+    const std::string nowhere = (trees.tree.root() / "no-dir" / "x.db").string();
+    const struct {
+        std::string arguments;
+        std::string subject;  // the error line's start, "" for a bad command line
+    } cases[] = {
+        {"compare " + in_quotes(missing) + " " + in_quotes(trees.slave), missing},
+        {"compare " + in_quotes(trees.master) + " " + in_quotes(missing), missing},
+        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), nowhere},
+        {"compare " + trees.sides() + " --report " + in_quotes(nowhere), nowhere},
+        {"compare --only X " + trees.sides(), ""},
+        {"frobnicate", ""},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(c.arguments);
+        EXPECT_EQ(ran.code, 2) << c.arguments;
+        ASSERT_GE(ran.err.size(), 1u) << c.arguments;
+        if (!c.subject.empty()) {
+            EXPECT_EQ(ran.err.size(), 1u) << c.arguments;
+            EXPECT_EQ(ran.err[0].rfind("tarvik: " + c.subject + ": ", 0), 0u) << ran.err[0];
+        } else {
+            EXPECT_EQ(ran.err, (Lines{ran.err[0], "Try 'tarvik --help'."})) << c.arguments;
+        }
+    }
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+// A name too long for its field is left out of the list: the compare is
+// incomplete, and says so.
+TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
+    Trees trees;
+    write_at(trees.tree, "m/" + std::string(130, 'n') + ".txt", "long", kWritten);
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --crc --relative " + trees.sides());
+    EXPECT_EQ(ran.out, kEveryDifference) << "what could be compared is shown";
+    ASSERT_EQ(ran.err.size(), 1u);
+    const std::string said = "tarvik: " + trees.master + ": 1 files were not listed: 1 name or path too long";
+    EXPECT_EQ(ran.err[0].substr(0, said.size()), said);
+    EXPECT_EQ(ran.code, 2);
+}
+
+// More files than a table holds: the compare lists every one, a saved list
+// cannot hold them and is refused.  (Natively only: making the files takes
+// Wine half a minute.)
+TEST(Program, MoreFilesThanAListHoldsAreComparedInFullButNotSaved) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "too slow to make under Wine";
+    TempTree tree;
+    constexpr int kFiles = 65536 + 100;
+    for (int n = 0; n < kFiles; ++n) tree.file("m/d" + std::to_string(n % 100) + "/f" + std::to_string(n), "");
+    tree.dir("empty");
+    Program tarvik;
+    const std::string master = (tree.root() / "m").string(), list = tarvik.path("big.db");
+    const Ran ran = tarvik.run("compare --relative " + in_quotes(master) + " " + in_quotes((tree.root() / "empty").string()));
+    EXPECT_EQ(ran.out.size(), static_cast<size_t>(kFiles));
+    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.code, 1);
+    const Ran saved = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(list));
+    EXPECT_EQ(saved.code, 2);
+    ASSERT_FALSE(saved.err.empty());
+    EXPECT_EQ(saved.err.back().rfind("tarvik: " + list + ": not written", 0), 0u) << saved.err.back();
+    EXPECT_FALSE(fs::exists(list));
+}
+
+// Directories the user may not read: a whole side, and one directory inside
+// a side.  Root reads every directory, so where the tests run as root the
+// program runs as the user nobody (setpriv, from util-linux), who can read
+// the rest of the scratch tree (it is made readable by all).
+TEST(Program, UnreadableDirectoriesAreTrouble) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows has no permission bits to take away";
+    Trees trees;
+    const std::string sub = (fs::path(trees.master) / "Sub").string();
+    fs::permissions(trees.slave, fs::perms::none);
+    fs::permissions(sub, fs::perms::none);
+    std::string as_user;
+    if (platform::DirListing(trees.slave).is_open()) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
+        as_user = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    Program tarvik;
+    const Ran side = tarvik.run_as(as_user, "compare --relative " + trees.sides());
+    const Ran inside = tarvik.run_as(as_user, "compare --relative " + in_quotes(trees.master) + " " + in_quotes(trees.master));
+    fs::permissions(trees.slave, fs::perms::owner_all);
+    fs::permissions(sub, fs::perms::owner_all);
+
+    EXPECT_EQ(side.code, 2);
+    ASSERT_EQ(side.err.size(), 2u) << "the master's Sub, then the slave";
+    EXPECT_EQ(side.err[1].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[1];
+    EXPECT_EQ(side.out, Lines{});
+
+    EXPECT_EQ(inside.code, 2) << "a tree against itself, but not all of it was read";
+    EXPECT_EQ(inside.out, Lines{});
+    ASSERT_EQ(inside.err.size(), 2u) << "once for each side";
+    const std::string said = "tarvik: " + trees.master + ": 1 directories were not read: 1 could not be listed";
+    EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
+}
+
+TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
+    Program tarvik;
+    const Ran help = tarvik.run("--help");
+    EXPECT_EQ(help.code, 0);
+    std::string text;
+    for (const std::string &line : help.out) text += line + "\n";
+    for (const char *word : {"compare", "scan", "duplicates", "usage", "--crc", "--relative", "--one-level",
+                             "--name-only", "--only", "--report", "--save", "--after", "--at", "--before",
+                             "--modified", "--created", "--accessed", "--quiet", "--version"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+    const Ran version = tarvik.run("--version");
+    EXPECT_EQ(version.out, Lines{std::string("tarvik ") + TARVIK_VERSION});
+    EXPECT_EQ(version.code, 0);
+}
+
+}  // namespace
