@@ -219,6 +219,8 @@ std::string file_system_name(const char *path, const PathStatus &status);
 // A path in the form the lists keep: backslashes for separators.  On Windows
 // the path as given; on POSIX every "/" becomes "\".
 std::string windows_form(const std::string &path);
+// The same in place, for a buffer kept from path to path.
+void make_windows_form(std::string &path);
 
 // ---- Messages ---------------------------------------------------------------------
 // An error box owned by the window that has the keyboard focus (Windows); on

@@ -440,9 +440,13 @@ std::string file_system_name(const char *path, const PathStatus &status) {
 
 std::string windows_form(const std::string &path) {
     std::string form = path;
-    for (char &c : form)
-        if (c == '/') c = '\\';
+    make_windows_form(form);
     return form;
+}
+
+void make_windows_form(std::string &path) {
+    for (char &c : path)
+        if (c == '/') c = '\\';
 }
 
 // ---- Profile (INI) files ----------------------------------------------------------

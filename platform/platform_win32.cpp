@@ -601,6 +601,8 @@ bool DirListing::next(DirEntry &entry) {
 
 std::string windows_form(const std::string &path) { return path; }
 
+void make_windows_form(std::string &) {}
+
 // ---- Profile (INI) files ----------------------------------------------------------
 
 std::string profile_read(const char *file, const char *section, const char *key,

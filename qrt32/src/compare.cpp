@@ -105,6 +105,35 @@ int32_t KeyPlan::compare(const uint8_t *a, const uint8_t *b) const {
     return 0;
 }
 
+bool KeyPlan::is_all_text() const {
+    for (uint16_t i = 0; i < count_; ++i)
+        if (fields_[i].kind != TypeKind::CString && fields_[i].kind != TypeKind::BuffByte) return false;
+    return true;
+}
+
+size_t KeyPlan::text_key_length(const uint8_t *record) const {
+    size_t length = 0;
+    for (uint16_t i = 0; i < count_; ++i) {
+        const Field &f = fields_[i];
+        const char *text = reinterpret_cast<const char *>(record + f.offset);
+        length += (f.size > 0 ? strnlen(text, static_cast<size_t>(f.size)) : 0) + 1;
+    }
+    return length;
+}
+
+size_t KeyPlan::text_key(const uint8_t *record, uint8_t *out) const {
+    uint8_t *at = out;
+    for (uint16_t i = 0; i < count_; ++i) {
+        const Field &f = fields_[i];
+        const char *text = reinterpret_cast<const char *>(record + f.offset);
+        size_t length = f.size > 0 ? strnlen(text, static_cast<size_t>(f.size)) : 0;
+        std::memcpy(at, text, length);
+        at += length;
+        *at++ = 0;
+    }
+    return static_cast<size_t>(at - out);
+}
+
 bool KeyPlan::is_total_order() const {
     for (uint16_t i = 0; i < count_; ++i)
         if (fields_[i].kind == TypeKind::String || fields_[i].kind == TypeKind::PString) return false;

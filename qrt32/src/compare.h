@@ -27,6 +27,16 @@ public:
     // sign on the right matches anything: then compare(a, b) and
     // compare(b, a) may disagree, and the answers are no total order.
     bool is_total_order() const;
+    // True when every key field is NUL-ended text (CSTRING, BUFFBYTE): then
+    // comparing two records is comparing their text keys byte by byte.
+    bool is_all_text() const;
+    // A record's text key: each key field's text up to its NUL (or its
+    // end) followed by one NUL.  text_key writes it to `out`, which holds
+    // text_key_length(record) bytes, and answers that length.  As no field
+    // text holds a NUL, the first difference of two keys falls inside the
+    // first field that differs, where it decides as the field comparison.
+    size_t text_key_length(const uint8_t *record) const;
+    size_t text_key(const uint8_t *record, uint8_t *out) const;
 
 private:
     struct Field {

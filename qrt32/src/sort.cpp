@@ -7,8 +7,10 @@
 // share one), worked out beforehand by one quick sort of the record numbers:
 // the answers are the same as comparing the records, without touching them
 // again.  Ranks need a total order: keys of length-prefixed text, whose
-// percent rule is none, are compared record against record instead.  The
-// records are put into the final order once at the end.
+// percent rule is none, are compared record against record instead.  When
+// no two keys are equal the sorted order is the only one, and the ranks give
+// it without the heap sort.  The records are put into the final order once
+// at the end.
 #include "compare.h"
 #include "engine.h"
 
@@ -68,19 +70,41 @@ uint64_t text_prefix(const uint8_t *text, int32_t size) {
     return i == 0 ? 0 : prefix << (8 * (8 - i));
 }
 
+// The first eight bytes of a packed key, NULs and all, zero-padded: orders
+// like the keys compared byte by byte.
+uint64_t bytes_prefix(const uint8_t *key, uint32_t length) {
+    uint64_t prefix = 0;
+    for (uint32_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < length ? key[i] : 0);
+    return prefix;
+}
+
 struct Ranked {
     uint64_t prefix;
     uint16_t record;
 };
 
+// Gives every record of `order` (sorted) its rank: records that compare
+// equal share one.  Answers the number of distinct ranks.
+template <typename Item, typename Compare>
+uint32_t hand_out_ranks(const Item *order, uint32_t n, uint32_t *rank, const Compare &compare) {
+    uint32_t current = 0;
+    rank[order[0].record] = 0;
+    for (uint32_t i = 1; i < n; ++i) {
+        if (compare(order[i - 1], order[i]) != 0) ++current;
+        rank[order[i].record] = current;
+    }
+    return current + 1;
+}
+
 // rank[i] for every record i: its place among the distinct keys, ascending.
-bool rank_records(TableInfo *t, int32_t k, uint32_t *rank, uint32_t n) {
+// Keys of fields of every kind: the records are compared field by field.
+// Answers the number of distinct ranks, 0 when out of memory.
+uint32_t rank_records_by_fields(TableInfo *t, const qrt::KeyPlan &plan, uint32_t *rank, uint32_t n) {
     qrt::Scratch<Ranked> order(n);
-    if (!order) return false;
-    qrt::KeyPlan plan(t, k);
+    if (!order) return 0;
     const size_t size = t->recordSize;
     auto record = [&](uint16_t i) { return t->data + (i - 1u) * size; };
-    bool text_key = (k & 0xFFFF) >= 1 && t->fieldCount >= 1 &&
+    bool text_key = t->fieldCount >= 1 &&
                     (qrt::type_kind(t->fieldTypes[0]) == qrt::TypeKind::CString ||
                      qrt::type_kind(t->fieldTypes[0]) == qrt::TypeKind::BuffByte);
     for (uint32_t i = 0; i < n; ++i) {
@@ -93,13 +117,43 @@ bool rank_records(TableInfo *t, int32_t k, uint32_t *rank, uint32_t n) {
     };
     std::sort(order.get(), order.get() + n,
               [&](const Ranked &a, const Ranked &b) { return compare(a, b) < 0; });
-    uint32_t current = 0;
-    rank[order[0].record] = 0;
-    for (uint32_t i = 1; i < n; ++i) {
-        if (compare(order[i - 1], order[i]) != 0) ++current;
-        rank[order[i].record] = current;
+    return hand_out_ranks(order.get(), n, rank, compare);
+}
+
+struct TextRanked {
+    uint64_t prefix;     // the key's first eight bytes, as a number that orders like them
+    const uint8_t *key;
+    uint32_t length;
+    uint16_t record;
+};
+
+// The same for keys of NUL-ended text only: each record's key texts are
+// copied once, packed, and compared byte by byte, which asks the same
+// question as comparing the fields in turn without reaching into the
+// records (scattered over the whole table) again.
+uint32_t rank_records_by_text(TableInfo *t, const qrt::KeyPlan &plan, uint32_t *rank, uint32_t n) {
+    const size_t size = t->recordSize;
+    auto record = [&](uint32_t i) { return t->data + (i - 1u) * size; };
+    size_t total = 0;
+    for (uint32_t i = 1; i <= n; ++i) total += plan.text_key_length(record(i));
+    qrt::Scratch<uint8_t> keys(total ? total : 1);
+    qrt::Scratch<TextRanked> order(n);
+    if (!keys || !order) return 0;
+    uint8_t *at = keys.get();
+    for (uint32_t i = 1; i <= n; ++i) {
+        uint32_t length = static_cast<uint32_t>(plan.text_key(record(i), at));
+        order[i - 1] = {bytes_prefix(at, length), at, length, static_cast<uint16_t>(i)};
+        at += length;
     }
-    return true;
+    auto compare = [](const TextRanked &a, const TextRanked &b) -> int32_t {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+        int d = std::memcmp(a.key, b.key, a.length < b.length ? a.length : b.length);
+        if (d != 0) return d;
+        return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+    };
+    std::sort(order.get(), order.get() + n,
+              [&](const TextRanked &a, const TextRanked &b) { return compare(a, b) < 0; });
+    return hand_out_ranks(order.get(), n, rank, compare);
 }
 
 // heap[1..n] holds record numbers; sift down from s within 1..m.
@@ -122,6 +176,15 @@ void heap_sort(uint16_t *heap, uint32_t n, const Precedence &precedes) {
     for (uint32_t e = n; e >= 2; --e) {
         std::swap(heap[1], heap[e]);
         sift_down(heap, 1, e - 1, precedes);
+    }
+}
+
+// With no two keys equal there is one sorted order, the heap sort's too:
+// every record goes straight to the place its rank gives it.
+void place_by_rank(uint16_t *heap, uint32_t n, const uint32_t *rank, int32_t order) {
+    for (uint32_t i = 1; i <= n; ++i) {
+        uint32_t place = order == TB_SORT_ASC ? rank[i] + 1 : n - rank[i];
+        heap[place] = static_cast<uint16_t>(i);
     }
 }
 
@@ -186,10 +249,18 @@ int32_t SortStaticTable(int32_t, TableInfo *t, int32_t order, int32_t k) {
     qrt::Scratch<uint16_t> heap(n + 1);
     if (!heap) return TB_ERR_NO_MEMORY;
     for (uint32_t i = 1; i <= n; ++i) heap[i] = static_cast<uint16_t>(i);
-    if (qrt::KeyPlan(t, k).is_total_order()) {
+    qrt::KeyPlan plan(t, k);
+    if (plan.is_total_order()) {
         qrt::Scratch<uint32_t> rank(n + 1);
-        if (!rank || !rank_records(t, k, rank.get(), n)) return TB_ERR_NO_MEMORY;
-        heap_sort(heap.get(), n, RankPrecedence(rank.get(), order));
+        if (!rank) return TB_ERR_NO_MEMORY;
+        uint32_t distinct = plan.is_all_text() ? rank_records_by_text(t, plan, rank.get(), n)
+                                               : rank_records_by_fields(t, plan, rank.get(), n);
+        if (distinct == 0) return TB_ERR_NO_MEMORY;
+        if (distinct == n && (order == TB_SORT_ASC || order == TB_SORT_DESC)) {
+            place_by_rank(heap.get(), n, rank.get(), order);
+        } else {
+            heap_sort(heap.get(), n, RankPrecedence(rank.get(), order));
+        }
     } else {
         heap_sort(heap.get(), n, RecordPrecedence(t, k, order));
     }

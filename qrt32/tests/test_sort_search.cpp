@@ -228,6 +228,69 @@ TEST_F(SortSearch, FieldSearchByName) {
     EXPECT_EQ(_sqSearchRecord(6, "K", "KEY", &key, 0, &recno), TB_ERR_NOT_FOUND);
 }
 
+// Text keys with equal ones among them, bytes above 127 and fields filled
+// to their end without a NUL: the order, ties included, is the heap sort's
+// on the keys' order as the field comparison gives it.
+TEST_F(SortSearch, EqualTextKeysEndWhereTheHeapSortPutsThem) {
+    const std::vector<std::string> names = {"A", "AB", "ABCDEFGH", "ABCDEFGHIJ", "\xE9T\xC9", "", "ABCDEFGHIJKLMNOP"};
+    const std::vector<std::string> paths = {"\\", "\\X\\", "\\X\\Y\\", "\xFF"};
+    for (bool ascending : {true, false}) {
+        ASSERT_EQ(define(6, "T", {"Name", "Path", "Tag"}, {"CSTRING16", "CSTRING8", "BYTE"}), 0);
+        ASSERT_EQ(OpenTable(6, "T", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(6, "T");
+        std::mt19937 gen(5);
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (uint8_t tag = 1; tag <= 200; ++tag) {
+            char record[25] = {0};
+            const std::string &name = names[gen() % names.size()], &path = paths[gen() % paths.size()];
+            std::memcpy(record, name.data(), name.size());  // 16 characters fill the field
+            std::memcpy(record + 16, path.data(), path.size());
+            record[24] = static_cast<char>(tag);
+            ASSERT_EQ(TbAddRecord(t, record, 25, TB_ADD_LAST), 0);
+            keys.push_back({name, path});
+        }
+        // Each key's place among the distinct keys (std::string orders bytes unsigned, as strncmp does).
+        std::vector<std::pair<std::string, std::string>> distinct = keys;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        std::vector<std::pair<uint16_t, uint8_t>> ranked;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            auto place = std::lower_bound(distinct.begin(), distinct.end(), keys[i]) - distinct.begin();
+            ranked.push_back({static_cast<uint16_t>(place), static_cast<uint8_t>(i + 1)});
+        }
+        ASSERT_EQ(TbSortTable(t, ascending ? TB_SORT_ASC : TB_SORT_DESC, 2), 0);
+        std::vector<uint8_t> sorted_tags;
+        for (uint16_t i = 1; i <= TbGetNbRecs(t); ++i)
+            sorted_tags.push_back(*static_cast<uint8_t *>(TbGetFieldAddress(t, i, 3)));
+        EXPECT_EQ(sorted_tags, reference_heap_sort(ranked, ascending));
+        CloseTable(6, "T");
+    }
+}
+
+// No two keys equal: the one sorted order, both ways.
+TEST_F(SortSearch, DistinctTextKeysSortBothWays) {
+    for (bool ascending : {true, false}) {
+        ASSERT_EQ(define(6, "D", {"Name"}, {"CSTRING8"}), 0);
+        ASSERT_EQ(OpenTable(6, "D", TB_OPEN_NEW), 0);
+        TableInfo *t = GetTableInfo(6, "D");
+        std::vector<std::string> expected;
+        std::mt19937 gen(9);
+        for (int i = 0; i < 300; ++i) expected.push_back(std::to_string(i));
+        std::shuffle(expected.begin(), expected.end(), gen);
+        for (const std::string &name : expected) {
+            char record[8] = {0};
+            std::memcpy(record, name.data(), name.size());
+            ASSERT_EQ(TbAddRecord(t, record, 8, TB_ADD_LAST), 0);
+        }
+        ASSERT_EQ(TbSortTable(t, ascending ? TB_SORT_ASC : TB_SORT_DESC, 1), 0);
+        std::sort(expected.begin(), expected.end());
+        if (!ascending) std::reverse(expected.begin(), expected.end());
+        for (uint16_t i = 1; i <= 300; ++i)
+            ASSERT_EQ(std::string(static_cast<const char *>(TbGetRecordAddress(t, i))), expected[i - 1u]) << i;
+        CloseTable(6, "D");
+    }
+}
+
 TEST_F(SortSearch, TwoKeyTextSortMatchesStdSort) {
     ASSERT_EQ(define(6, "F", {"Name", "Path"}, {"CSTRING16", "CSTRING16"}), 0);
     ASSERT_EQ(OpenTable(6, "F", TB_OPEN_NEW), 0);

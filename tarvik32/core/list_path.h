@@ -4,11 +4,13 @@
 #define TARVIK_LIST_PATH_H
 
 #include <string>
+#include <string_view>
 
 namespace tarvik {
 
 // The text with its letters a to z in upper case (other bytes as they are).
 std::string upper_case(std::string text);
+void make_upper_case(std::string &text);
 
 // The parts of a path in list form (upper case, backslashes): the drive
 // ("C:" or ""), the directory after it up to and including the last
@@ -17,6 +19,11 @@ struct PathParts {
     std::string drive, directory, name, extension;
 };
 PathParts SplitListPath(const std::string &list_path);
+// The same parts as views into the path, for splitting without copies.
+struct PathPartViews {
+    std::string_view drive, directory, name, extension;
+};
+PathPartViews split_list_path_views(std::string_view list_path);
 
 }  // namespace tarvik
 

@@ -4,8 +4,9 @@
 #include "core/crc.h"
 #include "walk/walk.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -15,9 +16,10 @@ namespace tarvik {
 namespace {
 
 // Copies text into a fixed field; false when it does not fit with its NUL.
-bool fits_into(char *field, size_t width, const std::string &text) {
+// (The field is zeroed beforehand: the NUL is there.)
+bool fits_into(char *field, size_t width, std::string_view text) {
     if (text.size() >= width) return false;
-    std::memcpy(field, text.c_str(), text.size() + 1);
+    std::memcpy(field, text.data(), text.size());
     return true;
 }
 
@@ -40,7 +42,11 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
     }
 
-    PathParts parts = SplitListPath(upper_case(platform::windows_form(path)));
+    // One buffer from file to file, split into views: no copies per file.
+    list_form_.assign(path);
+    platform::make_windows_form(list_form_);
+    make_upper_case(list_form_);
+    PathPartViews parts = split_list_path_views(list_form_);
     if (!filters_read_) {
         filters_ = FilterSet::from_tables(settings_.base_cursor);
         filters_read_ = true;
@@ -49,15 +55,17 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
 
     FileRecord record;
     std::memset(&record, 0, sizeof record);
-    std::string directory = parts.directory;
+    std::string_view directory = parts.directory;
     if (settings_.relative_paths) directory = root_cut_ < directory.size() ? directory.substr(root_cut_) : "";
-    if (!fits_into(record.szFileName, sizeof record.szFileName, parts.name + parts.extension) ||
+    // Name and extension stand next to each other in the path.
+    std::string_view file(parts.name.data(), parts.name.size() + parts.extension.size());
+    if (!fits_into(record.szFileName, sizeof record.szFileName, file) ||
         !fits_into(record.szPath, sizeof record.szPath, directory)) {
         ++result_.too_long;
         return -1;
     }
-    std::snprintf(record.szFileType, sizeof record.szFileType, "%s",
-                  platform::file_system_name(path.c_str(), status).c_str());
+    const std::string &type = file_system_name(path, status);
+    std::memcpy(record.szFileType, type.data(), std::min(type.size(), sizeof record.szFileType - 1));
     record.st_dev = low16(status.dev);
     record.st_ino = low16(status.ino);
     record.st_mode = low16(status.mode);
@@ -71,6 +79,18 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     pending_.push_back({record, path, status.size, false});
     if (pending_.size() >= kCrcBatch) FlushPending();
     return TB_OK;
+}
+
+// The platform keeps the name by volume (the device on POSIX, the root of
+// the path on Windows); the scan keeps the last one while the device and the
+// listed directory stay the same, so that such a file costs no look-up.
+const std::string &Scan::file_system_name(const std::string &path, const platform::PathStatus &status) {
+    if (!file_system_known_ || status.dev != file_system_dev_) {
+        file_system_ = platform::file_system_name(path.c_str(), status);
+        file_system_dev_ = status.dev;
+        file_system_known_ = true;
+    }
+    return file_system_;
 }
 
 int32_t Scan::Add(const FileRecord &record) {
@@ -126,6 +146,7 @@ bool Scan::WalkLine(const std::string &line) {
     // drive has already gone with the split.
     std::string form = platform::windows_form(line);
     root_cut_ = form.size() - SplitListPath(form).drive.size();
+    file_system_known_ = false;  // another line may stand on another volume
     // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;
     options.recurse = settings_.subdirectories;

@@ -81,6 +81,7 @@ private:
     bool WalkLine(const std::string &line);
     int32_t Add(const FileRecord &record);
     void FlushPending();
+    const std::string &file_system_name(const std::string &path, const platform::PathStatus &status);
     std::vector<Pending> pending_;
     ScanSettings &settings_;
     // The filter tables as the walk found them when it started.
@@ -89,6 +90,11 @@ private:
     ScanResult result_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
+    std::string list_form_;   // the file's path in list form, reused from file to file
+    // The volume of the last file and its file-system name.
+    uint32_t file_system_dev_ = 0;
+    bool file_system_known_ = false;
+    std::string file_system_;
 };
 
 // The line a file list shows for a record: directory, then name.
