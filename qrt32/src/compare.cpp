@@ -111,14 +111,10 @@ bool KeyPlan::is_all_text() const {
     return true;
 }
 
-size_t KeyPlan::text_key_length(const uint8_t *record) const {
-    size_t length = 0;
-    for (uint16_t i = 0; i < count_; ++i) {
-        const Field &f = fields_[i];
-        const char *text = reinterpret_cast<const char *>(record + f.offset);
-        length += (f.size > 0 ? strnlen(text, static_cast<size_t>(f.size)) : 0) + 1;
-    }
-    return length;
+size_t KeyPlan::text_key_bound() const {
+    size_t bound = 0;
+    for (uint16_t i = 0; i < count_; ++i) bound += static_cast<size_t>(fields_[i].size > 0 ? fields_[i].size : 0) + 1;
+    return bound;
 }
 
 size_t KeyPlan::text_key(const uint8_t *record, uint8_t *out) const {

@@ -32,10 +32,10 @@ public:
     bool is_all_text() const;
     // A record's text key: each key field's text up to its NUL (or its
     // end) followed by one NUL.  text_key writes it to `out`, which holds
-    // text_key_length(record) bytes, and answers that length.  As no field
-    // text holds a NUL, the first difference of two keys falls inside the
-    // first field that differs, where it decides as the field comparison.
-    size_t text_key_length(const uint8_t *record) const;
+    // text_key_bound() bytes, and answers its length.  As no field text
+    // holds a NUL, the first difference of two keys falls inside the first
+    // field that differs, where it decides as the field comparison.
+    size_t text_key_bound() const;
     size_t text_key(const uint8_t *record, uint8_t *out) const;
 
 private:

@@ -128,15 +128,14 @@ struct TextRanked {
 };
 
 // The same for keys of NUL-ended text only: each record's key texts are
-// copied once, packed, and compared byte by byte, which asks the same
-// question as comparing the fields in turn without reaching into the
-// records (scattered over the whole table) again.
+// copied once, in one pass over the records, packed, and compared byte by
+// byte, which asks the same question as comparing the fields in turn without
+// reaching into the records (scattered over the whole table) again.
 uint32_t rank_records_by_text(TableInfo *t, const qrt::KeyPlan &plan, uint32_t *rank, uint32_t n) {
     const size_t size = t->recordSize;
     auto record = [&](uint32_t i) { return t->data + (i - 1u) * size; };
-    size_t total = 0;
-    for (uint32_t i = 1; i <= n; ++i) total += plan.text_key_length(record(i));
-    qrt::Scratch<uint8_t> keys(total ? total : 1);
+    // Room for the longest keys; only the pages the keys fill are touched.
+    qrt::Scratch<uint8_t> keys(static_cast<size_t>(n) * plan.text_key_bound() + 1);
     qrt::Scratch<TextRanked> order(n);
     if (!keys || !order) return 0;
     uint8_t *at = keys.get();
