@@ -2,12 +2,14 @@
 #include "core/scan.h"
 
 #include "core/crc.h"
+#include "core/work_pool.h"
 #include "walk/walk.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <thread>
 
@@ -34,6 +36,10 @@ std::string ListLine(const FileRecord &record) {
     return std::string(record.szPath, strnlen(record.szPath, sizeof record.szPath)) +
            std::string(record.szFileName, strnlen(record.szFileName, sizeof record.szFileName));
 }
+
+Scan::Scan(ScanSettings &settings) : settings_(settings) {}
+
+Scan::~Scan() = default;  // here, where the pool's type is known
 
 int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
     if (!settings_.list) {
@@ -108,37 +114,42 @@ int32_t Scan::Add(const FileRecord &record) {
     return added;
 }
 
-// Reading and checksumming files is most of a CRC scan: a batch is shared
-// out among a few threads, then added in the order the walk met the files.
+// Reading and checksumming files is most of a CRC scan: a batch goes to a
+// few threads that stay for the whole walk, and while they read it the walk
+// gathers the next one.  Batches are added in the order the walk met them.
 void Scan::FlushPending() {
-    size_t count = pending_.size();
-    if (count == 0) return;
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) {
-            Pending &p = pending_[i];
-            p.record.crc = FileCrc(p.path.c_str(), p.size, &p.crc_read, settings_.abort);
-        }
-    };
-    unsigned helpers = std::thread::hardware_concurrency();
-    helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
-    std::vector<std::thread> threads;
-    for (unsigned i = 0; i < helpers; ++i) {
-        try {
-            threads.emplace_back(work);
-        } catch (...) {
-            break;  // no thread to be had: this one does the rest
-        }
+    if (pending_.empty()) return;
+    add_crc_batch();  // the batch before, once its CRCs are in
+    if (!crc_pool_) {
+        unsigned helpers = std::thread::hardware_concurrency();
+        helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
+        crc_pool_ = std::make_unique<WorkPool>(helpers);
     }
-    work();
-    for (std::thread &thread : threads) thread.join();
+    in_crc_.swap(pending_);
+    crc_pool_->start(in_crc_.size(), [this](size_t i) {
+        Pending &p = in_crc_[i];
+        p.record.crc = FileCrc(p.path.c_str(), p.size, &p.crc_read, settings_.abort);
+    });
+}
+
+// Waits for the batch the threads have (helping with it) and adds it.
+void Scan::add_crc_batch() {
+    if (in_crc_.empty()) return;
+    crc_pool_->finish();
     uint64_t bytes = 0;
-    for (const Pending &p : pending_) {
+    for (const Pending &p : in_crc_) {
         if (Add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
         bytes += p.size;
     }
     if (settings_.on_crc_read) settings_.on_crc_read(bytes);
-    pending_.clear();
+    in_crc_.clear();
+}
+
+// The end of a walk: the last batches in, the threads gone.
+void Scan::finish_crcs() {
+    FlushPending();
+    add_crc_batch();
+    crc_pool_.reset();
 }
 
 bool Scan::WalkLine(const std::string &line) {
@@ -171,12 +182,12 @@ bool Scan::Walk(const std::vector<std::string> &lines) {
     for (const std::string &line : lines) {
         if (!WalkLine(line)) {
             result_.aborted = true;
-            FlushPending();  // what was visited before the abort is kept
+            finish_crcs();  // what was visited before the abort is kept
             result_.records = GetNbRecs(settings_.cursor, settings_.table.c_str());
             return false;
         }
     }
-    FlushPending();
+    finish_crcs();
     return true;
 }
 

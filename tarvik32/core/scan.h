@@ -15,10 +15,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tarvik {
+
+class WorkPool;
 
 struct ScanSettings {
     int32_t cursor = kListCursor;
@@ -58,7 +61,8 @@ std::string LeftOutReport(const ScanResult &result);
 // The scan state one run carries from file to file.
 class Scan {
 public:
-    explicit Scan(ScanSettings &settings) : settings_(settings) {}
+    explicit Scan(ScanSettings &settings);
+    ~Scan();
     // Drops the old table, walks every line, sorts unless aborted.
     ScanResult Run(const std::vector<std::string> &lines);
     // The two halves of Run: the walk (false when aborted) and the sort.
@@ -81,8 +85,12 @@ private:
     bool WalkLine(const std::string &line);
     int32_t Add(const FileRecord &record);
     void FlushPending();
+    void add_crc_batch();
+    void finish_crcs();
     const std::string &file_system_name(const std::string &path, const platform::PathStatus &status);
-    std::vector<Pending> pending_;
+    std::vector<Pending> pending_;  // gathered by the walk
+    std::vector<Pending> in_crc_;   // with the CRC threads
+    std::unique_ptr<WorkPool> crc_pool_;
     ScanSettings &settings_;
     // The filter tables as the walk found them when it started.
     FilterSet filters_;
