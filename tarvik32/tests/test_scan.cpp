@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -182,6 +183,32 @@ TEST_F(ScanTest, CrcsOfManyFilesComputedTogetherStayWithTheirFiles) {
         EXPECT_EQ(static_cast<uint32_t>(r->crc),
                   tarvik::crc_update(0, reinterpret_cast<const uint8_t *>(content.data()), content.size()))
             << name;
+    }
+}
+
+// The CRCs are read batch by batch on other threads while the walk goes on;
+// the records still go in as the walk met them, also when it is stopped
+// with a batch in the threads' hands.
+TEST_F(ScanTest, CrcBatchesKeepTheWalkOrderAndAnAbortKeepsWhatWasVisited) {
+    for (int i = 0; i < 700; ++i) file("many/f" + std::to_string(i) + ".txt", "content " + std::to_string(i));
+    auto walk_order = [&](bool crc, uint32_t stop_at) {
+        AllClientDone();
+        std::atomic<bool> abort{false};
+        settings.crc_wanted = crc;
+        settings.abort = &abort;
+        settings.on_visit = [&](uint32_t visit) {
+            if (visit == stop_at) abort = true;
+        };
+        tarvik::Scan run(settings);
+        run.Walk({root.string()});  // unsorted: the order of the walk
+        return lines();
+    };
+    const std::vector<std::string> plain = walk_order(false, 0);
+    ASSERT_EQ(plain.size(), 700u);
+    EXPECT_EQ(walk_order(true, 0), plain);
+    for (uint32_t stop_at : {300u, 513u}) {
+        std::vector<std::string> stopped = walk_order(true, stop_at);
+        EXPECT_EQ(stopped, std::vector<std::string>(plain.begin(), plain.begin() + stop_at)) << stop_at;
     }
 }
 
