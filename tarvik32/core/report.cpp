@@ -20,7 +20,7 @@ std::string side_text(const char *side, const FileRecord &file) {
 
 const FileRecord *file_of(TableInfo *table, uint16_t recno) {
     if (recno == 0 || !table || recno > TbGetNbRecs(table)) return nullptr;
-    return FileRecordAt(table, recno);
+    return file_record_at(table, recno);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ std::string report_line(const ResultRecord &result, const FileRecord *master, co
     return line + "\r\n";
 }
 
-int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date) {
+int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date) {
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
     if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
     ReportWriter file(path);
@@ -80,7 +80,7 @@ int32_t WriteReport(const char *path, const DisplayedResults &tables, const std:
     const uint16_t count = TbGetNbRecs(displayed);
     file.add(report_header(count, date));
     for (uint32_t i = 1; i <= count; ++i) {
-        const ResultRecord &result = *ResultRecordAt(displayed, static_cast<uint16_t>(i));
+        const ResultRecord &result = *result_record_at(displayed, static_cast<uint16_t>(i));
         const uint16_t master_recno = result.wRecMaster, slave_recno = result.wRecSlave;
         file.add(report_line(result, file_of(master, master_recno), file_of(slave, slave_recno)));
     }

@@ -44,7 +44,7 @@ private:
 // numbers of the master and slave tables as they are now.  0 when written; non-zero when there
 // is no displayed table, the file cannot be created or a write failed (the
 // file may then be partly written).
-int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date);
+int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date);
 
 }  // namespace tarvik
 

@@ -50,7 +50,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    int32_t write() { return WriteReport(path.c_str(), DisplayedResults{}, kDate); }
+    int32_t write() { return write_report(path.c_str(), DisplayedResults{}, kDate); }
     test_tree::TempTree tree;
     fs::path directory = tree.root();
     std::string path;
@@ -123,7 +123,7 @@ TEST_F(ReportTest, FailuresAreReported) {
     EXPECT_FALSE(fs::exists(path)) << "nothing is created then";
 
     result_table("DISPDIF");
-    EXPECT_NE(WriteReport((directory / "missing" / "R.TXT").string().c_str(), DisplayedResults{}, kDate), 0);
+    EXPECT_NE(write_report((directory / "missing" / "R.TXT").string().c_str(), DisplayedResults{}, kDate), 0);
 
     platform::fail_write_after(1);
     EXPECT_NE(write(), 0) << "the only write fails";

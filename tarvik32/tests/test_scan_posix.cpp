@@ -85,7 +85,7 @@ protected:
         settings.crc_wanted = crc;
         settings.relative_paths = true;
         tarvik::Scan run(settings);
-        return run.Run({from.string()});
+        return run.run({from.string()});
     }
     fs::path root;
     std::vector<fs::path> closed;
@@ -121,7 +121,7 @@ TEST_F(PosixScanTest, UnreadableDirectoriesAndFilesAreCountedForAnUnprivilegedUs
     EXPECT_EQ(result.walk_counts.entries_unreadable, 1u);      // no-search/inside.txt: no status
     EXPECT_EQ(result.crc_unread, 1u);                   // secret.txt
     EXPECT_EQ(result.left_out(), 1u);
-    EXPECT_EQ(tarvik::LeftOutReport(result),
+    EXPECT_EQ(tarvik::left_out_report(result),
               "1 files were not listed: 0 name or path too long, 0 name not usable, 1 could not be read, "
               "0 the list is full\r\n"
               "1 directories were not read: 1 could not be listed, 0 links or loops, 0 deeper than 256 levels\r\n"
@@ -143,12 +143,12 @@ TEST_F(PosixScanTest, NamesDifferingOnlyInCaseAreCountedAndACopyComparesEqual) {
             fs::last_write_time(root / side / name, fs::file_time_type(std::chrono::hours(400000)));
     tarvik::ScanResult master = scan("MASTER", root / "master", true);
     EXPECT_EQ(master.same_names, 3u);
-    EXPECT_NE(tarvik::LeftOutReport(master).find("3 files have the name of another file"), std::string::npos);
+    EXPECT_NE(tarvik::left_out_report(master).find("3 files have the name of another file"), std::string::npos);
     scan("SLAVE", root / "slave", true);
     for (int32_t key_fields : {1, 2}) {
         tarvik::CompareRequest request;
         request.key_fields = key_fields;
-        EXPECT_EQ(tarvik::RunCompare(request), 5u);
+        EXPECT_EQ(tarvik::run_compare(request), 5u);
         EXPECT_EQ(GetNbRecs(tarvik::kListCursor, "OUTPUT"), 0u) << "key fields " << key_fields;
     }
 }
