@@ -5,6 +5,8 @@
 #include "core/record_text.h"
 #include "platform/platform.h"
 
+#include <cstring>
+
 namespace tarvik {
 
 namespace {
@@ -25,11 +27,17 @@ const FileRecord *file_of(TableInfo *table, uint16_t recno) {
 
 }  // namespace
 
-ReportWriter::ReportWriter(const char *path) : file_(platform::file_open(path, platform::OpenMode::Create)) {}
-
-ReportWriter::~ReportWriter() {
-    if (file_ >= 0) platform::file_close(file_);
+ReportWriter::ReportWriter(const char *path) {
+    // Renaming over a read-only file would succeed on POSIX; it is refused
+    // as Windows refuses to open it for writing.
+    if (!path || platform::file_is_read_only(path)) return;
+    target_ = path;
+    temp_.assign(target_.size() + 8, '\0');
+    file_ = platform::open_temporary_beside(path, &temp_[0], temp_.size());
+    temp_.resize(std::strlen(temp_.c_str()));
 }
+
+ReportWriter::~ReportWriter() { discard(); }
 
 void ReportWriter::add(const std::string &text) {
     pending_ += text;
@@ -37,8 +45,13 @@ void ReportWriter::add(const std::string &text) {
 }
 
 bool ReportWriter::finish() {
+    if (file_ < 0) return false;
     flush();
-    return ok_;
+    platform::file_close(file_);
+    file_ = -1;
+    if (ok_ && platform::file_rename_replace(temp_.c_str(), target_.c_str()) == 0) return true;
+    platform::file_delete(temp_.c_str());
+    return false;
 }
 
 void ReportWriter::flush() {
@@ -47,6 +60,14 @@ void ReportWriter::flush() {
         ok_ && file_ >= 0 ? platform::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
     if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
     pending_.clear();
+}
+
+// A report that was not finished leaves no temporary file behind.
+void ReportWriter::discard() {
+    if (file_ < 0) return;
+    platform::file_close(file_);
+    file_ = -1;
+    platform::file_delete(temp_.c_str());
 }
 
 std::string report_header(uint32_t count, const std::string &date) {
