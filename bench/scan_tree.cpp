@@ -1,9 +1,14 @@
 // A command for timing whole scans with hyperfine:
-//   scan_tree [--crc | --read-only] DIR...
+//   scan_tree [--crc | --read-only] [--filters FILE.MBF] DIR...
+//   scan_tree --write-filters FILE.MBF
 // scans the directories into a file table the way the comparer does (with
-// CRCs on request), or with --read-only only reads every file's bytes once
-// through the same walk: the baseline a CRC scan is measured against.
+// CRCs on request, with the filter lists of a filter base file), or with
+// --read-only only reads every file's bytes once through the same walk: the
+// baseline a CRC scan is measured against.  --write-filters writes the
+// filter base the filtered scan is timed with (filter_fixture.h).
+#include "filter_fixture.h"
 #include "core/scan.h"
+#include "qrt32.h"
 #include "walk/walk.h"
 
 #include <cstdio>
@@ -27,18 +32,33 @@ uint64_t read_everything(const std::vector<std::string> &dirs) {
     return bytes;
 }
 
+int write_filters(const char *path) {
+    tarvik::FilterTexts texts = benchmark_filter_texts();
+    int32_t cursor = 0;
+    tarvik::open_filter_base(cursor, path);
+    if (tarvik::store_filter_texts(cursor, texts).total() != 0 || tarvik::save_filter_base(cursor, path) != TB_OK) {
+        std::fprintf(stderr, "could not write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     bool crc = false, read_only = false;
+    const char *filters = nullptr;
     std::vector<std::string> dirs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--crc") == 0) crc = true;
         else if (std::strcmp(argv[i], "--read-only") == 0) read_only = true;
+        else if (std::strcmp(argv[i], "--write-filters") == 0 && i + 1 < argc) return write_filters(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--filters") == 0 && i + 1 < argc) filters = argv[++i];
         else dirs.push_back(argv[i]);
     }
     if (dirs.empty()) {
-        std::fprintf(stderr, "usage: scan_tree [--crc | --read-only] DIR...\n");
+        std::fprintf(stderr, "usage: scan_tree [--crc | --read-only] [--filters FILE.MBF] DIR...\n"
+                             "       scan_tree --write-filters FILE.MBF\n");
         return 2;
     }
     if (read_only) {
@@ -48,6 +68,10 @@ int main(int argc, char **argv) {
     tarvik::ScanSettings settings;
     settings.table = "MASTER";
     settings.crc_wanted = crc;
+    if (filters && tarvik::open_filter_file(filters, &settings.base_cursor) != TB_OK) {
+        std::fprintf(stderr, "%s is no filter base file\n", filters);
+        return 2;
+    }
     tarvik::Scan scan(settings);
     tarvik::ScanResult result = scan.run(dirs);
     const uint32_t crc_unread = result.crc_unread;

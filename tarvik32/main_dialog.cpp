@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "dialog_look.h"
+#include "include_exclude_dialog.h"
 #include "list_sides.h"
 #include "module_state.h"
 #include "qrt32.h"
@@ -52,7 +53,7 @@ INT_PTR initialise(HWND dialog, LPARAM) {
     LoadTableOptions(dialog);
     enable_common_buttons(dialog, false);
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
-    // The filter base file is opened here, once per process, by the filters.
+    open_filter_base_once();
     return TRUE;
 }
 

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace tarvik {
 
@@ -58,8 +59,15 @@ struct DialogState {
 
     HWND status_bar = nullptr;
 
-    // The cursor of the filter base's tables; 0 while no base is open.
+    // The cursor of the filter base's tables; 0 until the base is first
+    // tried.  A scan takes it when it starts.
     int32_t base_cursor = 0;
+    // 0 once the filter base is open (or made by the first "&OK"); -1 until
+    // then, and each opening of the main dialog tries again.
+    int32_t base_status = -1;
+    // The base file, in the directory current when the main dialog was
+    // first opened in this process.
+    std::string base_path;
 };
 
 struct ModuleState {

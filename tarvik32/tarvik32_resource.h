@@ -73,6 +73,13 @@
 #define IDC_ABOUT_DEVELOPER 1016
 #define IDC_ABOUT_ENGINE 1017
 
+// ---- Include/Exclude dialog 113 ----
+#define IDD_INCLUDE_EXCLUDE 113
+#define IDC_EXCLUDED_DIRECTORIES 1000
+#define IDC_EXCLUDED_FILES 1001
+#define IDC_FILTER_BROWSE 1002
+#define IDC_INCLUDED_FILES 1009
+
 // ---- Result dialog 103 ----
 #define IDD_RESULT 103
 #define IDC_RESULT_LIST 1001

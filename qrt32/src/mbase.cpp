@@ -44,6 +44,10 @@ intptr_t open_extracted(int32_t client, const std::string &container, const std:
     if (!first) result = TB_ERR_NOT_FOUND;
 
     std::string head_path = qrt::paths::resolve(directory, head_file);
+    // The head takes the base's name below, and the extracted files are
+    // deleted through it: a base already open under that name must not be
+    // the one they are taken from.
+    if (result == TB_OK && GetTableInfo(client, base.c_str())) result = TB_ERR_OPEN_STATE;
     if (result == TB_OK) result = OpenBase(client, head_path.c_str(), mode);
     if (result == TB_OK) {
         RenameTable(client, qrt::paths::base_name(head_file).c_str(), base.c_str());
@@ -110,6 +114,11 @@ intptr_t CreateMBase(int32_t client, char *path, const char *baseName) {
     std::string base = qrt::paths::base_name(baseName);
     bool was_defined = GetTableInfo(client, base.c_str()) != nullptr;
     intptr_t result = OpenBase(client, baseName, TB_OPEN_UPDATE);
+    // Renaming onto a name another table holds would leave two tables of
+    // that name, and the container would be written from the other one.
+    TableInfo *holder = GetTableInfo(client, head_name.c_str());
+    if (result == TB_OK && holder && holder != GetTableInfo(client, base.c_str()))
+        result = TB_ERR_OPEN_STATE;
     if (result == TB_OK) {
         RenameTable(client, base.c_str(), head_name.c_str());
         intptr_t written = MBFWriteAllInOne(client, container.c_str());

@@ -94,14 +94,18 @@ int32_t run_on_table_file(int32_t client, const char *path, const char *table_fi
     }
     TableInfo *t = GetTableInfo(client, name);
     if (!t) return TB_ERR_NOT_FOUND;
-    int32_t result = run_lines(path, t, separator_of(separator), mode, LineAction{client, deletes});
+    // -1 is also the answer for a last line that replaced a record: only a
+    // text file that could not be opened leaves the table file unsaved.
+    bool opened = false;
+    int32_t result = run_lines(path, t, separator_of(separator), mode, LineAction{client, deletes},
+                               &opened);
     int32_t saved = TB_OK;
-    if (result != -1) {
+    if (opened) {
         std::string target = table_file;  // SaveTable rewrites its path argument
         saved = SaveTable(client, name, &target[0]);
     }
     int32_t closed = CloseTable(client, name);
-    if (result == -1) return -1;
+    if (!opened) return result;
     return saved != TB_OK ? saved : closed;
 }
 

@@ -245,6 +245,28 @@ TEST_F(BaseContainer, CreatedFromSeparateFiles) {
     EXPECT_EQ(GetTableInfo(kClient, "A")->recordCount, 2);
 }
 
+// The container's head name already belongs to another table (a base of
+// that name is open): renaming onto it would write that other base.
+TEST_F(BaseContainer, CreateRefusesAHeadNameTakenByAnotherTable) {
+    std::string here = qrt_test::current_dir();
+    ASSERT_TRUE(platform::set_current_directory(dir.c_str()));
+    new_base("NEWBASE");
+    add_member("NEWBASE", "A", "A.DB");
+    ASSERT_EQ(save("NEWBASE", "NEWBASE"), 0);
+    member("A", 2);
+    ASSERT_EQ(save("A", "A.DB"), 0);
+    AllClientDone();
+    TableInfo *open_head = new_base("FOLVANE");
+    write_file(mbf(), "the previous container");
+    std::vector<char> text = buffer(path("FOLVANE"));
+    EXPECT_EQ(CreateMBase(kClient, text.data(), "NEWBASE"), TB_ERR_OPEN_STATE);
+    ASSERT_TRUE(platform::set_current_directory(here.c_str()));
+    EXPECT_EQ(read_file(mbf()), "the previous container");
+    EXPECT_EQ(GetTableInfo(kClient, "FOLVANE"), open_head);
+    EXPECT_EQ(GetTableInfo(kClient, "NEWBASE"), nullptr);  // closed again, members too
+    EXPECT_EQ(GetTableInfo(kClient, "A"), nullptr);
+}
+
 TEST_F(BaseContainer, OpensABaseExtractedBesideIt) {
     sample_base();
     ASSERT_EQ(RenameTableFile(kClient, "FOLVANE", "HEAD.TB"), 0);
@@ -258,6 +280,28 @@ TEST_F(BaseContainer, OpensABaseExtractedBesideIt) {
     EXPECT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);
     EXPECT_EQ(GetTableInfo(kClient, "B")->recordCount, 2);
     EXPECT_EQ(stray_files({"FOLVANE.MBF"}), std::vector<std::string>{});  // extracted files gone
+}
+
+// The base's name already belongs to another open base: taking it over would
+// leave two heads of one name and delete the other base's files.
+TEST_F(BaseContainer, ExtractedBaseRefusesANameTakenByAnotherBase) {
+    sample_base();
+    ASSERT_EQ(RenameTableFile(kClient, "FOLVANE", "HEAD.TB"), 0);
+    ASSERT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), 0);
+    ASSERT_EQ(RenameTable(kClient, "FOLVANE", "HEAD"), 0);
+    ASSERT_EQ(save("HEAD", "HEAD.TB"), 0);
+    ASSERT_EQ(save("A", "A.DB"), 0);
+    ASSERT_EQ(save("B", "B.DB"), 0);
+    AllClientDone();
+    TableInfo *other = new_base("FOLVANE");
+    add_member("FOLVANE", "C", "C.DB");
+    write_file(path("C.DB"), "the other base's member");
+    std::vector<char> text = buffer(mbf());
+    EXPECT_EQ(DoMBase(kClient, text.data(), TB_OPEN_UPDATE, 1), TB_ERR_OPEN_STATE);
+    EXPECT_EQ(read_file(path("C.DB")), "the other base's member");
+    EXPECT_EQ(GetTableInfo(kClient, "FOLVANE"), other);
+    EXPECT_EQ(GetTableInfo(kClient, "HEAD"), nullptr);
+    EXPECT_EQ(GetTableInfo(kClient, "A"), nullptr);
 }
 
 TEST_F(BaseContainer, UpdateAndDelete) {

@@ -157,6 +157,26 @@ TEST_F(TextImport, TableFileIsLoadedChangedSavedAndClosed) {
               TB_ERR_NO_FILE);
 }
 
+// A replaced record as the last line answers -1 like a missing text file, but
+// the import it ends is still saved.
+TEST_F(TextImport, TableFileIsSavedWhenTheLastLineReplacesARecord) {
+    TableInfo *t = people(1);
+    AddASCIIRecord(t, "1;a", ';', 1);
+    std::string db = path("people.db");
+    std::vector<char> buffer(db.begin(), db.end());
+    buffer.push_back('\0');
+    ASSERT_EQ(SaveTable(kClient, "PEOPLE", buffer.data()), TB_OK);
+    CloseTable(kClient, "PEOPLE");
+
+    write_file(path("in.txt"), "2;b\r\n1;z\r\n");
+    EXPECT_EQ(ImportASCII2QRTFile(kClient, path("in.txt").c_str(), db.c_str(), ';', 1), TB_OK);
+    EXPECT_EQ(GetTableInfo(kClient, "PEOPLE"), nullptr);
+    char name[32] = "";
+    ASSERT_EQ(fOpenTable(kClient, db.c_str(), name, TB_OPEN_READ), TB_OK);
+    EXPECT_EQ(rows(GetTableInfo(kClient, name)), (Rows{"1,z", "2,b"}));
+    CloseTable(kClient, name);
+}
+
 // The boxes that batch files show, caught.
 std::vector<std::pair<std::string, std::string>> boxes;
 void catch_box(const char *text, const char *caption) { boxes.emplace_back(text, caption); }

@@ -4,7 +4,9 @@
 // refuses the commands that would drop, replace or save a table it works on:
 // Reset (and Load and Save) of the side being scanned, and Reset, Create,
 // Load and Save of either side while a compare runs.  Dropping a table under
-// a worker would leave it writing into freed records.
+// a worker would leave it writing into freed records.  For the same reason
+// "&Scan options" waits for a scan to end: its "&OK" refills the filter
+// tables a starting scan reads.
 #include "core/command_guards.h"
 
 #include <cstddef>

@@ -4,17 +4,13 @@
 #include <cstring>
 
 #include <cstdio>
+#include <vector>
 
 namespace tarvik {
 
 namespace {
 
-struct Field {
-    const char *name;
-    const char *type;
-};
-
-const Field kFileFields[] = {
+const TableField kFileFields[] = {
     {"szFileName", "CSTRING128"}, {"szPath", "CSTRING256"}, {"wCheck", "WORD"},
     {"wDifference", "WORD"},      {"szFileType", "CSTRING20"}, {"szDiff", "CSTRING16"},
     {"st_dev", "WORD"},           {"st_ino", "WORD"},         {"st_mode", "WORD"},
@@ -23,25 +19,32 @@ const Field kFileFields[] = {
     {"st_mtime", "LONG"},         {"st_ctime", "LONG"},       {"crc", "LONG"},
 };
 
-const Field kResultFields[] = {
+const TableField kResultFields[] = {
     {"szFileName", "CSTRING128"}, {"szPath", "CSTRING256"}, {"wDifference", "WORD"},
     {"szDiff", "CSTRING16"},      {"wRecMaster", "WORD"},   {"wRecSlave", "WORD"},
 };
 
 template <size_t N>
-intptr_t define(int32_t cursor, const char *name, const Field (&fields)[N], uint16_t initial) {
-    TbName names[N + 1] = {}, types[N + 1] = {};
-    for (size_t i = 0; i < N; ++i) {
+intptr_t define(int32_t cursor, const char *name, const TableField (&fields)[N], uint16_t initial) {
+    return define_memory_table(cursor, name, fields, N, initial);
+}
+
+}  // namespace
+
+intptr_t define_memory_table(int32_t cursor, const char *name, const TableField *fields, size_t count,
+                             uint16_t initial) {
+    std::vector<TbName> names(count + 1), types(count + 1);
+    std::memset(names.data(), 0, names.size() * sizeof(TbName));
+    std::memset(types.data(), 0, types.size() * sizeof(TbName));
+    for (size_t i = 0; i < count; ++i) {
         std::snprintf(names[i], TB_NAME_SLOT, "%s", fields[i].name);
         std::snprintf(types[i], TB_NAME_SLOT, "%s", fields[i].type);
     }
     char file[32];
     std::snprintf(file, sizeof file, "%.24s.DB", name);
-    return DefineTable(cursor, name, file, TB_STATIC_MEM, static_cast<int32_t>(N), names, types,
+    return DefineTable(cursor, name, file, TB_STATIC_MEM, static_cast<int32_t>(count), names.data(), types.data(),
                        initial, TB_SORT_NONE, 0);
 }
-
-}  // namespace
 
 void define_file_table(int32_t cursor, const char *name, TableSizes &sizes) {
     if (define(cursor, name, kFileFields, sizes.initial) == 0 &&

@@ -70,6 +70,16 @@ struct TableSizes {
 
 // Defines and opens a file table when the engine does not know it yet, and
 // reads the table's growth back into sizes.growth.
+// A field of a table definition: its name and its type name.
+struct TableField {
+    const char *name;
+    const char *type;
+};
+// Defines a table kept in memory (file name NAME.DB) with these fields and
+// room for `initial` records: DefineTable's answer.
+intptr_t define_memory_table(int32_t cursor, const char *name, const TableField *fields, size_t count,
+                             uint16_t initial);
+
 void define_file_table(int32_t cursor, const char *name, TableSizes &sizes);
 
 // Defines and opens a result table of `initial` records; 0 when ready.

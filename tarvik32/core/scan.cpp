@@ -2,7 +2,6 @@
 #include "core/scan.h"
 
 #include "core/crc.h"
-#include "core/filters.h"
 #include "walk/walk.h"
 
 #include <cstdio>
@@ -14,17 +13,6 @@
 namespace tarvik {
 
 namespace {
-
-std::string upper(std::string text) {
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-bool has_drive(const std::string &path) {
-    return path.size() >= 2 && path[1] == ':' &&
-           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
 
 // Copies text into a fixed field; false when it does not fit with its NUL.
 bool fits_into(char *field, size_t width, const std::string &text) {
@@ -40,23 +28,6 @@ constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread include
 
 }  // namespace
 
-PathParts split_list_path(const std::string &list_path) {
-    PathParts parts;
-    std::string rest = list_path;
-    if (has_drive(rest)) {
-        parts.drive = rest.substr(0, 2);
-        rest = rest.substr(2);
-    }
-    size_t slash = rest.find_last_of('\\');
-    size_t base = slash == std::string::npos ? 0 : slash + 1;
-    parts.directory = rest.substr(0, base);
-    std::string file = rest.substr(base);
-    size_t dot = file.find_last_of('.');
-    parts.name = dot == std::string::npos ? file : file.substr(0, dot);
-    parts.extension = dot == std::string::npos ? "" : file.substr(dot);
-    return parts;
-}
-
 std::string list_line(const FileRecord &record) {
     return std::string(record.szPath, strnlen(record.szPath, sizeof record.szPath)) +
            std::string(record.szFileName, strnlen(record.szFileName, sizeof record.szFileName));
@@ -69,10 +40,12 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         if (!GetTableInfo(settings_.cursor, table)) define_file_table(settings_.cursor, table, settings_.sizes);
     }
 
-    PathParts parts = split_list_path(upper(platform::windows_form(path)));
-    bool accepted = PassesFilters(settings_.base_cursor, parts.directory.c_str(), parts.name.c_str(),
-                                  parts.extension.c_str());
-    if (!accepted) return -1;
+    PathParts parts = split_list_path(upper_case(platform::windows_form(path)));
+    if (!filters_read_) {
+        filters_ = FilterSet::from_tables(settings_.base_cursor);
+        filters_read_ = true;
+    }
+    if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
 
     FileRecord record;
     std::memset(&record, 0, sizeof record);
@@ -152,7 +125,7 @@ bool Scan::walk_line(const std::string &line) {
     // Relative paths drop the listed directory from every path under it; the
     // drive has already gone with the split.
     std::string form = platform::windows_form(line);
-    root_cut_ = form.size() - (has_drive(form) ? 2 : 0);
+    root_cut_ = form.size() - split_list_path(form).drive.size();
     // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;
     options.recurse = settings_.subdirectories;
@@ -172,6 +145,7 @@ bool Scan::walk_line(const std::string &line) {
 bool Scan::walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
     visit_ = 1;
+    filters_read_ = false;  // every walk reads the filter tables afresh
     if (!settings_.list) CloseTable(settings_.cursor, settings_.table.c_str());
     for (const std::string &line : lines) {
         if (!walk_line(line)) {

@@ -7,6 +7,8 @@
 
 #include "core/file_list.h"
 #include "core/file_tables.h"
+#include "core/filters.h"
+#include "core/list_path.h"
 #include "platform/platform.h"
 #include "walk/walk.h"
 
@@ -53,14 +55,6 @@ struct ScanResult {
 // differ only in case.  Empty when nothing was lost.
 std::string left_out_report(const ScanResult &result);
 
-// The parts of a path in list form (upper case, backslashes): the drive
-// ("C:" or ""), the directory after it up to and including the last
-// backslash, the name up to the last dot, and the extension from it.
-struct PathParts {
-    std::string drive, directory, name, extension;
-};
-PathParts split_list_path(const std::string &list_path);
-
 // The scan state one run carries from file to file.
 class Scan {
 public:
@@ -89,6 +83,9 @@ private:
     void flush_pending();
     std::vector<Pending> pending_;
     ScanSettings &settings_;
+    // The filter tables as the walk found them when it started.
+    FilterSet filters_;
+    bool filters_read_ = false;
     ScanResult result_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;

@@ -100,6 +100,7 @@ const Case kCases[] = {
 
     // The filters are read by a running scan.
     {"scan options during master scan", IDM_SCAN_OPTIONS, master_scan(), "Please wait Working!", "Message"},
+    {"scan options during slave scan", IDM_SCAN_OPTIONS, slave_scan(), "Please wait Working!", "Message"},
     {"scan options during compare", IDM_SCAN_OPTIONS, comparing(), "", ""},
     // The settings are taken into a scan's job when it starts.
     {"table options during scan", IDM_TABLE_OPTIONS, slave_scan(), "", ""},

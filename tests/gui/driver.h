@@ -152,6 +152,8 @@ std::string windows_directory();
 std::string fresh_directory(const std::string &name);
 // Creates (or replaces) a file of size bytes; false when it cannot.
 bool write_file(const std::string &path, size_t size);
+// The bytes of a file; "" when it cannot be read.
+std::string read_file(const std::string &path);
 // A file of any size, made by moving its end (sparse on the host), so that
 // files of 4 GiB and more cost no disk.
 bool write_sized_file(const std::string &path, uint64_t size);

@@ -145,17 +145,6 @@ std::string date_text(int64_t seconds) {
     return text;
 }
 
-std::string read_text(const std::string &path) {
-    std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-    CloseHandle(file);
-    return bytes;
-}
-
 TEST(FileUsage, OpensWithEveryControlAndToday) {
     std::string root = stamped_tree();
     gui::run_main_dialog([&](HWND main) {
@@ -331,7 +320,7 @@ TEST(FileUsage, ZoomAndSaveList) {
         gui::press(usage, IDC_USAGE_SAVE_LIST);
         ASSERT_TRUE(gui::answer_file_dialog("Save", report));
         EXPECT_TRUE(gui::no_message_box());
-        const std::string written = read_text(report);
+        const std::string written = gui::read_file(report);
         const std::string start = "Number of selected result :2\t ";
         ASSERT_GT(written.size(), start.size() + 24);
         const std::string date = written.substr(start.size(), 24);
