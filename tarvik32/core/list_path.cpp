@@ -18,7 +18,7 @@ std::string upper_case(std::string text) {
     return text;
 }
 
-PathParts SplitListPath(const std::string &list_path) {
+PathParts split_list_path(const std::string &list_path) {
     PathParts parts;
     std::string rest = list_path;
     if (has_drive(rest)) {

@@ -16,7 +16,7 @@ std::string upper_case(std::string text);
 struct PathParts {
     std::string drive, directory, name, extension;
 };
-PathParts SplitListPath(const std::string &list_path);
+PathParts split_list_path(const std::string &list_path);
 
 }  // namespace tarvik
 

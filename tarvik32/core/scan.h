@@ -53,17 +53,17 @@ struct ScanResult {
 // The warning the scan's counts box is followed by, one line per kind of
 // loss: files left out, directories not read, CRCs not read, and names that
 // differ only in case.  Empty when nothing was lost.
-std::string LeftOutReport(const ScanResult &result);
+std::string left_out_report(const ScanResult &result);
 
 // The scan state one run carries from file to file.
 class Scan {
 public:
     explicit Scan(ScanSettings &settings) : settings_(settings) {}
     // Drops the old table, walks every line, sorts unless aborted.
-    ScanResult Run(const std::vector<std::string> &lines);
-    // The two halves of Run: the walk (false when aborted) and the sort.
-    bool Walk(const std::vector<std::string> &lines);
-    ScanResult Sort();
+    ScanResult run(const std::vector<std::string> &lines);
+    // The two halves of run: the walk (false when aborted) and the sort.
+    bool walk(const std::vector<std::string> &lines);
+    ScanResult sort();
     // Builds and adds one file's record: the engine's answer, or -1 when the
     // filters (or a field too small for the name) left it out.  With CRCs
     // wanted the record waits for its CRC, which is computed for a batch of
@@ -78,9 +78,9 @@ private:
         uint64_t size;        // as listed: the CRC reads no further
         bool crc_read;
     };
-    bool WalkLine(const std::string &line);
-    int32_t Add(const FileRecord &record);
-    void FlushPending();
+    bool walk_line(const std::string &line);
+    int32_t add(const FileRecord &record);
+    void flush_pending();
     std::vector<Pending> pending_;
     ScanSettings &settings_;
     // The filter tables as the walk found them when it started.
@@ -92,7 +92,7 @@ private:
 };
 
 // The line a file list shows for a record: directory, then name.
-std::string ListLine(const FileRecord &record);
+std::string list_line(const FileRecord &record);
 
 }  // namespace tarvik
 
