@@ -43,7 +43,7 @@ std::vector<uint8_t> slave_images(std::vector<uint8_t> images) {
 
 TableInfo *fresh_output(uint16_t size) {
     CloseTable(kCursor, "OUTPUT");
-    tarvik::DefineResultTable(kCursor, "OUTPUT", size, 100);
+    tarvik::define_result_table(kCursor, "OUTPUT", size, 100);
     return GetTableInfo(kCursor, "OUTPUT");
 }
 

@@ -20,7 +20,7 @@ tarvik::ScanResult scan(const char *table, const std::string &directory, bool cr
     settings.crc_wanted = crc;
     settings.relative_paths = true;
     tarvik::Scan run(settings);
-    return run.Run({directory});
+    return run.run({directory});
 }
 
 // How many results carry each letter.
@@ -28,7 +28,7 @@ std::map<char, unsigned> letters_of_output() {
     std::map<char, unsigned> count;
     TableInfo *output = GetTableInfo(tarvik::kListCursor, "OUTPUT");
     for (uint32_t i = 1; output && i <= TbGetNbRecs(output); ++i) {
-        const tarvik::ResultRecord *r = tarvik::ResultRecordAt(output, static_cast<uint16_t>(i));
+        const tarvik::ResultRecord *r = tarvik::result_record_at(output, static_cast<uint16_t>(i));
         for (size_t k = 0; k < sizeof r->szDiff && r->szDiff[k]; ++k)
             if (r->szDiff[k] != '-') ++count[r->szDiff[k]];
     }
@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
     tarvik::ScanResult slave = scan("SLAVE", dirs[1], crc);
     tarvik::CompareRequest request;
     request.key_fields = name_only ? 1 : 2;
-    uint16_t compared = tarvik::RunCompare(request);
+    uint16_t compared = tarvik::run_compare(request);
     std::map<char, unsigned> letters = letters_of_output();
     std::printf("%u master, %u slave files; %u compared; T %u S %u C %u R %u N %u\n", master.records,
                 slave.records, compared, letters['T'], letters['S'], letters['C'], letters['R'], letters['N']);

@@ -78,12 +78,12 @@ int main(int argc, char **argv) {
         return 2;
     }
     tarvik::Scan scan(settings);
-    tarvik::ScanResult result = scan.Run(dirs);
+    tarvik::ScanResult result = scan.run(dirs);
     const uint32_t crc_unread = result.crc_unread;
     const uint32_t not_read = result.walk_counts.directories_not_read();
     std::printf("%u records, %u files visited, %u left out, %u directories not read, %u CRCs not read\n",
                 result.records, result.visited, result.left_out(), not_read, crc_unread);
-    const std::string lost = tarvik::LeftOutReport(result);
+    const std::string lost = tarvik::left_out_report(result);
     if (!lost.empty()) std::printf("%s\n", lost.c_str());
     // Every file the walk saw is in the table or counted as left out.
     const uint32_t seen = result.visited + result.walk_counts.entries_left_out();

@@ -24,7 +24,7 @@ void print_lines(const Console &console) {
     TableInfo *displayed = GetTableInfo(tarvik::kListCursor, tarvik::DisplayedResults().displayed.c_str());
     const uint16_t count = displayed ? TbGetNbRecs(displayed) : 0;
     for (uint32_t i = 1; i <= count; ++i) {
-        const tarvik::ResultRecord *result = tarvik::ResultRecordAt(displayed, static_cast<uint16_t>(i));
+        const tarvik::ResultRecord *result = tarvik::result_record_at(displayed, static_cast<uint16_t>(i));
         if (result) std::fprintf(console.out, "%s\n", output_line(*result).c_str());
     }
 }
@@ -43,7 +43,7 @@ Shown show_results(Display display, const Options &options, const Console &conso
         shown.ok = true;
         return shown;
     }
-    if (tarvik::WriteReport(options.report.c_str(), tarvik::DisplayedResults(), tarvik::label_date_now()) != 0) {
+    if (tarvik::write_report(options.report.c_str(), tarvik::DisplayedResults(), tarvik::label_date_now()) != 0) {
         error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
         return shown;
     }

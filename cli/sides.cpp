@@ -49,7 +49,7 @@ void Side::say(const Console &console) const {
 }
 
 bool Side::note_left_out(const std::string &subject, const tarvik::ScanResult &result) {
-    const std::string report = tarvik::LeftOutReport(result);
+    const std::string report = tarvik::left_out_report(result);
     for (size_t start = 0; start < report.size();) {
         size_t end = report.find("\r\n", start);
         if (end == std::string::npos) end = report.size();
@@ -80,7 +80,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     tarvik::Scan scan(settings);
-    const tarvik::ScanResult result = scan.Run(directories);
+    const tarvik::ScanResult result = scan.run(directories);
     outcome.usable = true;
     outcome.complete = note_left_out(subject_of(directories), result);
     outcome.table_full = result.not_added > 0;
@@ -127,7 +127,7 @@ tarvik::FileSpan Side::span() {
 void ensure_file_table(const char *table) {
     if (GetTableInfo(tarvik::kListCursor, table)) return;
     tarvik::TableSizes sizes = kListSizes;
-    tarvik::DefineFileTable(tarvik::kListCursor, table, sizes);
+    tarvik::define_file_table(tarvik::kListCursor, table, sizes);
 }
 
 }  // namespace cli

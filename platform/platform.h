@@ -1,7 +1,7 @@
 // The one place that knows the operating system.  Everything above it — the
 // engine, the comparer's core, the size scanner's core — is portable and calls
 // only these functions.  One implementation per system: platform_win32.cpp and
-// platform_posix.cpp.
+// platform_posix.cpp; temporary_file.cpp is written once over the file calls.
 #ifndef PLATFORM_PLATFORM_H
 #define PLATFORM_PLATFORM_H
 
@@ -76,6 +76,11 @@ bool file_exists(const char *path);
 // True when the file exists and carries the read-only attribute (on POSIX:
 // no write permission bit at all, whoever asks).
 bool file_is_read_only(const char *path);
+// Creates a new file of our own beside `target`, named as the target with
+// ".~NN" appended (into temp), for writing a file that replaces the target
+// with file_rename_replace only once every byte is written.  Answers the open
+// file or the negated open error.  temp_size must allow the target's length + 8.
+int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
 // Free bytes of the volume holding `directory` ("" for the current one);
 // false when the system cannot tell.
 bool free_bytes(const char *directory, uint64_t *bytes);

@@ -37,14 +37,14 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     uint32_t not_listed = 0;
     const std::string told = run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = RunCompare(job->compare, &not_listed);
+            const uint16_t files = run_compare(job->compare, &not_listed);
             if (files == 0) return std::nullopt;
             return files;
         },
         "Master or Slave Empty \r\nNO  - files were compared ");
     send_tell(job->dialog, told.c_str());
     if (not_listed != 0)
-        send_message_box(job->dialog, NotListedText(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
+        send_message_box(job->dialog, not_listed_text(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     send_status_text(job->dialog, kStatusPane1, "Comparing Done!");
     w.compare_running = false;
     if (!w.closing) open_results(job->dialog);  // returns once the result dialog is closed

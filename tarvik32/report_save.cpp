@@ -10,7 +10,7 @@ namespace tarvik {
 void save_report(HWND owner, const DisplayedResults &tables) {
     char path[kFileNameSize] = "*.txt";
     if (AskFileName(owner, path, "Save") != 0) return;
-    if (WriteReport(path, tables, label_date_now()) != 0)
+    if (write_report(path, tables, label_date_now()) != 0)
         MessageBoxA(owner, "Could not save !/ Disk full or write protected", kWarrningCaption, MB_OK | MB_ICONWARNING);
 }
 

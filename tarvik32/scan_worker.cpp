@@ -81,7 +81,7 @@ void report_counts(HWND dialog, size_t lines, const ScanResult &result) {
     std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned", static_cast<int>(lines),
                   static_cast<int>(result.records));
     send_tell(dialog, text);
-    const std::string lost = LeftOutReport(result);
+    const std::string lost = left_out_report(result);
     if (!lost.empty()) send_message_box(dialog, lost.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -90,7 +90,7 @@ void report_counts(HWND dialog, size_t lines, const ScanResult &result) {
 void finish_on_worker(const ScanJob &job, Scan &scan) {
     send_enable(job.dialog, IDC_ABORT_SCAN, false);
     send_status_text(job.dialog, kStatusPane3, "Sorting table..");
-    ScanResult result = scan.Sort();
+    ScanResult result = scan.sort();
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
     report_counts(job.dialog, job.lines.size(), result);
@@ -109,7 +109,7 @@ DWORD WINAPI scan_worker(LPVOID parameter) {
     if (job->line_count == 0) send_message_box(job->dialog, "Empty Listbox !", kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     // The old table of the side goes; an empty list leaves it as it was.  An
     // aborted scan neither sorts nor reports: the abort command does the rest.
-    bool walked = job->line_count == LB_ERR || job->line_count == 0 || scan.Walk(job->lines);
+    bool walked = job->line_count == LB_ERR || job->line_count == 0 || scan.walk(job->lines);
     if (walked && !aborted(*job)) finish_on_worker(*job, scan);
     SetCursor(previous);
     return 1;
@@ -133,9 +133,9 @@ int fill_list_from_table(HWND dialog, int list_id, const char *table) {
     uint16_t count = t ? TbGetNbRecs(t) : 0;
     lines.reserve(count);
     for (uint16_t i = 1; i <= count; ++i) {
-        const FileRecord *record = FileRecordAt(t, i);
+        const FileRecord *record = file_record_at(t, i);
         if (!record) break;
-        lines.push_back(ListLine(*record));
+        lines.push_back(list_line(*record));
     }
     ui::fill_list_box(GetDlgItem(dialog, list_id), lines);
     return count;

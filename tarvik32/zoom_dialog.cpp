@@ -29,7 +29,7 @@ TableInfo *table(const Zoom &zoom, const std::string &name) {
 // table has no such record.
 const FileRecord *file_of(TableInfo *files, uint16_t recno) {
     if (recno == 0 || !files || recno > TbGetNbRecs(files)) return nullptr;
-    return FileRecordAt(files, recno);
+    return file_record_at(files, recno);
 }
 
 void show_file(HWND dialog, int edit, const FileRecord *file) {
@@ -42,7 +42,7 @@ void show_record(HWND dialog, uint16_t n) {
     Zoom &zoom = zoom_of(dialog);
     TableInfo *displayed = table(zoom, zoom.tables.displayed);
     if (!displayed || n == 0 || n > TbGetNbRecs(displayed)) return;
-    const ResultRecord *result = ResultRecordAt(displayed, n);
+    const ResultRecord *result = result_record_at(displayed, n);
     if (!result) return;
     zoom.record = n;
     SetDlgItemTextA(dialog, IDC_ZOOM_CODE, field_text(result->szDiff, sizeof result->szDiff).c_str());

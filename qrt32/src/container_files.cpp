@@ -31,7 +31,7 @@ int32_t ReplacingFile::open(const char *target) {
         release(temp);
         return TB_ERR_NO_MEMORY;
     }
-    file_ = open_temporary_beside(target, temp, temp_size);
+    file_ = platform::open_temporary_beside(target, temp, temp_size);
     if (file_ < 0) {
         release(temp);
         return file_;

@@ -93,12 +93,6 @@ int32_t move_to_sorted_place(TableInfo *table, uint16_t recno, const uint8_t *or
 // out of memory.
 bool fit_storage(TableInfo *table, uint16_t record_size, uint32_t records);
 
-// ---- Table files (tablefile.cpp) ---------------------------------------------------------
-// Creates a new temporary file of our own beside `target` (its name is the
-// target's with ".~NN" appended, into temp); answers the open file or the
-// negated open error.  temp_size must allow the target's length + 8.
-int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
-
 // ---- Clients (catalogue.cpp) ----------------------------------------------------------
 // Defines a table as _DefineTable does, telling its answers apart: TB_OK when
 // defined; TB_ERR_NOT_FOUND with *existing set when the client already has a

@@ -272,19 +272,6 @@ bool write_records(TableInfo *t, int32_t file, uint32_t count) {
     return used == 0 || write_exactly(file, chunk.get(), used);
 }
 
-// Creates a temporary file of our own beside `target`; answers the open file
-// or the negated open error, and the name in `temp`.
-int32_t create_temporary(const char *target, char *temp, size_t temp_size) {
-    int32_t last = -80;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::snprintf(temp, temp_size, "%s.~%02d", target, attempt);
-        int32_t file = platform::file_open(temp, platform::OpenMode::CreateNew);
-        if (file >= 0 || file != -80) return file;
-        last = file;
-    }
-    return last;
-}
-
 // The directory part of a path (with its drive), for the free-space query.
 void directory_of(const char *path, char *out, size_t out_size) {
     size_t length = static_cast<size_t>(file_part(path) - path);
@@ -294,14 +281,6 @@ void directory_of(const char *path, char *out, size_t out_size) {
 }
 
 }  // namespace
-
-namespace qrt {
-
-int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size) {
-    return create_temporary(target, temp, temp_size);
-}
-
-}  // namespace qrt
 
 extern "C" {
 
@@ -398,7 +377,7 @@ int32_t WriteCompiledFileStaticMem(TableInfo *t) {
     size_t temp_size = std::strlen(target) + 8;
     qrt::Scratch<char> temp(temp_size);
     if (!temp) return TB_ERR_NO_MEMORY;
-    int32_t file = create_temporary(target, temp.get(), temp_size);
+    int32_t file = platform::open_temporary_beside(target, temp.get(), temp_size);
     if (file < 0) return file;
     bool written = write_header(file, t);
     written = written && write_records(t, file, static_cast<uint32_t>(t->recordSize) * t->recordCount);

@@ -24,7 +24,7 @@ int32_t TextWriter::open(const char *path, Mode mode) {
     } else {
         if (platform::file_is_read_only(path)) return -5;  // access denied, as the system says it
         temp_.assign(target_.size() + 8, '\0');
-        file_ = open_temporary_beside(path, &temp_[0], temp_.size());
+        file_ = platform::open_temporary_beside(path, &temp_[0], temp_.size());
         temp_.resize(std::strlen(temp_.c_str()));
     }
     buffer_.reserve(kFlushAt + 16 * 1024);

@@ -240,7 +240,7 @@ uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t ke
     return master.count;
 }
 
-uint16_t RunCompare(const CompareRequest &request, uint32_t *not_listed) {
+uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed) {
     if (not_listed) *not_listed = 0;
     if (request.output.empty() || request.master.empty() || request.slave.empty()) return 0;
     const int32_t cursor = request.cursor;
@@ -248,7 +248,7 @@ uint16_t RunCompare(const CompareRequest &request, uint32_t *not_listed) {
     const uint16_t s = GetNbRecs(cursor, request.slave.c_str());
     const char *output_name = request.output.c_str();
     if (GetTableInfo(cursor, output_name)) CloseTable(cursor, output_name);
-    DefineResultTable(cursor, output_name, std::max(m, s), request.growth);
+    define_result_table(cursor, output_name, std::max(m, s), request.growth);
     TableInfo *output = GetTableInfo(cursor, output_name);
     TableInfo *master = GetTableInfo(cursor, request.master.c_str());
     TableInfo *slave = GetTableInfo(cursor, request.slave.c_str());
@@ -256,7 +256,7 @@ uint16_t RunCompare(const CompareRequest &request, uint32_t *not_listed) {
     return CompareTables(master, slave, output, request.key_fields, not_listed);
 }
 
-std::string NotListedText(uint32_t not_listed) {
+std::string not_listed_text(uint32_t not_listed) {
     if (not_listed == 0) return "";
     char text[80];
     std::snprintf(text, sizeof text, "%d results were not listed: the result list is full", static_cast<int>(not_listed));

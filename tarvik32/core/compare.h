@@ -6,6 +6,7 @@
 
 #include "core/file_list.h"
 #include "core/file_tables.h"
+#include "core/table_names.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,17 +66,17 @@ uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t ke
 struct CompareRequest {
     int32_t cursor = kListCursor;
     int32_t key_fields = 2;
-    std::string output = "OUTPUT";
-    std::string master = "MASTER";
-    std::string slave = "SLAVE";
+    std::string output = kOutputTable;
+    std::string master = kMasterTable;
+    std::string slave = kSlaveTable;
     uint16_t growth = 100;  // of the output table
 };
 // The number of master files compared; 0 when there was nothing to compare.
-uint16_t RunCompare(const CompareRequest &request, uint32_t *not_listed = nullptr);
+uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr);
 
 // The warning shown after the timing box when findings were dropped; empty
 // when none was.
-std::string NotListedText(uint32_t not_listed);
+std::string not_listed_text(uint32_t not_listed);
 
 }  // namespace tarvik
 

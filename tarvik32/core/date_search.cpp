@@ -170,7 +170,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
     DateSearchOutcome outcome;
     const uint16_t n = GetNbRecs(cursor, kMaster);
     CloseTable(cursor, kOutput);
-    DefineResultTable(cursor, kOutput, n, growth);
+    define_result_table(cursor, kOutput, n, growth);
     TableInfo *master = GetTableInfo(cursor, kMaster);
     TableInfo *output = GetTableInfo(cursor, kOutput);
     if (!master || n == 0) {
@@ -179,7 +179,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
     }
     const DateReference reference = make_reference(date, kind, mode);
     for (uint32_t recno = 1; recno <= n; ++recno) {
-        const FileRecord *record = FileRecordAt(master, static_cast<uint16_t>(recno));
+        const FileRecord *record = file_record_at(master, static_cast<uint16_t>(recno));
         if (!record) break;  // not a file table: nothing to search
         ++outcome.searched;
         int32_t stamp = 0;
@@ -193,7 +193,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
 UsageList fill_usage_list(int32_t cursor, uint16_t growth) {
     UsageList list;
     CloseTable(cursor, kDisplayed);
-    DefineResultTable(cursor, kDisplayed, GetNbRecs(cursor, kOutput), growth);
+    define_result_table(cursor, kDisplayed, GetNbRecs(cursor, kOutput), growth);
     TableInfo *output = GetTableInfo(cursor, kOutput);
     TableInfo *displayed = GetTableInfo(cursor, kDisplayed);
     if (!output) {
@@ -206,7 +206,7 @@ UsageList fill_usage_list(int32_t cursor, uint16_t growth) {
         return list;
     }
     for (uint32_t recno = 1; recno <= n; ++recno) {
-        const ResultRecord *found = ResultRecordAt(output, static_cast<uint16_t>(recno));
+        const ResultRecord *found = result_record_at(output, static_cast<uint16_t>(recno));
         if (!found) break;
         const ResultRecord hit = *found;
         list.lines.push_back(field_text(hit.szPath, sizeof hit.szPath) +

@@ -34,8 +34,8 @@ uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted) {
     if (count <= 1) return count;
     uint32_t last_added = 0;  // none
     for (uint32_t i = 1; i < count; ++i) {
-        const FileRecord &first = *FileRecordAt(master, static_cast<uint16_t>(i));
-        const FileRecord &second = *FileRecordAt(master, static_cast<uint16_t>(i + 1));
+        const FileRecord &first = *file_record_at(master, static_cast<uint16_t>(i));
+        const FileRecord &second = *file_record_at(master, static_cast<uint16_t>(i + 1));
         const int32_t first_crc = first.crc, second_crc = second.crc;
         if (!same_name(first, second) || (crc_wanted && first_crc != second_crc)) {
             last_added = 0;
@@ -54,7 +54,7 @@ uint16_t run_duplicate_search(const DuplicateRequest &request) {
     const uint16_t m = GetNbRecs(cursor, request.master.c_str());
     const char *output_name = request.output.c_str();
     if (GetTableInfo(cursor, output_name)) CloseTable(cursor, output_name);
-    DefineResultTable(cursor, output_name, m, request.growth);
+    define_result_table(cursor, output_name, m, request.growth);
     TableInfo *output = GetTableInfo(cursor, output_name);
     TableInfo *master = GetTableInfo(cursor, request.master.c_str());
     if (!output || !master || m == 0) return 0;

@@ -46,14 +46,14 @@ intptr_t define_memory_table(int32_t cursor, const char *name, const TableField 
                        initial, TB_SORT_NONE, 0);
 }
 
-void DefineFileTable(int32_t cursor, const char *name, TableSizes &sizes) {
+void define_file_table(int32_t cursor, const char *name, TableSizes &sizes) {
     if (define(cursor, name, kFileFields, sizes.initial) == 0 &&
         OpenTable(cursor, name, TB_OPEN_NEW) == TB_OK)
         SetTableGrowth(cursor, name, sizes.growth);
     GetTableGrowth(cursor, name, &sizes.growth);
 }
 
-intptr_t DefineResultTable(int32_t cursor, const char *name, uint16_t initial, uint16_t growth) {
+intptr_t define_result_table(int32_t cursor, const char *name, uint16_t initial, uint16_t growth) {
     intptr_t defined = define(cursor, name, kResultFields, initial);
     if (defined != 0) return defined;
     int32_t opened = OpenTable(cursor, name, TB_OPEN_NEW);
@@ -62,12 +62,12 @@ intptr_t DefineResultTable(int32_t cursor, const char *name, uint16_t initial, u
     return 0;
 }
 
-const FileRecord *FileRecordAt(TableInfo *table, uint16_t recno) {
+const FileRecord *file_record_at(TableInfo *table, uint16_t recno) {
     if (!table || recno == 0 || table->recordSize != sizeof(FileRecord)) return nullptr;
     return static_cast<const FileRecord *>(TbGetRecordAddress(table, recno));
 }
 
-const ResultRecord *ResultRecordAt(TableInfo *table, uint16_t recno) {
+const ResultRecord *result_record_at(TableInfo *table, uint16_t recno) {
     if (!table || recno == 0 || table->recordSize != sizeof(ResultRecord)) return nullptr;
     return static_cast<const ResultRecord *>(TbGetRecordAddress(table, recno));
 }

@@ -80,10 +80,10 @@ struct TableField {
 intptr_t define_memory_table(int32_t cursor, const char *name, const TableField *fields, size_t count,
                              uint16_t initial);
 
-void DefineFileTable(int32_t cursor, const char *name, TableSizes &sizes);
+void define_file_table(int32_t cursor, const char *name, TableSizes &sizes);
 
 // Defines and opens a result table of `initial` records; 0 when ready.
-intptr_t DefineResultTable(int32_t cursor, const char *name, uint16_t initial, uint16_t growth);
+intptr_t define_result_table(int32_t cursor, const char *name, uint16_t initial, uint16_t growth);
 
 // The size of a file in 64 bits, and setting it (st_size, st_uid, st_gid).
 uint64_t file_size(const FileRecord &record);
@@ -94,8 +94,8 @@ void set_file_size(FileRecord &record, uint64_t size);
 bool same_key(const FileRecord &a, const FileRecord &b, int32_t key_fields);
 
 // The record at `recno` (1-based) of a table, or null.
-const FileRecord *FileRecordAt(TableInfo *table, uint16_t recno);
-const ResultRecord *ResultRecordAt(TableInfo *table, uint16_t recno);
+const FileRecord *file_record_at(TableInfo *table, uint16_t recno);
+const ResultRecord *result_record_at(TableInfo *table, uint16_t recno);
 
 }  // namespace tarvik
 

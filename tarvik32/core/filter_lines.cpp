@@ -27,7 +27,7 @@ bool NextLine(const std::string &text, size_t &position, std::string &line) {
 }
 
 LineVerdict directory_entry(const std::string &line, std::string &entry) {
-    PathParts parts = SplitListPath(upper_case(line));
+    PathParts parts = split_list_path(upper_case(line));
     std::string last_part = parts.name + parts.extension;
     std::string rest = parts.directory;
     // A wildcard names files in the directory before it; anything else

@@ -38,7 +38,7 @@ PathPartViews split_list_path_views(std::string_view rest) {
     return parts;
 }
 
-PathParts SplitListPath(const std::string &list_path) {
+PathParts split_list_path(const std::string &list_path) {
     PathPartViews views = split_list_path_views(list_path);
     return {std::string(views.drive), std::string(views.directory), std::string(views.name),
             std::string(views.extension)};

@@ -18,7 +18,7 @@ void make_upper_case(std::string &text);
 struct PathParts {
     std::string drive, directory, name, extension;
 };
-PathParts SplitListPath(const std::string &list_path);
+PathParts split_list_path(const std::string &list_path);
 // The same parts as views into the path, for splitting without copies.
 struct PathPartViews {
     std::string_view drive, directory, name, extension;

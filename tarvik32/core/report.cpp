@@ -5,6 +5,8 @@
 #include "core/record_text.h"
 #include "platform/platform.h"
 
+#include <cstring>
+
 namespace tarvik {
 
 namespace {
@@ -20,16 +22,22 @@ std::string side_text(const char *side, const FileRecord &file) {
 
 const FileRecord *file_of(TableInfo *table, uint16_t recno) {
     if (recno == 0 || !table || recno > TbGetNbRecs(table)) return nullptr;
-    return FileRecordAt(table, recno);
+    return file_record_at(table, recno);
 }
 
 }  // namespace
 
-ReportWriter::ReportWriter(const char *path) : file_(platform::file_open(path, platform::OpenMode::Create)) {}
-
-ReportWriter::~ReportWriter() {
-    if (file_ >= 0) platform::file_close(file_);
+ReportWriter::ReportWriter(const char *path) {
+    // Renaming over a read-only file would succeed on POSIX; it is refused
+    // as Windows refuses to open it for writing.
+    if (!path || platform::file_is_read_only(path)) return;
+    target_ = path;
+    temp_.assign(target_.size() + 8, '\0');
+    file_ = platform::open_temporary_beside(path, &temp_[0], temp_.size());
+    temp_.resize(std::strlen(temp_.c_str()));
 }
+
+ReportWriter::~ReportWriter() { discard(); }
 
 void ReportWriter::add(const std::string &text) {
     pending_ += text;
@@ -37,8 +45,13 @@ void ReportWriter::add(const std::string &text) {
 }
 
 bool ReportWriter::finish() {
+    if (file_ < 0) return false;
     flush();
-    return ok_;
+    platform::file_close(file_);
+    file_ = -1;
+    if (ok_ && platform::file_rename_replace(temp_.c_str(), target_.c_str()) == 0) return true;
+    platform::file_delete(temp_.c_str());
+    return false;
 }
 
 void ReportWriter::flush() {
@@ -47,6 +60,14 @@ void ReportWriter::flush() {
         ok_ && file_ >= 0 ? platform::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
     if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
     pending_.clear();
+}
+
+// A report that was not finished leaves no temporary file behind.
+void ReportWriter::discard() {
+    if (file_ < 0) return;
+    platform::file_close(file_);
+    file_ = -1;
+    platform::file_delete(temp_.c_str());
 }
 
 std::string report_header(uint32_t count, const std::string &date) {
@@ -70,7 +91,7 @@ std::string report_line(const ResultRecord &result, const FileRecord *master, co
     return line + "\r\n";
 }
 
-int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date) {
+int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date) {
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
     if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
     ReportWriter file(path);
@@ -80,7 +101,7 @@ int32_t WriteReport(const char *path, const DisplayedResults &tables, const std:
     const uint16_t count = TbGetNbRecs(displayed);
     file.add(report_header(count, date));
     for (uint32_t i = 1; i <= count; ++i) {
-        const ResultRecord &result = *ResultRecordAt(displayed, static_cast<uint16_t>(i));
+        const ResultRecord &result = *result_record_at(displayed, static_cast<uint16_t>(i));
         const uint16_t master_recno = result.wRecMaster, slave_recno = result.wRecSlave;
         file.add(report_line(result, file_of(master, master_recno), file_of(slave, slave_recno)));
     }

@@ -20,7 +20,9 @@ std::string report_header(uint32_t count, const std::string &date);
 std::string report_line(const ResultRecord &result, const FileRecord *master, const FileRecord *slave);
 
 // A report file written piece by piece (the header, then a line per
-// result), in large blocks.  Creating it empties an existing file.
+// result), in large blocks.  The text goes into a temporary file beside the
+// target, which replaces the target only when every byte was written: a
+// report that fails, or is never finished, leaves an older file as it was.
 class ReportWriter {
 public:
     explicit ReportWriter(const char *path);
@@ -29,22 +31,26 @@ public:
     ReportWriter &operator=(const ReportWriter &) = delete;
     bool is_open() const { return file_ >= 0; }
     void add(const std::string &text);
-    // True when every byte added has been written.
+    // Writes what is left and puts the report in place of the target; true
+    // when every byte added has been written and the target replaced.
     bool finish();
 
 private:
     void flush();
-    int32_t file_;
+    void discard();
+    std::string target_;
+    std::string temp_;
+    int32_t file_ = -1;
     std::string pending_;
     bool ok_ = true;
 };
 
-// Writes the report of the displayed table to path (an existing file is
-// emptied); `date` goes into the header.  Results name their files by record
-// numbers of the master and slave tables as they are now.  0 when written; non-zero when there
-// is no displayed table, the file cannot be created or a write failed (the
-// file may then be partly written).
-int32_t WriteReport(const char *path, const DisplayedResults &tables, const std::string &date);
+// Writes the report of the displayed table to path (replacing an existing
+// file); `date` goes into the header.  Results name their files by record
+// numbers of the master and slave tables as they are now.  0 when written;
+// non-zero when there is no displayed table, the file cannot be created or
+// a write failed (an existing file is then left as it was).
+int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date);
 
 }  // namespace tarvik
 

@@ -35,14 +35,14 @@ DisplayFill fill_display_table(const DisplayTables &tables, const ResultFilter &
         return fill;
     }
     const uint16_t count = TbGetNbRecs(results);
-    DefineResultTable(cursor, displayed_name, count, tables.growth);
+    define_result_table(cursor, displayed_name, count, tables.growth);
     if (count == 0) {
         fill.lines.push_back(kNoDifferenceFound);
         return fill;
     }
     TableInfo *displayed = GetTableInfo(cursor, displayed_name);
     for (uint32_t i = 1; displayed && i <= count; ++i) {
-        const ResultRecord *result = ResultRecordAt(results, static_cast<uint16_t>(i));
+        const ResultRecord *result = result_record_at(results, static_cast<uint16_t>(i));
         if (!result || !result_shown(filter, *result)) continue;
         // A line only for a record the table took, so that line and record stay in step.
         if (TbAddRecord(displayed, result, sizeof *result, TB_ADD_LAST) != TB_OK) continue;

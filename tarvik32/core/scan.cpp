@@ -32,7 +32,7 @@ constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread include
 
 }  // namespace
 
-std::string ListLine(const FileRecord &record) {
+std::string list_line(const FileRecord &record) {
     return std::string(record.szPath, strnlen(record.szPath, sizeof record.szPath)) +
            std::string(record.szFileName, strnlen(record.szFileName, sizeof record.szFileName));
 }
@@ -45,7 +45,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     if (!settings_.list) {
         if (settings_.table.empty()) return -1;
         const char *table = settings_.table.c_str();
-        if (!GetTableInfo(settings_.cursor, table)) DefineFileTable(settings_.cursor, table, settings_.sizes);
+        if (!GetTableInfo(settings_.cursor, table)) define_file_table(settings_.cursor, table, settings_.sizes);
     }
 
     // One buffer from file to file, split into views: no copies per file.
@@ -81,9 +81,9 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.atime = static_cast<int32_t>(status.accessed);
     record.mtime = static_cast<int32_t>(status.modified);
     record.ctime = static_cast<int32_t>(status.changed);
-    if (!settings_.crc_wanted) return Add(record);
+    if (!settings_.crc_wanted) return add(record);
     pending_.push_back({record, path, status.size, false});
-    if (pending_.size() >= kCrcBatch) FlushPending();
+    if (pending_.size() >= kCrcBatch) flush_pending();
     return TB_OK;
 }
 
@@ -99,7 +99,7 @@ const std::string &Scan::file_system_name(const std::string &path, const platfor
     return file_system_;
 }
 
-int32_t Scan::Add(const FileRecord &record) {
+int32_t Scan::add(const FileRecord &record) {
     if (settings_.list) {
         try {
             settings_.list->add(record);
@@ -117,7 +117,7 @@ int32_t Scan::Add(const FileRecord &record) {
 // Reading and checksumming files is most of a CRC scan: a batch goes to a
 // few threads that stay for the whole walk, and while they read it the walk
 // gathers the next one.  Batches are added in the order the walk met them.
-void Scan::FlushPending() {
+void Scan::flush_pending() {
     if (pending_.empty()) return;
     add_crc_batch();  // the batch before, once its CRCs are in
     if (!crc_pool_) {
@@ -138,7 +138,7 @@ void Scan::add_crc_batch() {
     crc_pool_->finish();
     uint64_t bytes = 0;
     for (const Pending &p : in_crc_) {
-        if (Add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
+        if (add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
         bytes += p.size;
     }
     if (settings_.on_crc_read) settings_.on_crc_read(bytes);
@@ -147,16 +147,16 @@ void Scan::add_crc_batch() {
 
 // The end of a walk: the last batches in, the threads gone.
 void Scan::finish_crcs() {
-    FlushPending();
+    flush_pending();
     add_crc_batch();
     crc_pool_.reset();
 }
 
-bool Scan::WalkLine(const std::string &line) {
+bool Scan::walk_line(const std::string &line) {
     // Relative paths drop the listed directory from every path under it; the
     // drive has already gone with the split.
     std::string form = platform::windows_form(line);
-    root_cut_ = form.size() - SplitListPath(form).drive.size();
+    root_cut_ = form.size() - split_list_path(form).drive.size();
     file_system_known_ = false;  // another line may stand on another volume
     // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;
@@ -174,13 +174,13 @@ bool Scan::WalkLine(const std::string &line) {
                                    });
 }
 
-bool Scan::Walk(const std::vector<std::string> &lines) {
+bool Scan::walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
     visit_ = 1;
     filters_read_ = false;  // every walk reads the filter tables afresh
     if (!settings_.list) CloseTable(settings_.cursor, settings_.table.c_str());
     for (const std::string &line : lines) {
-        if (!WalkLine(line)) {
+        if (!walk_line(line)) {
             result_.aborted = true;
             finish_crcs();  // what was visited before the abort is kept
             result_.records = GetNbRecs(settings_.cursor, settings_.table.c_str());
@@ -205,7 +205,7 @@ uint32_t count_same_names(const FileSpan &sorted) {
 
 }  // namespace
 
-ScanResult Scan::Sort() {
+ScanResult Scan::sort() {
     if (settings_.list) {
         settings_.list->sort();
         result_.listed = settings_.list->size();
@@ -220,7 +220,7 @@ ScanResult Scan::Sort() {
     return result_;
 }
 
-std::string LeftOutReport(const ScanResult &result) {
+std::string left_out_report(const ScanResult &result) {
     const walk::WalkCounts &counts = result.walk_counts;
     std::string report;
     char line[256];
@@ -252,9 +252,9 @@ std::string LeftOutReport(const ScanResult &result) {
     return report;
 }
 
-ScanResult Scan::Run(const std::vector<std::string> &lines) {
-    if (!Walk(lines)) return result_;
-    return Sort();
+ScanResult Scan::run(const std::vector<std::string> &lines) {
+    if (!walk(lines)) return result_;
+    return sort();
 }
 
 }  // namespace tarvik

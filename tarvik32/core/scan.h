@@ -56,7 +56,7 @@ struct ScanResult {
 // The warning the scan's counts box is followed by, one line per kind of
 // loss: files left out, directories not read, CRCs not read, and names that
 // differ only in case.  Empty when nothing was lost.
-std::string LeftOutReport(const ScanResult &result);
+std::string left_out_report(const ScanResult &result);
 
 // The scan state one run carries from file to file.
 class Scan {
@@ -64,10 +64,10 @@ public:
     explicit Scan(ScanSettings &settings);
     ~Scan();
     // Drops the old table, walks every line, sorts unless aborted.
-    ScanResult Run(const std::vector<std::string> &lines);
-    // The two halves of Run: the walk (false when aborted) and the sort.
-    bool Walk(const std::vector<std::string> &lines);
-    ScanResult Sort();
+    ScanResult run(const std::vector<std::string> &lines);
+    // The two halves of run: the walk (false when aborted) and the sort.
+    bool walk(const std::vector<std::string> &lines);
+    ScanResult sort();
     // Builds and adds one file's record: the engine's answer, or -1 when the
     // filters (or a field too small for the name) left it out.  With CRCs
     // wanted the record waits for its CRC, which is computed for a batch of
@@ -82,9 +82,9 @@ private:
         uint64_t size;        // as listed: the CRC reads no further
         bool crc_read;
     };
-    bool WalkLine(const std::string &line);
-    int32_t Add(const FileRecord &record);
-    void FlushPending();
+    bool walk_line(const std::string &line);
+    int32_t add(const FileRecord &record);
+    void flush_pending();
     void add_crc_batch();
     void finish_crcs();
     const std::string &file_system_name(const std::string &path, const platform::PathStatus &status);
@@ -106,7 +106,7 @@ private:
 };
 
 // The line a file list shows for a record: directory, then name.
-std::string ListLine(const FileRecord &record);
+std::string list_line(const FileRecord &record);
 
 }  // namespace tarvik
 

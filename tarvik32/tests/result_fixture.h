@@ -41,7 +41,7 @@ inline FileRecord file_record(const File &f) {
 inline TableInfo *file_table(const char *name, const std::vector<File> &files, bool sort = true) {
     TableSizes sizes;
     CloseTable(kListCursor, name);
-    DefineFileTable(kListCursor, name, sizes);
+    define_file_table(kListCursor, name, sizes);
     for (const File &f : files) {
         FileRecord r = file_record(f);
         AddRecord(kListCursor, name, &r, sizeof r, TB_ADD_LAST);
@@ -52,7 +52,7 @@ inline TableInfo *file_table(const char *name, const std::vector<File> &files, b
 
 inline TableInfo *result_table(const char *name) {
     CloseTable(kListCursor, name);
-    DefineResultTable(kListCursor, name, 10, 10);
+    define_result_table(kListCursor, name, 10, 10);
     return GetTableInfo(kListCursor, name);
 }
 
@@ -84,7 +84,7 @@ inline std::vector<std::string> results_of(const char *table_name) {
     std::vector<std::string> out;
     TableInfo *t = GetTableInfo(kListCursor, table_name);
     for (uint32_t i = 1; t && i <= TbGetNbRecs(t); ++i)
-        out.push_back(describe(*ResultRecordAt(t, static_cast<uint16_t>(i))));
+        out.push_back(describe(*result_record_at(t, static_cast<uint16_t>(i))));
     return out;
 }
 

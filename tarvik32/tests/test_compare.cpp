@@ -143,8 +143,8 @@ TEST_F(CompareTablesTest, EverySlaveRecordIsMarkedAndTheNextCompareStartsClean) 
     EXPECT_EQ(first, (Lines{"-T---- \\D\\A.TXT m=1 s=1", "---R-- \\D\\B.TXT m=2 s=0",
                             "---N-- \\D\\C.TXT m=0 s=2"}));
     for (uint16_t j = 1; j <= 2; ++j) {
-        EXPECT_EQ(+FileRecordAt(slave, j)->wCheck, 1) << j;
-        EXPECT_STREQ(FileRecordAt(slave, j)->szDiff, "") << "a first compare leaves the code alone";
+        EXPECT_EQ(+file_record_at(slave, j)->wCheck, 1) << j;
+        EXPECT_STREQ(file_record_at(slave, j)->szDiff, "") << "a first compare leaves the code alone";
     }
 
     // The marks of the last compare are cleared first: the new slave file is
@@ -152,11 +152,11 @@ TEST_F(CompareTablesTest, EverySlaveRecordIsMarkedAndTheNextCompareStartsClean) 
     CompareTables(master, slave, result_table("OUTPUT"), 2);
     EXPECT_EQ(results_of("OUTPUT"), first);
     for (uint16_t j = 1; j <= 2; ++j) {
-        EXPECT_EQ(+FileRecordAt(slave, j)->wCheck, 1) << j;
-        EXPECT_STREQ(FileRecordAt(slave, j)->szDiff, "------") << j;
+        EXPECT_EQ(+file_record_at(slave, j)->wCheck, 1) << j;
+        EXPECT_STREQ(file_record_at(slave, j)->szDiff, "------") << j;
     }
-    EXPECT_STREQ(FileRecordAt(master, 1)->szDiff, "") << "the master table is not changed";
-    EXPECT_EQ(+FileRecordAt(master, 1)->wCheck, 0);
+    EXPECT_STREQ(file_record_at(master, 1)->szDiff, "") << "the master table is not changed";
+    EXPECT_EQ(+file_record_at(master, 1)->wCheck, 0);
 }
 
 TEST_F(CompareTablesTest, DifferenceBitsAreDistinctAndCombine) {
@@ -169,7 +169,7 @@ TEST_F(CompareTablesTest, DifferenceBitsAreDistinctAndCombine) {
     TableInfo *output = result_table("OUTPUT");
     CompareTables(master, slave, output, 2);
     ASSERT_EQ(TbGetNbRecs(output), 6);
-    auto bits = [&](uint16_t i) { return static_cast<unsigned>(ResultRecordAt(output, i)->wDifference); };
+    auto bits = [&](uint16_t i) { return static_cast<unsigned>(result_record_at(output, i)->wDifference); };
     const unsigned time = bits(2), size = bits(3), crc = bits(4), removed = bits(5), added = bits(6);
     EXPECT_EQ(bits(1), time | size | crc);
     const unsigned singles[] = {time, size, crc, removed, added};
@@ -197,19 +197,19 @@ TEST_F(CompareTablesTest, RunCompareDefinesTheOutputAnewAndNeedsBothInputs) {
     CompareRequest request;
 
     file_table("MASTER", {{"A.TXT", "\\D\\"}, {"B.TXT", "\\D\\"}});
-    EXPECT_EQ(RunCompare(request), 0) << "no slave table";
+    EXPECT_EQ(run_compare(request), 0) << "no slave table";
     ASSERT_NE(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
     EXPECT_TRUE(results_of("OUTPUT").empty());
 
     file_table("SLAVE", {});
-    EXPECT_EQ(RunCompare(request), 0) << "an empty slave table";
+    EXPECT_EQ(run_compare(request), 0) << "an empty slave table";
 
     file_table("SLAVE", {{"A.TXT", "\\D\\"}, {"B.TXT", "\\D\\"}});
-    EXPECT_EQ(RunCompare(request), 2) << "equal tables: the master count all the same";
+    EXPECT_EQ(run_compare(request), 2) << "equal tables: the master count all the same";
     EXPECT_TRUE(results_of("OUTPUT").empty());
 
     request.master = "";
-    EXPECT_EQ(RunCompare(request), 0) << "a missing table name";
+    EXPECT_EQ(run_compare(request), 0) << "a missing table name";
 }
 
 // The result table holds 65,535 records: what does not fit is counted and
@@ -220,7 +220,7 @@ TEST_F(CompareTablesTest, FindingsBeyondAFullResultTableAreCounted) {
     TableSizes sizes;
     sizes.initial = 65535;
     CloseTable(kListCursor, "SLAVE");
-    DefineFileTable(kListCursor, "SLAVE", sizes);
+    define_file_table(kListCursor, "SLAVE", sizes);
     for (uint32_t n = 0; n < kSlaveFiles; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "S%05u.TXT", n);
@@ -236,14 +236,14 @@ TEST_F(CompareTablesTest, FindingsBeyondAFullResultTableAreCounted) {
     file_table("MASTER", master);
     CompareRequest request;
     uint32_t not_listed = 0;
-    EXPECT_EQ(RunCompare(request, &not_listed), kMasterFiles);
+    EXPECT_EQ(run_compare(request, &not_listed), kMasterFiles);
     EXPECT_EQ(GetNbRecs(kListCursor, "OUTPUT"), 65535u);
     EXPECT_EQ(not_listed, kMasterFiles + kSlaveFiles - 65535u);
-    EXPECT_EQ(NotListedText(not_listed), "130 results were not listed: the result list is full");
-    EXPECT_EQ(NotListedText(0), "");
+    EXPECT_EQ(not_listed_text(not_listed), "130 results were not listed: the result list is full");
+    EXPECT_EQ(not_listed_text(0), "");
 
     file_table("SLAVE", master);
-    EXPECT_EQ(RunCompare(request, &not_listed), kMasterFiles);
+    EXPECT_EQ(run_compare(request, &not_listed), kMasterFiles);
     EXPECT_EQ(not_listed, 0u) << "the count is of this compare only";
 }
 

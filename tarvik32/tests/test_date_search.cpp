@@ -67,7 +67,7 @@ protected:
     void master(const std::vector<Stamps> &files) {
         CloseTable(kCursor, "MASTER");
         tarvik::TableSizes sizes;
-        tarvik::DefineFileTable(kCursor, "MASTER", sizes);
+        tarvik::define_file_table(kCursor, "MASTER", sizes);
         int n = 0;
         for (const Stamps &s : files) {
             FileRecord r{};
@@ -88,7 +88,7 @@ protected:
     std::vector<ResultRecord> output() {
         std::vector<ResultRecord> hits;
         TableInfo *t = GetTableInfo(kCursor, "OUTPUT");
-        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) hits.push_back(*tarvik::ResultRecordAt(t, i));
+        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) hits.push_back(*tarvik::result_record_at(t, i));
         return hits;
     }
 

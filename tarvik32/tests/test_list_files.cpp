@@ -36,7 +36,7 @@ protected:
     // A file table of n records whose names start with prefix.
     void list(const char *table, int n, const char *prefix) {
         tarvik::TableSizes sizes;
-        tarvik::DefineFileTable(kCursor, table, sizes);
+        tarvik::define_file_table(kCursor, table, sizes);
         for (int i = 1; i <= n; ++i) {
             FileRecord r{};
             std::snprintf(r.szFileName, sizeof r.szFileName, "%s%d.TXT", prefix, i);
@@ -140,7 +140,7 @@ TEST_F(ListFilesTest, AFailedLoadKeepsTheListAsItWas) {
     write(path("empty.db"), {});
     // A table file of another layout: a result table, and a table of 18
     // fields and 458 bytes with its first two fields the other way round.
-    tarvik::DefineResultTable(kCursor, "OTHER", 1, 10);
+    tarvik::define_result_table(kCursor, "OTHER", 1, 10);
     ASSERT_EQ(tarvik::save_list(kCursor, "OTHER", path("result.db")), TB_OK);
     CloseTable(kCursor, "OTHER");
     {

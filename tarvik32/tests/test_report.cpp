@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tarvik {
 namespace {
@@ -44,13 +46,14 @@ protected:
     }
     void TearDown() override {
         platform::fail_write_after(0);
+        platform::observe_writes(nullptr);
         TablesTest::TearDown();
     }
     std::string written() {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    int32_t write() { return WriteReport(path.c_str(), DisplayedResults{}, kDate); }
+    int32_t write() { return write_report(path.c_str(), DisplayedResults{}, kDate); }
     test_tree::TempTree tree;
     fs::path directory = tree.root();
     std::string path;
@@ -123,7 +126,7 @@ TEST_F(ReportTest, FailuresAreReported) {
     EXPECT_FALSE(fs::exists(path)) << "nothing is created then";
 
     result_table("DISPDIF");
-    EXPECT_NE(WriteReport((directory / "missing" / "R.TXT").string().c_str(), DisplayedResults{}, kDate), 0);
+    EXPECT_NE(write_report((directory / "missing" / "R.TXT").string().c_str(), DisplayedResults{}, kDate), 0);
 
     platform::fail_write_after(1);
     EXPECT_NE(write(), 0) << "the only write fails";
@@ -136,6 +139,54 @@ TEST_F(ReportTest, FailuresAreReported) {
     EXPECT_NE(write(), 0);
     platform::fail_write_after(0);
     EXPECT_EQ(write(), 0);
+}
+
+// The files in a directory, by name.
+std::vector<std::string> names_in(const fs::path &directory) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+uint32_t writes_seen = 0;
+void count_write(uint32_t) { ++writes_seen; }
+
+// A report that fails at any of its writes, or is given up before it is
+// finished, leaves the older report byte for byte and no temporary file.
+TEST_F(ReportTest, FailedReportKeepsTheOlderOne) {
+    TableInfo *displayed = result_table("DISPDIF");
+    const std::string directory_part = "\\" + std::string(250, 'D') + "\\";
+    for (int i = 0; i < 600; ++i) add_result(displayed, result_record("F.TXT", directory_part.c_str(), "---N--", 0, 0));
+    platform::observe_writes(count_write);
+    const int32_t counted = write();
+    platform::observe_writes(nullptr);
+    ASSERT_EQ(counted, 0);
+    ASSERT_GE(writes_seen, 3u) << "the report is written in several blocks";
+
+    const std::string older = "the older report\r\n";
+    for (uint32_t k = 1; k <= writes_seen; ++k) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << older;
+        platform::fail_write_after(static_cast<int>(k));
+        EXPECT_NE(write(), 0) << "write " << k << " fails";
+        platform::fail_write_after(0);
+        EXPECT_TRUE(written() == older) << "write " << k << " fails";
+        EXPECT_EQ(names_in(directory), std::vector<std::string>{"REPORT.TXT"}) << "write " << k << " fails";
+    }
+    {
+        ReportWriter given_up(path.c_str());
+        ASSERT_TRUE(given_up.is_open());
+        given_up.add(std::string(100000, 'x'));
+    }
+    EXPECT_TRUE(written() == older) << "a report given up";
+    EXPECT_EQ(names_in(directory), std::vector<std::string>{"REPORT.TXT"});
+
+    // A temporary name already taken is passed over, and left alone.
+    std::ofstream((directory / "REPORT.TXT.~00").string(), std::ios::binary) << "not ours";
+    ASSERT_EQ(write(), 0);
+    EXPECT_EQ(names_in(directory), (std::vector<std::string>{"REPORT.TXT", "REPORT.TXT.~00"}));
+    EXPECT_EQ(written().rfind("Number of selected result :600\t", 0), 0u);
 }
 
 TEST(ZoomText, OneFileWithItsDates) {

@@ -119,7 +119,7 @@ TEST_F(DisplayTableTest, EachLineIsItsOwnDisplayedRecord) {
         uint16_t record;
     } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {-1, 0}};
     for (const auto &c : cases) EXPECT_EQ(displayed_record_of_line(displayed, c.line), c.record) << c.line;
-    EXPECT_EQ(+ResultRecordAt(displayed, 2)->wRecMaster, 2);
+    EXPECT_EQ(+result_record_at(displayed, 2)->wRecMaster, 2);
     EXPECT_EQ(displayed_record_of_line(nullptr, 0), 0);
 
     // The message line of an empty result has no record behind it.

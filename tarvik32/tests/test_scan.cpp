@@ -35,15 +35,15 @@ protected:
     tarvik::ScanResult scan(std::vector<std::string> lines = {}) {
         if (lines.empty()) lines.push_back(root.string());
         tarvik::Scan run(settings);
-        return run.Run(lines);
+        return run.run(lines);
     }
     std::vector<std::string> lines() {
         std::vector<std::string> out;
         TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
-        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) out.push_back(tarvik::ListLine(*tarvik::FileRecordAt(t, i)));
+        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) out.push_back(tarvik::list_line(*tarvik::file_record_at(t, i)));
         return out;
     }
-    const FileRecord *record(uint16_t i) { return tarvik::FileRecordAt(GetTableInfo(tarvik::kListCursor, "MASTER"), i); }
+    const FileRecord *record(uint16_t i) { return tarvik::file_record_at(GetTableInfo(tarvik::kListCursor, "MASTER"), i); }
     // The stored form of a directory under the test root.
     std::string stored(const std::string &relative = "") {
         std::string form = platform::windows_form((root / relative).make_preferred().string());
@@ -75,7 +75,7 @@ TEST_F(ScanTest, RecordPositionsAreTheEnginesFieldAddresses) {
     for (const auto &f : fields)
         EXPECT_EQ(TbGetFieldAddress(t, 1, f.first), f.second) << "field " << f.first << " at " << (static_cast<const char *>(f.second) - base);
 
-    ASSERT_EQ(tarvik::DefineResultTable(tarvik::kListCursor, "OUTPUT", 10, 100), 0);
+    ASSERT_EQ(tarvik::define_result_table(tarvik::kListCursor, "OUTPUT", 10, 100), 0);
     TableInfo *out = GetTableInfo(tarvik::kListCursor, "OUTPUT");
     EXPECT_EQ(out->fieldCount, 6);
     EXPECT_EQ(out->recordSize, 406);
@@ -112,7 +112,7 @@ TEST_F(ScanTest, DepthOneTakesOnlyTheListedDirectory) {
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(lines(), (std::vector<std::string>{stored() + "TOP.TXT"}));
     EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a directory not asked for is no loss";
-    EXPECT_EQ(tarvik::LeftOutReport(result), "");
+    EXPECT_EQ(tarvik::left_out_report(result), "");
 }
 
 // The record keeps its 458-byte layout: st_size holds the low 32 bits of the
@@ -133,22 +133,22 @@ TEST_F(ScanTest, SizesBeyond32BitsAreKeptWhole) {
     EXPECT_EQ(+record(2)->st_uid, 0) << "a small file's record is what an earlier version wrote";
 }
 
-TEST(LeftOutReport, OneLinePerKindOfLoss) {
+TEST(left_out_report, OneLinePerKindOfLoss) {
     tarvik::ScanResult result;
-    EXPECT_EQ(tarvik::LeftOutReport(result), "");
+    EXPECT_EQ(tarvik::left_out_report(result), "");
     result.too_long = 1;
     result.not_added = 2;
     result.walk_counts.paths_too_long = 3;
     result.walk_counts.names_unusable = 4;
     result.walk_counts.entries_unreadable = 5;
-    EXPECT_EQ(tarvik::LeftOutReport(result),
+    EXPECT_EQ(tarvik::left_out_report(result),
               "15 files were not listed: 4 name or path too long, 4 name not usable, 5 could not be read, "
               "2 the list is full");
     result = tarvik::ScanResult();
     result.walk_counts.directories_linked = 2;
     result.walk_counts.directories_too_deep = 1;
     result.same_names = 7;
-    EXPECT_EQ(tarvik::LeftOutReport(result),
+    EXPECT_EQ(tarvik::left_out_report(result),
               "3 directories were not read: 0 could not be listed, 2 links or loops, 1 deeper than 256 levels\r\n"
               "7 files have the name of another file in the same directory but for case");
 }
@@ -177,7 +177,7 @@ TEST_F(ScanTest, CrcsOfManyFilesComputedTogetherStayWithTheirFiles) {
     EXPECT_EQ(scan().records, 600);
     TableInfo *t = GetTableInfo(tarvik::kListCursor, "MASTER");
     for (uint16_t i = 1; i <= 600; ++i) {
-        const FileRecord *r = tarvik::FileRecordAt(t, i);
+        const FileRecord *r = tarvik::file_record_at(t, i);
         std::string name(r->szFileName);
         std::string content = "content " + name.substr(1, name.size() - 5);  // F123.TXT
         EXPECT_EQ(static_cast<uint32_t>(r->crc),
@@ -200,7 +200,7 @@ TEST_F(ScanTest, CrcBatchesKeepTheWalkOrderAndAnAbortKeepsWhatWasVisited) {
             if (visit == stop_at) abort = true;
         };
         tarvik::Scan run(settings);
-        run.Walk({root.string()});  // unsorted: the order of the walk
+        run.walk({root.string()});  // unsorted: the order of the walk
         return lines();
     };
     const std::vector<std::string> plain = walk_order(false, 0);
@@ -268,13 +268,13 @@ TEST_F(ScanTest, AbortStopsTheWalkAndSkipsTheSort) {
     EXPECT_EQ(GetTableInfo(tarvik::kListCursor, "MASTER")->sortOrder, TB_SORT_NONE);
 }
 
-TEST(SplitListPath, DriveDirectoryNameExtension) {
-    tarvik::PathParts p = tarvik::SplitListPath("C:\\DATA\\SUB\\FILE.TAR.GZ");
+TEST(split_list_path, DriveDirectoryNameExtension) {
+    tarvik::PathParts p = tarvik::split_list_path("C:\\DATA\\SUB\\FILE.TAR.GZ");
     EXPECT_EQ(p.drive, "C:");
     EXPECT_EQ(p.directory, "\\DATA\\SUB\\");
     EXPECT_EQ(p.name, "FILE.TAR");
     EXPECT_EQ(p.extension, ".GZ");
-    p = tarvik::SplitListPath("\\README");
+    p = tarvik::split_list_path("\\README");
     EXPECT_EQ(p.drive, "");
     EXPECT_EQ(p.directory, "\\");
     EXPECT_EQ(p.name, "README");

@@ -1,58 +1,27 @@
 // What only a POSIX system shows a scan: FIFOs and devices, names that differ
-// only in case, and directories and files a user may not read.  Root reads
-// everything whatever its permissions, so the permission cases run in a
-// child process that has become the user nobody when the tests run as root.
+// only in case, and directories and files a user may not read.
 #include "core/compare.h"
 #include "core/crc.h"
 #include "core/file_tables.h"
 #include "core/scan.h"
 
 #include "qrt32.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
-#include <type_traits>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
-// Runs body in a child process, as nobody when this one is root, and hands
-// back what it answered; false when the child could not run or drop its rights.
-template <typename Answer>
-bool run_unprivileged(const std::function<Answer()> &body, Answer &answer) {
-    static_assert(std::is_trivially_copyable<Answer>::value, "the answer crosses a pipe");
-    int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) return false;
-    pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        ::close(pipe_ends[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
-        Answer result = body();
-        bool sent = ::write(pipe_ends[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
-        ::_exit(sent ? 0 : 3);
-    }
-    ::close(pipe_ends[1]);
-    bool got = ::read(pipe_ends[0], &answer, sizeof answer) == static_cast<ssize_t>(sizeof answer);
-    ::close(pipe_ends[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using posix_fixture::run_unprivileged;
 
 class PosixScanTest : public ::testing::Test {
 protected:
@@ -85,7 +54,7 @@ protected:
         settings.crc_wanted = crc;
         settings.relative_paths = true;
         tarvik::Scan run(settings);
-        return run.Run({from.string()});
+        return run.run({from.string()});
     }
     fs::path root;
     std::vector<fs::path> closed;
@@ -121,7 +90,7 @@ TEST_F(PosixScanTest, UnreadableDirectoriesAndFilesAreCountedForAnUnprivilegedUs
     EXPECT_EQ(result.walk_counts.entries_unreadable, 1u);      // no-search/inside.txt: no status
     EXPECT_EQ(result.crc_unread, 1u);                   // secret.txt
     EXPECT_EQ(result.left_out(), 1u);
-    EXPECT_EQ(tarvik::LeftOutReport(result),
+    EXPECT_EQ(tarvik::left_out_report(result),
               "1 files were not listed: 0 name or path too long, 0 name not usable, 1 could not be read, "
               "0 the list is full\r\n"
               "1 directories were not read: 1 could not be listed, 0 links or loops, 0 deeper than 256 levels\r\n"
@@ -143,12 +112,12 @@ TEST_F(PosixScanTest, NamesDifferingOnlyInCaseAreCountedAndACopyComparesEqual) {
             fs::last_write_time(root / side / name, fs::file_time_type(std::chrono::hours(400000)));
     tarvik::ScanResult master = scan("MASTER", root / "master", true);
     EXPECT_EQ(master.same_names, 3u);
-    EXPECT_NE(tarvik::LeftOutReport(master).find("3 files have the name of another file"), std::string::npos);
+    EXPECT_NE(tarvik::left_out_report(master).find("3 files have the name of another file"), std::string::npos);
     scan("SLAVE", root / "slave", true);
     for (int32_t key_fields : {1, 2}) {
         tarvik::CompareRequest request;
         request.key_fields = key_fields;
-        EXPECT_EQ(tarvik::RunCompare(request), 5u);
+        EXPECT_EQ(tarvik::run_compare(request), 5u);
         EXPECT_EQ(GetNbRecs(tarvik::kListCursor, "OUTPUT"), 0u) << "key fields " << key_fields;
     }
 }

@@ -64,9 +64,9 @@ protected:
     // What a worker does: walk, then sort unless aborted.
     bool scan(tarvik::ScanSettings settings) const {
         tarvik::Scan run(settings);
-        if (!run.Walk({root.string()})) return false;
+        if (!run.walk({root.string()})) return false;
         if (settings.abort && settings.abort->load()) return false;
-        run.Sort();
+        run.sort();
         return true;
     }
 
@@ -108,7 +108,7 @@ TEST_F(WorkerStress, ScansAbortsAndComparesOnSeveralThreads) {
         TableInfo *master = GetTableInfo(cursor, tarvik::kMasterTable);
         ASSERT_TRUE(master || !walked);
         for (uint16_t i = 1; master && i <= TbGetNbRecs(master); ++i) {
-            const tarvik::FileRecord *r = tarvik::FileRecordAt(master, i);
+            const tarvik::FileRecord *r = tarvik::file_record_at(master, i);
             const int32_t crc = r->crc;
             if (crc != 0) {
                 EXPECT_EQ(crc, crc_of[r->szFileName]) << r->szFileName;
@@ -123,7 +123,7 @@ TEST_F(WorkerStress, ScansAbortsAndComparesOnSeveralThreads) {
         // A compare after the scan, on a thread of its own: equal lists.
         tarvik::CompareRequest request;
         uint16_t compared = 0;
-        std::thread comparer([&] { compared = tarvik::RunCompare(request); });
+        std::thread comparer([&] { compared = tarvik::run_compare(request); });
         comparer.join();
         EXPECT_EQ(compared, kSmallFiles + kLargeFiles);
         EXPECT_EQ(GetNbRecs(cursor, tarvik::kOutputTable), 0);
