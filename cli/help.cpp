@@ -7,8 +7,7 @@ namespace cli {
 
 const char *help_text() {
     return "Usage: tarvik compare [OPTION]... MASTER SLAVE\n"
-           "       tarvik scan [--crc] [--relative] [--one-level] [--filters BASE.MBF] DIR...\n"
-           "                   --save LIST.db\n"
+           "       tarvik scan [OPTION]... DIR... --save LIST.db\n"
            "       tarvik duplicates [OPTION]... MASTER\n"
            "       tarvik usage --after|--at|--before DATE --modified|--created|--accessed MASTER\n"
            "       tarvik --help | --version\n"
