@@ -1,11 +1,13 @@
 // A command for timing whole scans with hyperfine:
-//   scan_tree [--crc | --read-only] [--filters FILE.MBF] DIR...
+//   scan_tree [--crc | --read-only | --walk-only] [--filters FILE.MBF] DIR...
 //   scan_tree --write-filters FILE.MBF
 // scans the directories into a file table the way the comparer does (with
 // CRCs on request, with the filter lists of a filter base file), or with
-// --read-only only reads every file's bytes once through the same walk: the
-// baseline a CRC scan is measured against.  --write-filters writes the
-// filter base the filtered scan is timed with (filter_fixture.h).
+// --read-only only reads every file's bytes once through the same walk (the
+// baseline a CRC scan is measured against), or with --walk-only only walks:
+// what the walk and the reader cost apart from the table and the CRC.
+// --write-filters writes the filter base the filtered scan is timed with
+// (filter_fixture.h).
 #include "filter_fixture.h"
 #include "core/scan.h"
 #include "qrt32.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-uint64_t read_everything(const std::vector<std::string> &dirs) {
+uint64_t walk_or_read(const std::vector<std::string> &dirs, bool read) {
     static uint8_t buffer[1 << 16];
     uint64_t bytes = 0;
     walk::WalkOptions options;
@@ -26,6 +28,7 @@ uint64_t read_everything(const std::vector<std::string> &dirs) {
     for (const std::string &dir : dirs)
         walk::WalkDirectory(dir, options, walk::kTopDepth,
                                 [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &) {
+                                    if (!read) return void(++bytes);
                                     platform::QuietReader reader(path.c_str());
                                     for (int32_t got; (got = reader.read(buffer, sizeof buffer)) > 0;) bytes += static_cast<uint64_t>(got);
                                 });
@@ -46,23 +49,25 @@ int write_filters(const char *path) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    bool crc = false, read_only = false;
+    bool crc = false, read_only = false, walk_only = false;
     const char *filters = nullptr;
     std::vector<std::string> dirs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--crc") == 0) crc = true;
         else if (std::strcmp(argv[i], "--read-only") == 0) read_only = true;
+        else if (std::strcmp(argv[i], "--walk-only") == 0) walk_only = true;
         else if (std::strcmp(argv[i], "--write-filters") == 0 && i + 1 < argc) return write_filters(argv[i + 1]);
         else if (std::strcmp(argv[i], "--filters") == 0 && i + 1 < argc) filters = argv[++i];
         else dirs.push_back(argv[i]);
     }
     if (dirs.empty()) {
-        std::fprintf(stderr, "usage: scan_tree [--crc | --read-only] [--filters FILE.MBF] DIR...\n"
+        std::fprintf(stderr, "usage: scan_tree [--crc | --read-only | --walk-only] [--filters FILE.MBF] DIR...\n"
                              "       scan_tree --write-filters FILE.MBF\n");
         return 2;
     }
-    if (read_only) {
-        std::printf("%llu bytes read\n", static_cast<unsigned long long>(read_everything(dirs)));
+    if (read_only || walk_only) {
+        const unsigned long long n = walk_or_read(dirs, read_only);
+        std::printf(read_only ? "%llu bytes read\n" : "%llu files walked\n", n);
         return 0;
     }
     tarvik::ScanSettings settings;

@@ -92,8 +92,9 @@ bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
 // Reads a file for its contents only, in binary, leaving its times alone: on
 // POSIX without moving its access time where the system permits (O_NOATIME),
 // never rewriting times (that would move the status-change time backup tools
-// rely on); on Windows the last access and last write times are put back when
-// the reader closes.
+// rely on); on Windows the last access time is put back when the reader
+// closes (the write time is left as it is: a write another program makes
+// meanwhile keeps its time).
 // Only regular files are opened: a FIFO, a device or a socket would block or
 // never end.
 class QuietReader {
@@ -108,7 +109,7 @@ public:
 
 private:
     int32_t file_ = -1;
-    uint64_t accessed_ = 0, written_ = 0;  // Windows: the times to put back
+    uint64_t accessed_ = 0;  // Windows: the access time to put back
     bool have_times_ = false;
 };
 
@@ -137,8 +138,8 @@ struct PathStatus {
 };
 
 // What tells one directory from every other while a walk runs: device and
-// inode on POSIX, volume serial number and file index on Windows (which Wine
-// fills from the device and inode of the Linux file).
+// inode on POSIX; on Windows the volume serial number of the path's root and
+// the file index (which Wine fills from the inode of the Linux file).
 struct FileIdentity {
     uint64_t volume = 0;
     uint64_t file = 0;
@@ -170,6 +171,10 @@ struct DirEntry {
     // listings make it from the find data.  Otherwise ask path_status.
     PathStatus status;
     bool has_status = false;
+    // A directory's identity, when the listing gives it (has_identity): the
+    // walk then need not ask directory_identity for every directory.
+    FileIdentity identity;
+    bool has_identity = false;
     // A symbolic link, junction or other reparse point: a walk does not enter
     // a directory reached through one.
     bool is_link = false;
@@ -180,13 +185,14 @@ struct DirEntry {
 };
 
 // Lists one directory: every entry the system gives, "." and ".." included
-// (callers skip them), in the system's order.  On Windows the listing pattern
-// is directory + "\*" as given, so "" lists the root of the current drive and
-// "C:" the root of drive C; on POSIX "" lists "/".  Symbolic links are followed
-// for the size and the directory flag, as the path status does.  On Windows
-// the listing is read with the wide-character calls: a name that converts to
-// the ANSI code page without loss is given as it is, any other as its short
-// name when it has one (the ANSI calls open a file by either).
+// (callers skip them; POSIX gives them without status), in the system's
+// order.  On Windows "" lists the root of the current drive and "C:" the root
+// of drive C; on POSIX "" lists "/".  Symbolic links are followed for the size
+// and the directory flag, as the path status does.  On Windows the listing is
+// read in wide characters from a handle on the directory, with each entry's
+// file id: a name that converts to the ANSI code page without loss is given
+// as it is, any other as its short name when it has one (the ANSI calls open
+// a file by either).
 class DirListing {
 public:
     explicit DirListing(const std::string &directory);

@@ -336,6 +336,9 @@ void copy_status(const struct stat &st, DirEntry &entry) {
     entry.has_status = true;
     const uint32_t kReadOnly = 0x01, kDirectory = 0x10, kArchive = 0x20;
     entry.is_directory = S_ISDIR(st.st_mode);
+    entry.identity.volume = static_cast<uint64_t>(st.st_dev);
+    entry.identity.file = static_cast<uint64_t>(st.st_ino);
+    entry.has_identity = entry.is_directory;
     entry.size = entry.is_directory ? 0 : static_cast<uint64_t>(st.st_size);
     entry.attributes = entry.is_directory ? kDirectory : kArchive;
     if (!(st.st_mode & S_IWUSR)) entry.attributes |= kReadOnly;
@@ -370,6 +373,10 @@ bool DirListing::next(DirEntry &entry) {
     if (!found) return false;
     entry = DirEntry();
     entry.name = found->d_name;
+    if (entry.name == "." || entry.name == "..") {
+        entry.is_directory = true;  // callers skip them: no status asked
+        return true;
+    }
     // The status of the entry itself; one that cannot be read (a dangling
     // link, say) keeps size 0 and what the listing says of its type.
     struct stat st;

@@ -4,6 +4,7 @@
 #include "platform/status_fields.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <sys/stat.h>
 
@@ -247,10 +248,9 @@ QuietReader::QuietReader(const char *path) {
                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
     file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
-    FILETIME accessed, written;
-    if (GetFileTime(h, nullptr, &accessed, &written)) {
+    FILETIME accessed;
+    if (GetFileTime(h, nullptr, &accessed, nullptr)) {
         accessed_ = ticks_of(accessed);
-        written_ = ticks_of(written);
         have_times_ = true;
     }
     // Asked after the times are taken: under Wine the question moves the
@@ -264,9 +264,12 @@ QuietReader::QuietReader(const char *path) {
 QuietReader::~QuietReader() {
     if (file_ < 0) return;
     HANDLE h = as_handle(file_);
+    // Only the access time: reading leaves the write time alone, and putting
+    // it back would undo a write another program made while we read.  (The
+    // handle flag that keeps the access time from moving is ignored by Wine.)
     if (have_times_) {
-        FILETIME accessed = file_time_from_ticks(accessed_), written = file_time_from_ticks(written_);
-        SetFileTime(h, nullptr, &accessed, &written);  // a failure is of no consequence
+        FILETIME accessed = file_time_from_ticks(accessed_);
+        SetFileTime(h, nullptr, &accessed, nullptr);  // a failure is of no consequence
     }
     CloseHandle(h);
 }
@@ -420,62 +423,6 @@ void copy_find_data(const WIN32_FIND_DATAW &data, uint32_t drive, DirEntry &entr
 
 }  // namespace
 
-// FindFirstFile hands out the first entry with the handle: it waits in data
-// until the first next().
-struct DirListing::State {
-    HANDLE find = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW data;
-    uint32_t drive = 0;
-    bool first_pending = true;
-};
-
-DirListing::DirListing(const std::string &directory) {
-    State *state = new (std::nothrow) State;
-    if (!state) return;
-    const std::wstring pattern = wide_of(directory + "\\*");
-    state->find = FindFirstFileW(pattern.c_str(), &state->data);
-    if (state->find == INVALID_HANDLE_VALUE) {
-        delete state;
-        return;
-    }
-    state->drive = drive_number(directory);
-    state_ = state;
-}
-
-DirListing::~DirListing() {
-    if (!state_) return;
-    FindClose(state_->find);
-    delete state_;
-}
-
-bool DirListing::next(DirEntry &entry) {
-    if (!state_) return false;
-    if (state_->first_pending) {
-        state_->first_pending = false;
-    } else if (!FindNextFileW(state_->find, &state_->data)) {
-        return false;  // ERROR_NO_MORE_FILES, or the listing broke off
-    }
-    copy_find_data(state_->data, state_->drive, entry);
-    return true;
-}
-
-bool directory_identity(const std::string &path, FileIdentity &identity) {
-    // "C:" alone names the current directory of drive C; the walk lists its root.
-    std::string name = path.empty() || path.back() == ':' ? path + "\\" : path;
-    HANDLE h = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    BOOL ok = GetFileInformationByHandle(h, &info);
-    CloseHandle(h);
-    if (!ok) return false;
-    identity.volume = info.dwVolumeSerialNumber;
-    identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    // Some network file systems give every file index 0: no identity at all,
-    // or every directory would look like its own parent.
-    return identity.file != 0;
-}
-
 bool path_fits(const std::string &path) { return path.size() < MAX_PATH; }
 
 // The run-time library's 64-bit status call: sizes beyond 2 GiB stay right.
@@ -495,20 +442,161 @@ std::string volume_root(const char *path) {
     return "\\";
 }
 
-}  // namespace
+struct VolumeFacts {
+    DWORD serial = 0;
+    std::string file_system;
+};
 
-std::string file_system_name(const char *path, const PathStatus &) {
+// What the volume holding a path says of itself, asked once per root: under
+// Wine every question goes to the device (and fails for Z:), which costs a
+// millisecond each time.
+VolumeFacts volume_facts(const char *path) {
     static Lock lock;
-    static std::map<std::string, std::string> by_root;
+    static std::map<std::string, VolumeFacts> by_root;
     std::string root = volume_root(path);
     Hold hold(lock);
     auto known = by_root.find(root);
     if (known != by_root.end()) return known->second;
+    VolumeFacts facts;
     char name[64] = "";
-    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, name, sizeof name))
-        name[0] = '\0';  // the volume would not say (Wine's Z: often will not)
-    by_root[root] = name;
-    return name;
+    if (!GetVolumeInformationA(root.c_str(), nullptr, 0, &facts.serial, nullptr, nullptr, name, sizeof name)) {
+        facts.serial = 0;  // the volume would not say (Wine's Z: often will not)
+        name[0] = '\0';
+    }
+    facts.file_system = name;
+    by_root[root] = facts;
+    return facts;
+}
+
+// The file index of an open file, asked without the volume's serial number
+// that GetFileInformationByHandle adds (a device query under Wine).
+bool file_index(HANDLE h, uint64_t &index) {
+    FILE_INTERNAL_INFORMATION info;
+    IO_STATUS_BLOCK io;
+    if (NtQueryInformationFile(h, &io, &info, sizeof info, FileInternalInformation) != 0) return false;
+    index = static_cast<uint64_t>(info.IndexNumber.QuadPart);
+    return true;
+}
+
+}  // namespace
+
+// Within a walk every directory entered lies on the volume of the one the
+// walk began in (a mounted volume is reached only through a reparse point,
+// which a walk does not enter), so the volume is told by the path's root.
+bool directory_identity(const std::string &path, FileIdentity &identity) {
+    // "C:" alone names the current directory of drive C; the walk lists its root.
+    std::string name = path.empty() || path.back() == ':' ? path + "\\" : path;
+    HANDLE h = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = file_index(h, identity.file);
+    CloseHandle(h);
+    if (!ok) return false;
+    identity.volume = volume_facts(name.c_str()).serial;
+    // Some network file systems give every file index 0: no identity at all,
+    // or every directory would look like its own parent.
+    return identity.file != 0;
+}
+
+std::string file_system_name(const char *path, const PathStatus &) { return volume_facts(path).file_system; }
+
+// The listing is read from a handle on the directory, in the form that also
+// gives every entry's file id (FindFirstFile reads the same records without
+// it): a directory's identity then comes with its parent's listing, where
+// asking for it would cost an open and a close more per directory (two
+// server round trips each under Wine).
+struct DirListing::State {
+    HANDLE directory = INVALID_HANDLE_VALUE;
+    uint32_t drive = 0;
+    uint64_t volume = 0;
+    size_t next = 0;          // offset of the next record in `records`
+    bool have_records = false;
+    alignas(8) unsigned char records[64 * 1024];
+
+    // One batch of records; the first one restarts the listing.  False at
+    // the end or on an error.
+    bool read_records(bool first) {
+        const FILE_INFO_BY_HANDLE_CLASS kind = first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo;
+        next = 0;
+        have_records = GetFileInformationByHandleEx(directory, kind, records, sizeof records) != 0;
+        return have_records;
+    }
+};
+
+namespace {
+
+FILETIME file_time_of_ticks(const LARGE_INTEGER &ticks) {
+    return file_time_from_ticks(static_cast<uint64_t>(ticks.QuadPart));
+}
+
+// A record in the find data's form.  False when the name is longer than the
+// find data holds (the ANSI calls could not open it either).
+bool find_data_of(const FILE_ID_BOTH_DIR_INFO &record, WIN32_FIND_DATAW &data) {
+    std::memset(&data, 0, sizeof data);
+    data.dwFileAttributes = record.FileAttributes;
+    data.ftCreationTime = file_time_of_ticks(record.CreationTime);
+    data.ftLastAccessTime = file_time_of_ticks(record.LastAccessTime);
+    data.ftLastWriteTime = file_time_of_ticks(record.LastWriteTime);
+    const uint64_t size = static_cast<uint64_t>(record.EndOfFile.QuadPart);
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    const size_t length = record.FileNameLength / sizeof(WCHAR);
+    const size_t short_length = static_cast<unsigned char>(record.ShortNameLength) / sizeof(WCHAR);
+    const size_t kept = length < MAX_PATH ? length : MAX_PATH - 1;
+    std::memcpy(data.cFileName, record.FileName, kept * sizeof(WCHAR));
+    if (short_length < sizeof data.cAlternateFileName / sizeof(WCHAR))
+        std::memcpy(data.cAlternateFileName, record.ShortName, short_length * sizeof(WCHAR));
+    return kept == length;
+}
+
+}  // namespace
+
+DirListing::DirListing(const std::string &directory) {
+    State *state = new (std::nothrow) State;
+    if (!state) return;
+    // "C:" alone and "" name the roots of drive C and of the current drive.
+    const std::string name = directory.empty() || directory.back() == ':' ? directory + "\\" : directory;
+    state->directory = CreateFileW(wide_of(name).c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A file opens too, but will not be listed: the first read tells.
+    if (state->directory == INVALID_HANDLE_VALUE ||
+        (!state->read_records(true) && GetLastError() != ERROR_NO_MORE_FILES)) {
+        if (state->directory != INVALID_HANDLE_VALUE) CloseHandle(state->directory);
+        delete state;
+        return;
+    }
+    state->drive = drive_number(directory);
+    state->volume = volume_facts(name.c_str()).serial;
+    state_ = state;
+}
+
+DirListing::~DirListing() {
+    if (!state_) return;
+    CloseHandle(state_->directory);
+    delete state_;
+}
+
+bool DirListing::next(DirEntry &entry) {
+    if (!state_ || !state_->have_records) return false;
+    if (state_->next == SIZE_MAX && !state_->read_records(false))
+        return false;  // ERROR_NO_MORE_FILES, or the listing broke off
+    // Records start on 8-byte boundaries; one that would run past the batch
+    // ends the listing rather than be read beyond it.
+    const size_t fixed = offsetof(FILE_ID_BOTH_DIR_INFO, FileName);
+    const size_t at = state_->next;
+    if (at % 8 != 0 || at + fixed > sizeof state_->records) return false;
+    const FILE_ID_BOTH_DIR_INFO &record = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(state_->records + at);
+    if (at + fixed + record.FileNameLength > sizeof state_->records) return false;
+    WIN32_FIND_DATAW data;
+    const bool whole_name = find_data_of(record, data);
+    state_->next = record.NextEntryOffset ? at + record.NextEntryOffset : SIZE_MAX;
+    copy_find_data(data, state_->drive, entry);
+    if (!whole_name) entry.name_unusable = true;
+    entry.identity.volume = state_->volume;
+    entry.identity.file = static_cast<uint64_t>(record.FileId.QuadPart);
+    entry.has_identity = entry.is_directory && entry.identity.file != 0;
+    return true;
 }
 
 std::string windows_form(const std::string &path) { return path; }

@@ -5,7 +5,8 @@
 #   2. native: build/native (Debug, sanitizers), ctest;
 #   2b. ThreadSanitizer: build/tsan, the comparer's core tests (among them
 #      the stress test of scans, aborts and compares on several threads);
-#   3. Windows: build/win32 (mingw-w64 i686, Release), ctest under Wine through
+#   3. Windows: build/win32 (mingw-w64 i686, Release, with the Windows scan
+#      benchmark programs, not run), ctest under Wine through
 #      scripts/wine-harness.sh (private prefix, and always a private Xvfb, so
 #      that the tests' windows neither appear on your desktop nor depend on it);
 #   4. benchmarks: build/release (Release, TARVIK_BENCHMARKS=ON), compiled
@@ -132,7 +133,7 @@ part "ThreadSanitizer (build/tsan, tarvik_core_tests)" tsan_tests
 win32_built=0
 if part "Windows build (build/win32, mingw-w64 i686, Release)" \
     configure_build build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release; then
+    -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCHMARKS=ON; then
   win32_built=1
 fi
 if [ "$win32_built" = 1 ]; then

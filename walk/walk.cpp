@@ -97,8 +97,8 @@ private:
             count(&WalkCounts::directories_linked);
             return true;
         }
-        platform::FileIdentity identity;
-        const bool known = platform::directory_identity(path, identity);
+        platform::FileIdentity identity = entry.identity;
+        const bool known = entry.has_identity || platform::directory_identity(path, identity);
         if (known && std::find(on_path_.begin(), on_path_.end(), identity) != on_path_.end()) {
             count(&WalkCounts::directories_linked);
             return true;

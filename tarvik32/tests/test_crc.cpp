@@ -93,4 +93,24 @@ TEST_F(FileCrcTest, LeavesTheFileTimesAlone) {
     EXPECT_EQ(status.accessed, accessed);
 }
 
+// The reader puts back what reading moves, never more: a write another
+// program makes while the file is read keeps its new modification time.
+TEST_F(FileCrcTest, AWriteDuringTheReadKeepsItsTime) {
+    std::string path = write("written", "before");
+    const int64_t old_time = 1400000000;
+    ASSERT_TRUE(platform::set_file_times(path.c_str(), old_time, old_time));
+    {
+        platform::QuietReader reader(path.c_str());
+        ASSERT_TRUE(reader.is_open());
+        char bytes[16];
+        EXPECT_EQ(reader.read(bytes, sizeof bytes), 6);
+        int32_t writer = platform::file_open(path.c_str(), platform::OpenMode::Write);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(platform::file_write(writer, "after!", 6), 6);
+        platform::file_close(writer);
+        ASSERT_GT(platform::path_status(path.c_str()).modified, old_time);
+    }
+    EXPECT_GT(platform::path_status(path.c_str()).modified, old_time);
+}
+
 }  // namespace
