@@ -26,14 +26,6 @@ std::string subject_of(const std::vector<std::string> &directories) {
 // lines.  Directories reached through links are left out on purpose (they
 // would make the walk loop); every other loss makes the side incomplete.
 
-// Why a path whose status cannot be read cannot be used: opening it tells.
-std::string unreadable_cause(const std::string &path) {
-    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
-    if (file < 0) return error_cause(file);
-    platform::file_close(file);
-    return "cannot be read";
-}
-
 // Loading a list defines and renames tables under the list cursor: one side
 // at a time.
 std::mutex loading;
@@ -74,6 +66,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.subdirectories = !options.one_level;
     settings.crc_wanted = options.crc;
     settings.relative_paths = options.relative;
+    settings.base_cursor = filter_cursor_;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     in_list_ = into == Into::List;
