@@ -30,6 +30,18 @@ std::string subject_of(const std::vector<std::string> &directories) {
 // at a time.
 std::mutex loading;
 
+// A directory is stored by its full path, as the dialogs' directory chooser
+// gives it, so that a tree named relatively or with "." and ".." in it
+// pairs with itself and its saved lists; as given when it has none.
+std::vector<std::string> full_paths(const std::vector<std::string> &directories) {
+    std::vector<std::string> full;
+    for (const std::string &directory : directories) {
+        const std::string path = platform::full_path(directory);
+        full.push_back(path.empty() ? directory : path);
+    }
+    return full;
+}
+
 }  // namespace
 
 void Side::note(const std::string &subject, const std::string &cause) {
@@ -73,7 +85,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     tarvik::Scan scan(settings);
-    const tarvik::ScanResult result = scan.run(directories);
+    const tarvik::ScanResult result = scan.run(full_paths(directories));
     outcome.usable = true;
     outcome.complete = note_left_out(subject_of(directories), result);
     outcome.table_full = result.not_added > 0;

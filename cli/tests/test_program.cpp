@@ -185,6 +185,23 @@ TEST(Program, FullPathsKeepTheWholeDirectoryAndAnEmptySideIsCompared) {
     EXPECT_EQ(same.code, 0) << "a tree against itself";
 }
 
+// A directory named relatively, or with "." and ".." in it, is stored by its
+// full path as well: the same tree named two ways is no difference.
+TEST(Program, ADirectoryIsStoredByItsFullPathHoweverItIsNamed) {
+    Trees trees;
+    Program tarvik;
+    const std::string roundabout = (fs::path(trees.master) / ".." / "m" / ".").string();
+    Ran ran = tarvik.run("compare " + in_quotes(roundabout) + " " + in_quotes(trees.master));
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_EQ(ran.code, 0);
+
+    const fs::path relative = fs::path(trees.master).lexically_relative(fs::current_path());
+    if (relative.empty()) return;  // another drive: no relative name
+    ran = tarvik.run("compare " + in_quotes(relative.string()) + " " + in_quotes(trees.master));
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_EQ(ran.code, 0);
+}
+
 TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     Trees trees;
     Program tarvik;
