@@ -6,6 +6,7 @@
 // dialog, which refuses an empty side, the command line compares it: every
 // file of the other side is then removed or new, as diff -r says.
 #include "cli/commands.h"
+#include "cli/filter_base.h"
 #include "cli/messages.h"
 #include "cli/results.h"
 #include "cli/sides.h"
@@ -97,9 +98,11 @@ void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const 
 }  // namespace
 
 int compare_command(const Options &options, const Console &console) {
+    FilterBase filters;
+    if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side master(kMaster), slave(kSlave);
+    Side master(kMaster, filters.cursor()), slave(kSlave, filters.cursor());
     SideOutcome m, s;
     fill_both(master, slave, &m, &s, options, progress);
     progress.clear();

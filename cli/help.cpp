@@ -7,7 +7,7 @@ namespace cli {
 
 const char *help_text() {
     return "Usage: tarvik compare [OPTION]... MASTER SLAVE\n"
-           "       tarvik scan [--crc] [--relative] [--one-level] DIR... --save LIST.db\n"
+           "       tarvik scan [OPTION]... DIR... --save LIST.db\n"
            "       tarvik duplicates [OPTION]... MASTER\n"
            "       tarvik usage --after|--at|--before DATE --modified|--created|--accessed MASTER\n"
            "       tarvik --help | --version\n"
@@ -25,6 +25,10 @@ const char *help_text() {
            "  --relative      directories relative to the scanned one, so that two roots\n"
            "                  compare (full paths without drive otherwise)\n"
            "  --one-level     do not scan subdirectories\n"
+           "  --filters BASE.MBF\n"
+           "                  leave out of every scanned directory what the filter base\n"
+           "                  file (FOLVANE.MBF, as the filter dialog saves it) excludes;\n"
+           "                  a list file is taken as it was saved, unfiltered\n"
            "  --name-only     pair files on their name alone, wherever they are\n"
            "  --only LETTERS  show only results with one of these letters (T,S,C,R,N,D)\n"
            "  --report FILE   write the text report of the result dialog to FILE\n"
@@ -40,7 +44,7 @@ const char *help_text() {
            "  --version       the version\n"
            "\n"
            "Exit status: 0 no result, 1 results shown, 2 trouble (an unreadable side, a\n"
-           "bad list file, a bad option, or files left out of a scan).\n";
+           "bad list or filter file, a bad option, or files left out of a scan).\n";
 }
 
 std::string version_text() { return std::string("tarvik ") + TARVIK_VERSION + "\n"; }

@@ -1,6 +1,8 @@
 // Error lines.
 #include "cli/messages.h"
 
+#include "platform/platform.h"
+
 namespace cli {
 
 std::string error_text(const std::string &subject, const std::string &cause) {
@@ -20,6 +22,13 @@ std::string error_cause(int32_t negated_code) {
     case 112: return "disk full";
     default: return "cannot be read (system error " + std::to_string(-negated_code) + ")";
     }
+}
+
+std::string unreadable_cause(const std::string &path) {
+    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
+    if (file < 0) return error_cause(file);
+    platform::file_close(file);
+    return "cannot be read";
 }
 
 }  // namespace cli

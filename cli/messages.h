@@ -17,6 +17,9 @@ void error_line(const Console &console, const std::string &subject, const std::s
 // What a negated system error code of the platform layer means.
 std::string error_cause(int32_t negated_code);
 
+// Why a path whose status cannot be read cannot be used: opening it tells.
+std::string unreadable_cause(const std::string &path);
+
 }  // namespace cli
 
 #endif

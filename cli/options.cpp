@@ -63,6 +63,15 @@ const OptionRow kOptions[] = {
     {"crc", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.crc = true; }},
     {"relative", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.relative = true; }},
     {"one-level", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.one_level = true; }},
+    {"filters", kScanning, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (v.empty()) {
+             *error = "--filters needs a file name";
+             return false;
+         }
+         o.filters = v;
+         return true;
+     }},
     {"name-only", kCompare, false, [](Options &o, const std::string &, std::string *) { return o.name_only = true; }},
     {"quiet", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.quiet = true; }},
     {"only", kCompare | kDuplicates, true,

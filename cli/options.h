@@ -18,6 +18,7 @@ struct Options {
     bool crc = false;
     bool relative = false;
     bool one_level = false;
+    std::string filters;  // --filters BASE.MBF: the filter base every scan applies
     // How the compare pairs files: name only (one key field) or name and
     // directory (two).
     bool name_only = false;

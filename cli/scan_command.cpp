@@ -1,5 +1,6 @@
-// tarvik scan [--crc] [--relative] [--one-level] DIR... --save LIST.db
+// tarvik scan [--crc] [--relative] [--one-level] [--filters BASE.MBF] DIR... --save LIST.db
 #include "cli/commands.h"
+#include "cli/filter_base.h"
 #include "cli/messages.h"
 #include "cli/sides.h"
 #include "cli/tables.h"
@@ -10,9 +11,11 @@
 namespace cli {
 
 int scan_command(const Options &options, const Console &console) {
+    FilterBase filters;
+    if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side side(kMaster);
+    Side side(kMaster, filters.cursor());
     const SideOutcome scanned = side.scan(options.operands, Into::Table, options, progress);
     progress.clear();
     side.say(console);

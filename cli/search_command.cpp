@@ -1,6 +1,7 @@
 // What the two searches over one list share: the list, the search, the
 // results.
 #include "cli/commands.h"
+#include "cli/filter_base.h"
 #include "cli/results.h"
 #include "cli/sides.h"
 #include "cli/tables.h"
@@ -9,9 +10,11 @@ namespace cli {
 
 int search_command(const Options &options, const Console &console, Display display,
                    const std::function<void()> &search) {
+    FilterBase filters;
+    if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side side(kMaster);
+    Side side(kMaster, filters.cursor());
     const SideOutcome master = side.fill(options.operands[0], Into::Table, options, progress);
     progress.clear();
     side.say(console);

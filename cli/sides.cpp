@@ -26,17 +26,21 @@ std::string subject_of(const std::vector<std::string> &directories) {
 // lines.  Directories reached through links are left out on purpose (they
 // would make the walk loop); every other loss makes the side incomplete.
 
-// Why a path whose status cannot be read cannot be used: opening it tells.
-std::string unreadable_cause(const std::string &path) {
-    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
-    if (file < 0) return error_cause(file);
-    platform::file_close(file);
-    return "cannot be read";
-}
-
 // Loading a list defines and renames tables under the list cursor: one side
 // at a time.
 std::mutex loading;
+
+// A directory is stored by its full path, as the dialogs' directory chooser
+// gives it, so that a tree named relatively or with "." and ".." in it
+// pairs with itself and its saved lists; as given when it has none.
+std::vector<std::string> full_paths(const std::vector<std::string> &directories) {
+    std::vector<std::string> full;
+    for (const std::string &directory : directories) {
+        const std::string path = platform::full_path(directory);
+        full.push_back(path.empty() ? directory : path);
+    }
+    return full;
+}
 
 }  // namespace
 
@@ -74,13 +78,14 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.subdirectories = !options.one_level;
     settings.crc_wanted = options.crc;
     settings.relative_paths = options.relative;
+    settings.base_cursor = filter_cursor_;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     in_list_ = into == Into::List;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     tarvik::Scan scan(settings);
-    const tarvik::ScanResult result = scan.run(directories);
+    const tarvik::ScanResult result = scan.run(full_paths(directories));
     outcome.usable = true;
     outcome.complete = note_left_out(subject_of(directories), result);
     outcome.table_full = result.not_added > 0;

@@ -29,12 +29,13 @@ enum class Into { List, Table };
 class Side {
 public:
     // `table`: the side's table ("MASTER" or "SLAVE"), for a loaded list and
-    // for a scan into the table.
-    explicit Side(const char *table) : table_(table) {}
+    // for a scan into the table.  `filter_cursor`: the filter base a scan
+    // applies (0: none); a loaded list is never filtered.
+    explicit Side(const char *table, int32_t filter_cursor = 0) : table_(table), filter_cursor_(filter_cursor) {}
 
-    // Scans the directories with the options' CRC, path form and depth;
-    // files left out are noted with their count.  A directory that cannot
-    // be listed at all makes the side unusable.
+    // Scans the directories with the options' CRC, path form and depth, and
+    // the filters; files left out are noted with their count.  A directory
+    // that cannot be listed at all makes the side unusable.
     SideOutcome scan(const std::vector<std::string> &directories, Into into, const Options &options,
                      Progress &progress);
     // A directory is scanned; a file is loaded as a saved list into the
@@ -54,6 +55,7 @@ private:
     SideOutcome load(const std::string &path);
     bool note_left_out(const std::string &subject, const tarvik::ScanResult &result);
     const char *table_;
+    int32_t filter_cursor_;
     std::vector<std::string> notes_;
     tarvik::FileList list_;
     bool in_list_ = false;

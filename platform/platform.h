@@ -123,6 +123,9 @@ private:
 // answers its length, or 0 when it does not fit or cannot be read.
 uint32_t current_directory(char *buffer, uint32_t size);
 bool set_current_directory(const char *path);
+// The full path of a path named relatively or with "." and ".." in it,
+// worked out on the text (links are not followed); "" when it cannot be.
+std::string full_path(const std::string &path);
 
 // ---- Directory listing and path status -------------------------------------------
 // The separator the system writes between a directory and a name.

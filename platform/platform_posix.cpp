@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <dirent.h>
@@ -314,6 +316,13 @@ uint32_t current_directory(char *buffer, uint32_t size) {
 }
 
 bool set_current_directory(const char *path) { return path && ::chdir(path) == 0; }
+
+std::string full_path(const std::string &path) {
+    if (path.empty()) return std::string();
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    return failed ? std::string() : absolute.lexically_normal().string();
+}
 
 // ---- Directory listing and path status -------------------------------------------
 

@@ -286,6 +286,17 @@ uint32_t current_directory(char *buffer, uint32_t size) {
 
 bool set_current_directory(const char *path) { return path && SetCurrentDirectoryA(path); }
 
+std::string full_path(const std::string &path) {
+    if (path.empty()) return std::string();
+    DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::string();
+    std::string full(needed, '\0');
+    DWORD length = GetFullPathNameA(path.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return std::string();
+    full.resize(length);
+    return full;
+}
+
 // ---- Directory listing and path status -------------------------------------------
 
 char path_separator() { return '\\'; }

@@ -20,6 +20,7 @@ TEST(Options, RefusesEveryMalformedCommandLine) {
         {"compare", "--only", ",", "a", "b"},      // no letter at all
         {"compare", "a", "b", "--report"},         // no value
         {"compare", "--crc=yes", "a", "b"},        // a flag takes none
+        {"compare", "--filters=", "a", "b"},       // an empty file name
         {"scan", "dir"},                           // no --save
         {"scan", "--save", "x.db"},                // no directory
         {"duplicates", "--name-only", "a"},
@@ -45,7 +46,8 @@ TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
     const cli::ParsedLine parsed =
         parse_command_line({"compare", "m", "--crc", "--only=r,N", "s", "--report", "r.txt", "--", "--x"});
     ASSERT_FALSE(parsed.ok) << "three operands: m, s and --x";
-    const cli::ParsedLine good = parse_command_line({"compare", "--relative", "m", "--only=r,N", "s", "--report", "r.txt"});
+    const cli::ParsedLine good =
+        parse_command_line({"compare", "--relative", "m", "--only=r,N", "s", "--report", "r.txt", "--filters", "F.MBF"});
     ASSERT_TRUE(good.ok) << good.error;
     const cli::Options &o = good.options;
     EXPECT_EQ(o.command, Command::Compare);
@@ -53,6 +55,7 @@ TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
     EXPECT_FALSE(o.crc);
     EXPECT_EQ(o.operands, (std::vector<std::string>{"m", "s"}));
     EXPECT_EQ(o.report, "r.txt");
+    EXPECT_EQ(o.filters, "F.MBF");
     EXPECT_TRUE(o.shown.removed && o.shown.added);
     EXPECT_FALSE(o.shown.time || o.shown.size || o.shown.crc || o.shown.duplicate);
 }

@@ -2,9 +2,12 @@
 // standard output and its standard error.  The same cases run natively and,
 // in the Windows build, with tarvik.exe under Wine.
 #include "core/crc.h"
+#include "core/file_tables.h"
+#include "core/filter_tables.h"
 #include "core/list_files.h"
 #include "core/record_text.h"
 #include "platform/platform.h"
+#include "qrt32.h"
 #include "tarvik_version.h"
 #include "temp_tree.h"
 
@@ -180,6 +183,23 @@ TEST(Program, FullPathsKeepTheWholeDirectoryAndAnEmptySideIsCompared) {
     const Ran same = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(trees.master));
     EXPECT_EQ(same.out, Lines{});
     EXPECT_EQ(same.code, 0) << "a tree against itself";
+}
+
+// A directory named relatively, or with "." and ".." in it, is stored by its
+// full path as well: the same tree named two ways is no difference.
+TEST(Program, ADirectoryIsStoredByItsFullPathHoweverItIsNamed) {
+    Trees trees;
+    Program tarvik;
+    const std::string roundabout = (fs::path(trees.master) / ".." / "m" / ".").string();
+    Ran ran = tarvik.run("compare " + in_quotes(roundabout) + " " + in_quotes(trees.master));
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_EQ(ran.code, 0);
+
+    const fs::path relative = fs::path(trees.master).lexically_relative(fs::current_path());
+    if (relative.empty()) return;  // another drive: no relative name
+    ran = tarvik.run("compare " + in_quotes(relative.string()) + " " + in_quotes(trees.master));
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_EQ(ran.code, 0);
 }
 
 TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
@@ -401,13 +421,155 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
 }
 
+// A filter base as the Include/Exclude dialog saves it: FOLVANE.MBF in
+// `directory`, holding the three texts.  Answers its path.
+std::string save_filter_base(const fs::path &directory, const tarvik::FilterTexts &texts) {
+    const std::string path = (directory / tarvik::kFilterBaseFile).string();
+    int32_t cursor = 0;
+    EXPECT_EQ(tarvik::open_filter_base(cursor, path), -1) << "no base file yet";
+    EXPECT_EQ(tarvik::store_filter_texts(cursor, texts).total(), 0u);
+    EXPECT_EQ(tarvik::save_filter_base(cursor, path), TB_OK);
+    CloseCursor(cursor);
+    return path;
+}
+
+// Files the filters below keep, and files they leave out, on both sides:
+//   keep.txt        on both, an hour later on the slave   kept
+//   Docs/read.txt   master only                           kept
+//   notes.bak       master only                           excluded (*.BAK), though included
+//   photo.jpg       master only                           not included
+//   Build/read.txt  master only                           in an excluded directory
+//   new.jpg         slave only                            not included
+//   Build/new.txt   slave only                            in an excluded directory
+struct FilteredTrees {
+    TempTree tree;
+    std::string master, slave, filters;
+    FilteredTrees() : master((tree.root() / "m").string()), slave((tree.root() / "s").string()) {
+        write_at(tree, "m/keep.txt", "keep", kWritten);
+        write_at(tree, "s/keep.txt", "keep", kRewritten);
+        write_at(tree, "m/Docs/read.txt", "read", kWritten);
+        write_at(tree, "m/notes.bak", "notes", kWritten);
+        write_at(tree, "m/photo.jpg", "photo", kWritten);
+        write_at(tree, "m/Build/read.txt", "built", kWritten);
+        write_at(tree, "s/new.jpg", "new", kWritten);
+        write_at(tree, "s/Build/new.txt", "new", kWritten);
+        tree.dir("base");
+        filters = save_filter_base(tree.root() / "base", {"\\BUILD\\", "*.BAK", "*.TXT\r\n*.BAK"});
+    }
+    std::string sides() const { return in_quotes(master) + " " + in_quotes(slave); }
+    std::string with_filters() const { return " --filters " + in_quotes(filters) + " "; }
+};
+
+TEST(Program, FiltersLeaveExcludedFilesOutOfEveryScannedSide) {
+    FilteredTrees trees;
+    Program tarvik;
+    const Ran unfiltered = tarvik.run("compare --relative " + trees.sides());
+    EXPECT_EQ(unfiltered.out, (Lines{"KEEP.TXT\t-T----\t\\", "NOTES.BAK\t---R--\t\\", "PHOTO.JPG\t---R--\t\\",
+                                     "READ.TXT\t---R--\t\\BUILD\\", "READ.TXT\t---R--\t\\DOCS\\",
+                                     "NEW.JPG\t---N--\t\\", "NEW.TXT\t---N--\t\\BUILD\\"}));
+    const Ran filtered = tarvik.run("compare --relative" + trees.with_filters() + trees.sides());
+    EXPECT_EQ(filtered.out, (Lines{"KEEP.TXT\t-T----\t\\", "READ.TXT\t---R--\t\\DOCS\\"}));
+    EXPECT_EQ(filtered.err, Lines{});
+    EXPECT_EQ(filtered.code, 1);
+
+    // A base copied under another name filters the same.
+    const std::string copy = tarvik.path("mine.mbf");
+    fs::copy_file(trees.filters, copy);
+    EXPECT_EQ(tarvik.run("compare --relative --filters " + in_quotes(copy) + " " + trees.sides()).out, filtered.out);
+
+    // A saved list is taken as it was saved; the scanned slave is filtered.
+    const std::string list = tarvik.path("master.db");
+    ASSERT_EQ(tarvik.run("scan --relative " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    const Ran from_list = tarvik.run("compare --relative" + trees.with_filters() + in_quotes(list) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(from_list.out, (Lines{"KEEP.TXT\t-T----\t\\", "NOTES.BAK\t---R--\t\\", "PHOTO.JPG\t---R--\t\\",
+                                    "READ.TXT\t---R--\t\\BUILD\\", "READ.TXT\t---R--\t\\DOCS\\"}));
+}
+
+TEST(Program, ScanDuplicatesAndUsageApplyTheFiltersToo) {
+    FilteredTrees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("filtered.db");
+    ASSERT_EQ(tarvik.run("scan --relative" + trees.with_filters() + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    const tarvik::LoadedList loaded = tarvik::load_list(10, list, "MASTER");
+    EXPECT_EQ(loaded.records, 2) << "keep.txt and Docs/read.txt";
+    CloseTable(10, "MASTER");
+
+    const std::string master = " " + in_quotes(trees.master);
+    const struct {
+        std::string arguments;
+        Lines expected;
+    } cases[] = {
+        {"duplicates --relative" + master, {"READ.TXT\t----D-\t\\BUILD\\", "READ.TXT\t----D-\t\\DOCS\\"}},
+        {"duplicates --relative" + trees.with_filters() + master, {}},
+        {"usage --relative --before 2021-01-01 --modified" + trees.with_filters() + master,
+         {"KEEP.TXT\tBefore\t\\", "READ.TXT\tBefore\t\\DOCS\\"}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(c.arguments);
+        EXPECT_EQ(ran.out, c.expected) << c.arguments;
+        EXPECT_EQ(ran.err, Lines{}) << c.arguments;
+        EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.arguments;
+    }
+}
+
+// A base file of one table that is none of the filter tables.
+std::string save_other_base(const fs::path &directory) {
+    const std::string path = (directory / "OTHER.MBF").string();
+    const int32_t cursor = TbGetCursor(tarvik::kFilterCursorKey);
+    const tarvik::TableField field{"szNote", "CSTRING64"};
+    EXPECT_EQ(tarvik::define_memory_table(cursor, "OTHER", &field, 1, 4), 0);
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.resize(path.size() + 5, '\0');
+    EXPECT_EQ(SaveMBase(cursor, buffer.data()), TB_OK);
+    CloseCursor(cursor);
+    return path;
+}
+
+// A filter file that is no filter base: exit 2, one error line naming it
+// and the cause, and nothing scanned (no result, no list written).
+TEST(Program, AFilterFileThatIsNoFilterBaseIsRefusedBeforeAnyScan) {
+    FilteredTrees trees;
+    Program tarvik;
+    const std::string text = tarvik.path("filters.txt"), list = tarvik.path("master.db");
+    const std::string damaged = tarvik.path("damaged.mbf"), huge = tarvik.path("huge.mbf");
+    { std::ofstream(text, std::ios::binary) << "*.BAK\r\n*.TMP\r\n"; }
+    { std::ofstream(damaged, std::ios::binary) << std::string("\x64\x00\x03MFP", 6) << std::string(40, '\xff'); }
+    { std::ofstream(huge, std::ios::binary) << std::string("\x64\x00\x03MFP", 6) << std::string(0x100000, '\0'); }
+    ASSERT_EQ(tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    const struct {
+        std::string file, cause;
+    } cases[] = {
+        {(trees.tree.root() / "missing.mbf").string(), "no such file or directory"},
+        {text, "not a filter base file"},
+        {list, "not a filter base file"},
+        {trees.tree.root_text(), "a directory"},
+        {damaged, "a damaged base file"},
+        {huge, "too large"},
+        {save_other_base(trees.tree.root() / "base"), "a base file without filter tables"},
+    };
+    for (const auto &c : cases) {
+        for (const std::string &command : {"compare " + trees.sides(), "duplicates " + in_quotes(trees.master)}) {
+            const Ran ran = tarvik.run(command + " --filters " + in_quotes(c.file));
+            EXPECT_EQ(ran.code, 2) << command << " " << c.file;
+            EXPECT_EQ(ran.out, Lines{}) << command << " " << c.file;
+            ASSERT_EQ(ran.err.size(), 1u) << command << " " << c.file;
+            EXPECT_EQ(ran.err[0].rfind("tarvik: " + c.file + ": " + c.cause, 0), 0u) << ran.err[0];
+        }
+    }
+    fs::remove(list);
+    const Ran scan = tarvik.run("scan " + in_quotes(trees.master) + " --filters " + in_quotes(text) + " --save " + in_quotes(list));
+    EXPECT_EQ(scan.code, 2);
+    EXPECT_EQ(scan.err.size(), 1u);
+    EXPECT_FALSE(fs::exists(list)) << "nothing scanned, nothing written";
+}
+
 TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
     Program tarvik;
     const Ran help = tarvik.run("--help");
     EXPECT_EQ(help.code, 0);
     std::string text;
     for (const std::string &line : help.out) text += line + "\n";
-    for (const char *word : {"compare", "scan", "duplicates", "usage", "--crc", "--relative", "--one-level",
+    for (const char *word : {"compare", "scan", "duplicates", "usage", "--crc", "--relative", "--one-level", "--filters",
                              "--name-only", "--only", "--report", "--save", "--after", "--at", "--before",
                              "--modified", "--created", "--accessed", "--quiet", "--version"})
         EXPECT_NE(text.find(word), std::string::npos) << word;

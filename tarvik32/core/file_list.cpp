@@ -20,7 +20,9 @@ FileSpan table_span(TableInfo *table, const std::vector<FileRecord *> &records) 
     FileSpan span;
     span.records = records.data();
     span.count = static_cast<uint32_t>(records.size());
-    span.sorted = table && table->sortOrder == TB_SORT_ASC;
+    // Sorted on name and directory, as a scan leaves it: a table loaded from
+    // a list sorted on the name alone has its directories in no order.
+    span.sorted = table && table->sortOrder == TB_SORT_ASC && table->keyFieldCount >= 2;
     return span;
 }
 

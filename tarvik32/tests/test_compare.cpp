@@ -159,6 +159,19 @@ TEST_F(CompareTablesTest, EverySlaveRecordIsMarkedAndTheNextCompareStartsClean) 
     EXPECT_EQ(+file_record_at(master, 1)->wCheck, 0);
 }
 
+// A list file may hold a table sorted on the name alone (another program of
+// the engine, or an older list): its directories are in no order within a
+// name, so a search on name and directory must not halve in it.
+TEST_F(CompareTablesTest, ASlaveSortedOnTheNameAloneIsStillSearchedOnNameAndDirectory) {
+    const std::vector<File> files = {{"A.TXT", "\\Z\\"}, {"A.TXT", "\\Y\\"}, {"A.TXT", "\\X\\"}, {"B.TXT", "\\X\\"}};
+    TableInfo *master = file_table("MASTER", files);
+    TableInfo *slave = file_table("SLAVE", files, false);
+    SortTable(kListCursor, "SLAVE", TB_SORT_ASC, 1);
+    ASSERT_EQ(slave->keyFieldCount, 1);
+    EXPECT_EQ(CompareTables(master, slave, result_table("OUTPUT"), 2), files.size());
+    EXPECT_TRUE(results_of("OUTPUT").empty()) << "a tree compared with itself";
+}
+
 TEST_F(CompareTablesTest, DifferenceBitsAreDistinctAndCombine) {
     TableInfo *master = file_table("MASTER", {{"A.TXT", "\\D\\", 1, 1, 1}, {"B.TXT", "\\D\\", 1, 1, 0},
                                               {"C.TXT", "\\D\\", 1, 1, 0}, {"E.TXT", "\\D\\", 1, 1, 0},
