@@ -102,7 +102,7 @@ int compare_command(const Options &options, const Console &console) {
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side master(kMaster, filters.cursor()), slave(kSlave, filters.cursor());
+    Side master(tarvik::kMasterTable, filters.cursor()), slave(tarvik::kSlaveTable, filters.cursor());
     SideOutcome m, s;
     fill_both(master, slave, &m, &s, options, progress);
     progress.clear();

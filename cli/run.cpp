@@ -15,7 +15,7 @@ namespace {
 // The tables one command leaves behind, dropped so that the next run in the
 // same process starts from nothing.
 void drop_tables() {
-    for (const char *name : {kMaster, kSlave, kOutput, "DISPDIF"}) CloseTable(tarvik::kListCursor, name);
+    for (const char *name : {tarvik::kMasterTable, tarvik::kSlaveTable, tarvik::kOutputTable, tarvik::kDisplayedTable}) CloseTable(tarvik::kListCursor, name);
 }
 
 int run_command(const Options &options, const Console &console) {

@@ -22,10 +22,6 @@ std::string subject_of(const std::vector<std::string> &directories) {
     return subject;
 }
 
-// The scan's own account of what it lost, one error line for each of its
-// lines.  Directories reached through links are left out on purpose (they
-// would make the walk loop); every other loss makes the side incomplete.
-
 // Loading a list defines and renames tables under the list cursor: one side
 // at a time.
 std::mutex loading;

@@ -1,14 +1,13 @@
-// The tables the program works in: the dialogs' names, under their cursor.
+// The tables the program works in: the dialogs' tables (core/table_names.h),
+// under their cursor, and how they grow here.
 #ifndef CLI_TABLES_H
 #define CLI_TABLES_H
+
+#include "core/table_names.h"
 
 #include <cstdint>
 
 namespace cli {
-
-constexpr const char *kMaster = "MASTER";
-constexpr const char *kSlave = "SLAVE";
-constexpr const char *kOutput = "OUTPUT";
 
 // Tables grow in few large steps: the engine copies a table at every step,
 // and the dialogs' growth of 100 records would copy a table of 65,535 files

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "select_directory.h"
 #include "tarvik32_resource.h"
+#include "ui/controls.h"
 #include "ui/dialog_proc.h"
 
 #include <string>
@@ -21,16 +22,6 @@ namespace tarvik {
 namespace {
 
 const int kEdits[] = {IDC_EXCLUDED_DIRECTORIES, IDC_EXCLUDED_FILES, IDC_INCLUDED_FILES};
-
-// The whole text of an edit, however long.
-std::string edit_text(HWND dialog, int id) {
-    HWND edit = GetDlgItem(dialog, id);
-    int length = GetWindowTextLengthA(edit);
-    if (length <= 0) return "";
-    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-    int got = GetWindowTextA(edit, text.data(), length + 1);
-    return std::string(text.data(), got > 0 ? static_cast<size_t>(got) : 0);
-}
 
 void show_lists(HWND dialog) {
     for (int id : kEdits) SendDlgItemMessageA(dialog, id, EM_SETLIMITTEXT, kEditTextLimit, 0);
@@ -53,7 +44,7 @@ INT_PTR on_start(HWND dialog, LPARAM) {
 void on_browse(HWND dialog) {
     char directory[kDirectoryBufferSize] = "*";
     if (SelectDirectory(dialog, directory) != 0) return;  // cancelled
-    std::string text = edit_text(dialog, IDC_EXCLUDED_DIRECTORIES);
+    std::string text = ui::control_text(dialog, IDC_EXCLUDED_DIRECTORIES);
     if (!text.empty() && text.back() != '\n') text += "\r\n";
     text += directory;
     if (text.back() != '\\') text += '\\';
@@ -69,8 +60,9 @@ void report_failed_save(HWND dialog, const std::string &path) {
 
 void on_ok(HWND dialog) {
     DialogState &m = dialog_state();
-    FilterTexts texts{edit_text(dialog, IDC_EXCLUDED_DIRECTORIES), edit_text(dialog, IDC_EXCLUDED_FILES),
-                      edit_text(dialog, IDC_INCLUDED_FILES)};
+    FilterTexts texts{ui::control_text(dialog, IDC_EXCLUDED_DIRECTORIES),
+                      ui::control_text(dialog, IDC_EXCLUDED_FILES),
+                      ui::control_text(dialog, IDC_INCLUDED_FILES)};
     if (m.base_cursor == 0) open_filter_base_once();  // no client could be had at the start
     LeftOutLines left_out = store_filter_texts(m.base_cursor, texts);
     if (m.base_cursor != 0) {

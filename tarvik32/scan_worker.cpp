@@ -154,8 +154,7 @@ void start_scan(HWND dialog, const ListSide &side) {
     }
     // No thread: nothing runs, nothing stays busy.
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
-    w.master_scan_running = false;
-    w.slave_scan_running = false;
+    scan_running(side) = false;
 }
 
 void finish_scan(HWND dialog, const ScanOutcome &outcome) {

@@ -24,6 +24,10 @@ void set_horizontal_extent(HWND list, int tab_stop = 0);
 // Widens the extent, when needed, for one line just added.
 void widen_horizontal_extent(HWND list, const std::string &line, int tab_stop = 0);
 
+// The whole text of a control, however long (a path or a list cut short would
+// be another one).
+std::string control_text(HWND dialog, int id);
+
 bool is_checked(HWND dialog, int id);
 void set_check(HWND dialog, int id, bool on);
 

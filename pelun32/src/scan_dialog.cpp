@@ -18,17 +18,6 @@
 
 namespace {
 
-// The whole text of a control, however long: a directory cut short would
-// be another directory.
-std::string control_text(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    int length = GetWindowTextLengthA(control);
-    if (length <= 0) return std::string();
-    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-    GetWindowTextA(control, text.data(), length + 1);
-    return std::string(text.data());
-}
-
 // Appends one entry to the list and both totals, and repaints at once so that
 // the list and totals grow visibly while the walk runs.
 void AddScanEntry(HWND dialog, const std::string &path, const platform::DirEntry &listed) {
@@ -53,7 +42,7 @@ void scan_into_list(HWND dialog) {
     options.recurse = ui::is_checked(dialog, IDC_RECURSE);
     options.add_files = ui::is_checked(dialog, IDC_ADD_FILES);
     options.add_directories = ui::is_checked(dialog, IDC_ADD_DIRECTORIES);
-    walk::WalkDirectory(control_text(dialog, IDC_SCAN_DIRECTORY), options, walk::kTopDepth,
+    walk::WalkDirectory(ui::control_text(dialog, IDC_SCAN_DIRECTORY), options, walk::kTopDepth,
                             [dialog](const std::string &path, const platform::DirEntry &listed,
                                      const platform::PathStatus &) { AddScanEntry(dialog, path, listed); });
 }

@@ -30,12 +30,6 @@ void to_slot(const std::string &text, TbName slot) {
     std::memcpy(slot, text.data(), text.size() < TB_NAME_SLOT - 1 ? text.size() : TB_NAME_SLOT - 1);
 }
 
-std::string upper(std::string text) {
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // Defines one description table for `path`; answers the table's name
 // through `name` and DefineTable's result.
 intptr_t define_description(int32_t client, const char *path, const Layout &layout,
@@ -111,7 +105,7 @@ int32_t collect_member(TableInfo *head, uint32_t i, TableInfo *structure, bool u
         if (owner != m.id) continue;
         field_text(structure, j, nullptr, 2, field);
         field_text(structure, j, nullptr, 3, type);
-        if (upper_types) type = upper(type);
+        if (upper_types) type = qrt::paths::upper(type);
         to_slot(field, m.names[found]);
         to_slot(type, m.types[found]);
         if (GetTypeSize(m.types[found]) <= 0) result = TB_ERR_BASE_TYPE;

@@ -16,13 +16,14 @@ bool has_drive(const char *path) {
            path[1] == ':';
 }
 
+}  // namespace
+
 std::string upper(std::string text) {
     for (char &c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
-}  // namespace
 
 Split split(const char *path) {
     Split parts;

@@ -20,6 +20,9 @@ Split split(const char *path);
 // removed, in upper case ("" for an empty name part).
 std::string base_name(const char *path);
 
+// `text` with a-z in upper case (other bytes kept).
+std::string upper(std::string text);
+
 // `file` taken relative to `directory`, unless it is absolute or carries a
 // drive.
 std::string resolve(const std::string &directory, const char *file);

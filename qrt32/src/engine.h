@@ -12,6 +12,8 @@ namespace qrt {
 // The low 16 bits that count in a 32-bit argument (record numbers, field
 // positions, counts and flags are 16-bit quantities passed as 32-bit values).
 inline uint16_t low16(int32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+// A separator travels in the low byte of a 32-bit argument.
+inline char separator_of(int32_t separator) { return static_cast<char>(separator & 0xFF); }
 
 // ---- Engine-wide state (attach.cpp) -------------------------------------------
 platform::Lock &client_list_lock();

@@ -10,8 +10,6 @@
 
 namespace {
 
-char separator_of(int32_t separator) { return static_cast<char>(separator & 0xFF); }
-
 // Writes line into a caller's buffer of room bytes (0: as large as needed),
 // after what it holds already; answers false when the line had to be cut.
 bool append_to_buffer(char *text, size_t room, const std::string &line) {
@@ -68,7 +66,7 @@ int32_t TbGetASCIIRecord(TableInfo *t, int32_t recno, char *text, int32_t, int32
     if (!text) return TB_ERR_SIZE;
     text[0] = '\0';
     std::string line;
-    int32_t result = qrt::append_record_text(t, qrt::low16(recno), separator_of(separator), line);
+    int32_t result = qrt::append_record_text(t, qrt::low16(recno), qrt::separator_of(separator), line);
     append_to_buffer(text, 0, line);
     return result;
 }
@@ -78,7 +76,7 @@ int32_t _TbRecordToASCII(TableInfo *t, int32_t recno, char *text, int32_t size,
     if (!t) return TB_OK;
     if (!text) return TB_ERR_SIZE;
     std::string line;
-    int32_t result = qrt::append_record_text(t, qrt::low16(recno), separator_of(separator), line);
+    int32_t result = qrt::append_record_text(t, qrt::low16(recno), qrt::separator_of(separator), line);
     size_t room = size > 0 ? static_cast<size_t>(size) : 0;
     if (!append_to_buffer(text, room, line)) return TB_ERR_SIZE;
     return result;
@@ -96,7 +94,7 @@ int32_t TbGetASCIITableFLdNames(TableInfo *t, char *text, int32_t, int32_t separ
         char name[TB_NAME_SLOT];
         qrt::plain_name(slot, name, sizeof name);
         line += name;
-        if (f < t->fieldCount) line.push_back(separator_of(separator));
+        if (f < t->fieldCount) line.push_back(qrt::separator_of(separator));
     }
     append_to_buffer(text, 0, line);
     return result;

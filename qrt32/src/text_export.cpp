@@ -16,7 +16,7 @@ bool fits_file_name(char c) {
 }
 
 int32_t export_table(TableInfo *t, const char *path, int32_t separator) {
-    char s = static_cast<char>(separator & 0xFF);
+    char s = qrt::separator_of(separator);
     if (s == '\0') s = ';';
     qrt::TextWriter out;
     int32_t opened = out.open(path, qrt::TextWriter::Mode::Replace);

@@ -12,8 +12,6 @@
 
 namespace {
 
-char separator_of(int32_t separator) { return static_cast<char>(separator & 0xFF); }
-
 bool is_comment(const char *line) { return line[0] == '/' && line[1] == '/'; }
 
 // What a loop does with one record line.
@@ -80,7 +78,7 @@ int32_t run_on_table(int32_t client, const char *path, const char *table, int32_
                      int32_t mode, bool deletes) {
     TableInfo *t = GetTableInfo(client, table);
     if (!t) return TB_OK;
-    return run_lines(path, t, separator_of(separator), mode, LineAction{client, deletes});
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{client, deletes});
 }
 
 // Loads the table file, runs the loop on it, saves it back and closes it.
@@ -97,7 +95,7 @@ int32_t run_on_table_file(int32_t client, const char *path, const char *table_fi
     // -1 is also the answer for a last line that replaced a record: only a
     // text file that could not be opened leaves the table file unsaved.
     bool opened = false;
-    int32_t result = run_lines(path, t, separator_of(separator), mode, LineAction{client, deletes},
+    int32_t result = run_lines(path, t, qrt::separator_of(separator), mode, LineAction{client, deletes},
                                &opened);
     int32_t saved = TB_OK;
     if (opened) {
@@ -124,7 +122,7 @@ std::string error_file_path(const std::string &text_path) {
 
 int32_t import_text_file(const char *path, TableInfo *t, int32_t separator, int32_t mode,
                          bool *opened) {
-    return run_lines(path, t, separator_of(separator), mode, LineAction{0, false}, opened);
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{0, false}, opened);
 }
 
 }  // namespace qrt
@@ -133,13 +131,13 @@ extern "C" {
 
 int32_t ImportASCII2Table(const char *path, TableInfo *t, int32_t separator, int32_t mode) {
     if (!t) return TB_ERR_NOT_FOUND;
-    return run_lines(path, t, separator_of(separator), mode, LineAction{0, false});
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{0, false});
 }
 
 int32_t DeleteASCIIInTable(int32_t client, const char *path, TableInfo *t, int32_t separator,
                            int32_t mode) {
     if (!t) return TB_ERR_NOT_FOUND;
-    return run_lines(path, t, separator_of(separator), mode, LineAction{client, true});
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{client, true});
 }
 
 int32_t ImportASCII2QRTTable(int32_t client, const char *path, const char *table,

@@ -10,8 +10,6 @@
 
 namespace {
 
-char separator_of(int32_t separator) { return static_cast<char>(separator & 0xFF); }
-
 // The line end is framing, not data: it is left out of the last field in
 // every token mode (mode 0 would otherwise keep it).
 int32_t convert(TableInfo *t, const char *line, uint8_t *record, char separator, int32_t mode) {
@@ -77,7 +75,7 @@ extern "C" {
 int32_t ConvertASCII2QRTRecord(TableInfo *t, const char *line, void *record, int32_t separator,
                                int32_t mode) {
     if (!t || !line || !record) return TB_ERR_NOT_FOUND;
-    return convert(t, line, static_cast<uint8_t *>(record), separator_of(separator), mode);
+    return convert(t, line, static_cast<uint8_t *>(record), qrt::separator_of(separator), mode);
 }
 
 uint16_t TbIsDuplicateRecord(TableInfo *t, const void *record) {
@@ -89,7 +87,7 @@ int32_t AddASCIIRecord(TableInfo *t, const char *line, int32_t separator, int32_
     if (!t || !line) return TB_ERR_NOT_FOUND;
     qrt::Scratch<uint8_t> image(t->recordSize + 1u);
     if (!image) return TB_ERR_NO_MEMORY;
-    return qrt::add_line(t, line, separator_of(separator), mode, image.get());
+    return qrt::add_line(t, line, qrt::separator_of(separator), mode, image.get());
 }
 
 int32_t DeleteASCIIRecord(int32_t client, TableInfo *t, const char *line, int32_t separator,
@@ -97,7 +95,7 @@ int32_t DeleteASCIIRecord(int32_t client, TableInfo *t, const char *line, int32_
     if (!t || !line) return TB_ERR_NOT_FOUND;
     qrt::Scratch<uint8_t> image(t->recordSize + 1u);
     if (!image) return TB_ERR_NO_MEMORY;
-    return qrt::delete_line(client, t, line, separator_of(separator), mode, image.get());
+    return qrt::delete_line(client, t, line, qrt::separator_of(separator), mode, image.get());
 }
 
 }  // extern "C"

@@ -1,13 +1,13 @@
 // Counting and copying the tokens of a delimited text line.
 #include "tokens.h"
 
+#include "engine.h"
+
 #include "qrt32.h"
 
 #include <cstring>
 
 namespace {
-
-char separator_of(int32_t separator) { return static_cast<char>(separator & 0xFF); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -70,7 +70,7 @@ extern "C" {
 
 int32_t CountToken(const char *text, int32_t separator) {
     if (!text) return 0;
-    char s = separator_of(separator);
+    char s = qrt::separator_of(separator);
     int32_t count = 1;
     while (*text == ' ') ++text;  // as the tokens themselves begin
     if (s)
@@ -81,7 +81,7 @@ int32_t CountToken(const char *text, int32_t separator) {
 
 int32_t GetToken(const char *text, int32_t separator, int32_t n, char *out, int32_t mode) {
     if (!out || mode < 0 || mode > 2) return TB_OK;  // an unknown mode leaves out alone
-    qrt::TokenCursor tokens(text, separator_of(separator));
+    qrt::TokenCursor tokens(text, qrt::separator_of(separator));
     for (int32_t i = 1; i < n; ++i) tokens.skip();
     tokens.next(out, mode);
     return TB_OK;

@@ -60,9 +60,8 @@ private:
     FileRecord &slave_record(uint32_t j) { return *slave_.records[j - 1]; }
 
     bool key_less(const FileRecord &a, const FileRecord &b) const {
-        const int name = std::strncmp(a.szFileName, b.szFileName, sizeof a.szFileName);
-        if (name != 0 || key_fields_ < 2) return name < 0;
-        return std::strncmp(a.szPath, b.szPath, sizeof a.szPath) < 0;
+        if (key_fields_ >= 2) return key_before(a, b);
+        return std::strncmp(a.szFileName, b.szFileName, sizeof a.szFileName) < 0;
     }
 
     // The first slave record whose key equals the master record's, as

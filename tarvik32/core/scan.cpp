@@ -82,7 +82,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.mtime = static_cast<int32_t>(status.modified);
     record.ctime = static_cast<int32_t>(status.changed);
     if (!settings_.crc_wanted) return add(record);
-    pending_.push_back({record, path, status.size, false});
+    pending_.push_back({record, path, false});
     if (pending_.size() >= kCrcBatch) flush_pending();
     return TB_OK;
 }
@@ -128,7 +128,7 @@ void Scan::flush_pending() {
     in_crc_.swap(pending_);
     crc_pool_->start(in_crc_.size(), [this](size_t i) {
         Pending &p = in_crc_[i];
-        p.record.crc = FileCrc(p.path.c_str(), p.size, &p.crc_read, settings_.abort);
+        p.record.crc = FileCrc(p.path.c_str(), file_size(p.record), &p.crc_read, settings_.abort);
     });
 }
 
@@ -139,7 +139,7 @@ void Scan::add_crc_batch() {
     uint64_t bytes = 0;
     for (const Pending &p : in_crc_) {
         if (add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
-        bytes += p.size;
+        bytes += file_size(p.record);
     }
     if (settings_.on_crc_read) settings_.on_crc_read(bytes);
     in_crc_.clear();

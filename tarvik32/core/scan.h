@@ -78,8 +78,7 @@ public:
 private:
     struct Pending {
         FileRecord record;
-        std::string path;
-        uint64_t size;        // as listed: the CRC reads no further
+        std::string path;  // the record holds the listed size: the CRC reads no further
         bool crc_read;
     };
     bool walk_line(const std::string &line);
