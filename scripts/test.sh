@@ -4,7 +4,8 @@
 #   1. scripts/setup.sh (installs the Debian packages that are missing);
 #   2. native: build/native (Debug, sanitizers), ctest;
 #   2b. ThreadSanitizer: build/tsan, the comparer's core tests (among them
-#      the stress test of scans, aborts and compares on several threads);
+#      the stress test of scans, aborts and compares on several threads) and
+#      the walk's tests (directories listed ahead on helper threads);
 #   3. Windows: build/win32 (mingw-w64 i686, Release, with the Windows scan
 #      benchmark programs, not run), ctest under Wine through
 #      scripts/wine-harness.sh (private prefix, and always a private Xvfb, so
@@ -118,16 +119,17 @@ else
 fi
 
 # ---- 2b. ThreadSanitizer ------------------------------------------------------------
-# The comparer's core only: the engine's tests read unreadable memory on
-# purpose (the guarded copy), which ThreadSanitizer does not allow.
+# The comparer's core and the walk only: the engine's tests read unreadable
+# memory on purpose (the guarded copy), which ThreadSanitizer does not allow.
 tsan_tests() {
   [ -f build/tsan/CMakeCache.txt ] && [ ${#generator[@]} -gt 0 ] &&
     ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/tsan/CMakeCache.txt && rm -rf build/tsan
   cmake -S "$root" -B build/tsan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TSAN=ON &&
-    cmake --build build/tsan -j "$jobs" --target tarvik_core_tests &&
-    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/tarvik32/tests/tarvik_core_tests --gtest_brief=1
+    cmake --build build/tsan -j "$jobs" --target tarvik_core_tests walk_tests &&
+    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/tarvik32/tests/tarvik_core_tests --gtest_brief=1 &&
+    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/walk/walk_tests --gtest_brief=1
 }
-part "ThreadSanitizer (build/tsan, tarvik_core_tests)" tsan_tests
+part "ThreadSanitizer (build/tsan, tarvik_core_tests, walk_tests)" tsan_tests
 
 # ---- 3. Windows under Wine ------------------------------------------------------------
 win32_built=0

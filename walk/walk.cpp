@@ -1,7 +1,7 @@
 #include "walk/walk.h"
 
-#include <algorithm>
-#include <vector>
+#include "walk/listing_ahead.h"
+
 
 namespace walk {
 
@@ -15,25 +15,20 @@ platform::PathKind ClassifyPath(const std::string &path) { return platform::path
 
 namespace {
 
-bool is_dot_entry(const std::string &name) { return name == "." || name == ".."; }
-
 bool stop_requested(const WalkOptions &options) {
     return options.stop && options.stop->load(std::memory_order_relaxed);
 }
 
-}  // namespace
-
-namespace {
-
+// Plays the listings back in the walk's order: a directory's entries one by
+// one, a subdirectory's entries where the subdirectory stands.
 class Walker {
 public:
-    Walker(const WalkOptions &options, const EntrySink &sink) : options_(options), sink_(sink) {}
+    Walker(const WalkOptions &options, const EntrySink &sink, unsigned helpers)
+        : options_(options), sink_(sink), ahead_(options, helpers) {}
 
     bool walk_top(const std::string &directory, int depth) {
         if (depth <= 0) return true;
-        platform::FileIdentity top;
-        if (platform::directory_identity(directory, top)) on_path_.push_back(top);
-        return list_directory(directory, depth, true);
+        return walk_listed(ahead_.top(directory, depth), true);
     }
 
 private:
@@ -41,84 +36,39 @@ private:
         if (options_.counts) ++(options_.counts->*field);
     }
 
-    bool list_directory(const std::string &directory, int depth, bool top = false) {
-        platform::DirListing listing(directory);
-        if (!listing.is_open()) {
+    bool walk_listed(const std::shared_ptr<ListedDirectory> &listed_directory, bool top = false) {
+        ahead_.take(listed_directory);
+        ListedDirectory &directory = *listed_directory;
+        if (!directory.opened) {
             // Only a directory that exists and will not be listed is a loss;
             // a list line naming nothing is the user's own to see.
-            if (!top || platform::path_status(directory.c_str()).kind == platform::PathKind::Directory)
+            if (!top || platform::path_status(directory.path.c_str()).kind == platform::PathKind::Directory)
                 count(&WalkCounts::directories_unreadable);
             return !stop_requested(options_);
         }
-        platform::DirEntry entry;
-        while (!stop_requested(options_) && listing.next(entry)) {
-            if (is_dot_entry(entry.name)) continue;
-            if (!take(directory, entry, depth)) return false;
-        }
+        do {
+            for (const ListedEntry &listed : directory.entries) {
+                if (stop_requested(options_)) return false;
+                if (listed.lost) count(listed.lost);
+                if (listed.child && !walk_listed(listed.child)) return false;
+                if (listed.to_sink) sink_(listed.path, listed.entry, listed.entry.status);
+            }
+        } while (ahead_.take_next_piece(directory));
         return !stop_requested(options_);
-    }
-
-    bool take(const std::string &directory, const platform::DirEntry &entry, int depth) {
-        const std::string path = join_path(directory, entry.name, options_.separator);
-        if (entry.name_unusable) {
-            count(entry.is_directory ? &WalkCounts::directories_unreadable : &WalkCounts::names_unusable);
-            return true;
-        }
-        if (!platform::path_fits(path)) {
-            count(entry.is_directory ? &WalkCounts::directories_unreadable : &WalkCounts::paths_too_long);
-            return true;
-        }
-        const platform::PathStatus status = entry.has_status ? entry.status : platform::path_status(path.c_str());
-        switch (status.kind) {
-        case platform::PathKind::Directory:
-            if (options_.recurse && !enter(path, entry, depth - 1)) return false;
-            if (options_.add_directories) sink_(path, entry, status);
-            break;
-        case platform::PathKind::Regular:
-            if (options_.add_files) sink_(path, entry, status);
-            break;
-        case platform::PathKind::Other:
-            break;  // neither file nor directory: not wanted
-        case platform::PathKind::Failure:
-            count(&WalkCounts::entries_unreadable);
-            break;
-        }
-        return true;
-    }
-
-    // Walks a subdirectory unless it leads through a link or back onto the
-    // path being walked, or lies below the depth limit.
-    bool enter(const std::string &path, const platform::DirEntry &entry, int depth) {
-        if (depth <= 0) {
-            count(&WalkCounts::directories_too_deep);
-            return true;
-        }
-        if (entry.is_link) {
-            count(&WalkCounts::directories_linked);
-            return true;
-        }
-        platform::FileIdentity identity = entry.identity;
-        const bool known = entry.has_identity || platform::directory_identity(path, identity);
-        if (known && std::find(on_path_.begin(), on_path_.end(), identity) != on_path_.end()) {
-            count(&WalkCounts::directories_linked);
-            return true;
-        }
-        if (known) on_path_.push_back(identity);
-        const bool finished = list_directory(path, depth);
-        if (known) on_path_.pop_back();
-        return finished;
     }
 
     const WalkOptions &options_;
     const EntrySink &sink_;
-    std::vector<platform::FileIdentity> on_path_;  // the directories being walked, outermost first
+    ListingAhead ahead_;
 };
 
 }  // namespace
 
 bool WalkDirectory(const std::string &directory, const WalkOptions &options, int depth,
                    const EntrySink &sink) {
-    return Walker(options, sink).walk_top(directory, depth);
+    const unsigned helpers = options.listing_helpers < 0 ? default_listing_helpers()
+                                                         : static_cast<unsigned>(options.listing_helpers);
+    return Walker(options, sink, helpers).walk_top(directory, depth);
 }
 
 }  // namespace walk

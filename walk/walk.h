@@ -57,6 +57,10 @@ struct WalkOptions {
     const std::atomic<bool> *stop = nullptr;
     // Where the walk counts what it left out; null: not counted.
     WalkCounts *counts = nullptr;
+    // Threads that list directories ahead of the walk (the sink is always
+    // called on the walk's own thread, in the same order): -1 as many as
+    // suit the machine, 0 none.
+    int listing_helpers = -1;
 };
 
 // Receives every entry the walk lists: its path, what the listing says of it

@@ -271,3 +271,90 @@ TEST(WalkDepth, DirectoriesBelowTheLimitAreCounted) {
     walk_tree(tree.root_text(), options(false, true, true), walk::kTopDepth, &shallow);
     EXPECT_EQ(shallow.directories_not_read(), 0u);
 }
+
+// Directories listed ahead by helper threads are played back in the order
+// the walk's own thread alone lists them: every entry, every count and the
+// stop at the same place, whatever the helpers were doing meanwhile.
+class WalkAhead : public ::testing::Test {
+protected:
+    struct Seen {
+        std::vector<std::string> paths;
+        uint32_t not_read = 0, left_out = 0;
+        bool finished = false;
+        bool operator==(const Seen &o) const {
+            return paths == o.paths && not_read == o.not_read && left_out == o.left_out && finished == o.finished;
+        }
+    };
+
+    static void SetUpTestSuite() {
+        tree_ = new TempTree;
+        // Wide and deep: many directories for the helpers to race over, one
+        // directory listed in several pieces, empty ones, a loop.
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b < 5; ++b)
+                for (int c = 0; c < 3; ++c)
+                    tree_->file("d" + std::to_string(a) + "/e" + std::to_string(b) + "/f" + std::to_string(c) +
+                                    "/x.txt",
+                                std::string(static_cast<size_t>(a + b + c), 'x'));
+        for (int n = 0; n < 4500; ++n) tree_->file("d2/wide/w" + std::to_string(n), "");
+        tree_->dir("d3/empty/emptier");
+        std::error_code failed;
+        std::filesystem::create_directory_symlink("../..", tree_->root() / "d4" / "e1" / "up", failed);
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+    }
+
+    static Seen walk(int helpers, WalkOptions o, int depth = walk::kTopDepth, size_t stop_after = 0) {
+        Seen seen;
+        walk::WalkCounts counts;
+        std::atomic<bool> stop{false};
+        o.listing_helpers = helpers;
+        o.counts = &counts;
+        o.stop = &stop;
+        seen.finished = WalkDirectory(tree_->root_text(), o, depth,
+                                      [&](const std::string &path, const platform::DirEntry &listed,
+                                          const platform::PathStatus &status) {
+                                          seen.paths.push_back(path + " " + std::to_string(listed.size) + " " +
+                                                               std::to_string(status.size));
+                                          if (seen.paths.size() == stop_after) stop = true;
+                                      });
+        seen.not_read = counts.directories_not_read();
+        seen.left_out = counts.entries_left_out();
+        return seen;
+    }
+
+    static TempTree *tree_;
+};
+
+TempTree *WalkAhead::tree_ = nullptr;
+
+TEST_F(WalkAhead, HelpersChangeNothingTheWalkHandsOut) {
+    struct Case {
+        bool recurse, files, dirs;
+        int depth;
+    } cases[] = {
+        {true, true, true, walk::kTopDepth}, {true, true, false, walk::kTopDepth},
+        {true, false, true, walk::kTopDepth}, {false, true, true, walk::kTopDepth},
+        {true, true, true, 2},  // the depth limit counted as the walk alone counts it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "recurse " << c.recurse << " files " << c.files << " dirs " << c.dirs
+                                        << " depth " << c.depth);
+        const Seen alone = walk(0, options(c.recurse, c.files, c.dirs), c.depth);
+        EXPECT_TRUE(alone.finished);
+        for (int helpers : {1, 3, 8}) EXPECT_TRUE(walk(helpers, options(c.recurse, c.files, c.dirs), c.depth) == alone)
+            << helpers << " helpers";
+    }
+    EXPECT_EQ(walk(0, options(true, true, false)).paths.size(), 90u + 4500u);
+}
+
+TEST_F(WalkAhead, StopEndsTheWalkAtTheSameEntry) {
+    for (size_t stop_after : {1u, 50u, 2000u, 4300u}) {
+        const Seen alone = walk(0, options(true, true, true), walk::kTopDepth, stop_after);
+        ASSERT_FALSE(alone.finished);
+        ASSERT_EQ(alone.paths.size(), stop_after);
+        EXPECT_TRUE(walk(3, options(true, true, true), walk::kTopDepth, stop_after) == alone) << stop_after;
+    }
+}

@@ -1,0 +1,235 @@
+#include "walk/listing_ahead.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+#include <utility>
+
+namespace walk {
+
+namespace {
+
+// Listed entries the helpers may hold ready before they wait for the walk
+// to catch up: a few megabytes, however large the tree.
+constexpr size_t kEntriesReady = 1 << 15;
+// Entries of one directory listed at a time.
+constexpr size_t kPiece = 4096;
+constexpr unsigned kMostHelpers = 3;
+
+bool is_dot_entry(const std::string &name) { return name == "." || name == ".."; }
+
+bool stop_requested(const WalkOptions &options) {
+    return options.stop && options.stop->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+unsigned default_listing_helpers() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors > 1 ? std::min(processors - 1, kMostHelpers) : 0;
+}
+
+ListingAhead::ListingAhead(const WalkOptions &options, unsigned helpers) : options_(options) {
+    for (unsigned n = 0; n < helpers; ++n) {
+        try {
+            helpers_.emplace_back([this] { serve(); });
+        } catch (const std::system_error &) {
+            break;  // fewer helpers; the walk's thread lists what they do not
+        }
+    }
+}
+
+ListingAhead::~ListingAhead() {
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread &helper : helpers_) helper.join();
+}
+
+std::shared_ptr<ListedDirectory> ListingAhead::top(const std::string &path, int depth) {
+    auto directory = std::make_shared<ListedDirectory>();
+    directory->path = path;
+    directory->depth = depth;
+    platform::FileIdentity identity;
+    if (platform::directory_identity(path, identity)) directory->on_path.push_back(identity);
+    return directory;
+}
+
+void ListingAhead::take(const std::shared_ptr<ListedDirectory> &wanted) {
+    ListedDirectory &directory = *wanted;
+    std::unique_lock<std::mutex> hold(lock_);
+    // With helpers the walk's thread only waits: it has the entries to hand
+    // out, and a helper takes the directory it waits for before any other.
+    // It lists here the top, which no helper was offered, and a directory a
+    // helper gave back.
+    if (!helpers_.empty() && directory.offered && directory.state != ListedDirectory::State::Listed) {
+        wanted_ = wanted;
+        if (directory.state == ListedDirectory::State::Waiting) work_.notify_one();
+        done_.wait(hold, [&] {
+            return directory.state == ListedDirectory::State::Listed || directory.given_back;
+        });
+        wanted_ = nullptr;
+    }
+    if (directory.state == ListedDirectory::State::Listed) {
+        if (!directory.counted_ready) return;
+        // Taken: room for the helpers to list more ahead.
+        const bool were_held_back = entries_ready_ >= kEntriesReady;
+        entries_ready_ -= std::min(entries_ready_, directory.entries.size());
+        directory.counted_ready = false;
+        if (were_held_back && entries_ready_ < kEntriesReady) work_.notify_all();
+        return;
+    }
+    directory.state = ListedDirectory::State::Listing;
+    hold.unlock();
+    list_piece(directory);
+    hold.lock();
+    directory.state = ListedDirectory::State::Listed;
+    offer_subdirectories(directory);
+}
+
+bool ListingAhead::take_next_piece(ListedDirectory &directory) {
+    std::vector<ListedEntry>().swap(directory.entries);
+    if (!directory.rest) return false;
+    list_piece(directory);
+    std::lock_guard<std::mutex> hold(lock_);
+    offer_subdirectories(directory);
+    return true;
+}
+
+void ListingAhead::offer_subdirectories(ListedDirectory &directory) {
+    if (helpers_.empty()) return;
+    // Pushed last to first, so that the first subdirectory, the one the walk
+    // enters next, is taken first.
+    size_t offered = 0;
+    for (auto entry = directory.entries.rbegin(); entry != directory.entries.rend(); ++entry) {
+        if (!entry->child) continue;
+        entry->child->offered = true;
+        to_list_.push_back(entry->child);
+        ++offered;
+    }
+    for (size_t n = 0; n < offered && n < helpers_.size(); ++n) work_.notify_one();
+}
+
+// The next directory for a helper: the one the walk waits for, else the
+// newest offered while not too many entries are ready.
+std::shared_ptr<ListedDirectory> ListingAhead::next_to_list() {
+    auto waiting = [](const ListedDirectory &d) {
+        return d.state == ListedDirectory::State::Waiting && !d.given_back;
+    };
+    if (wanted_ && waiting(*wanted_)) return wanted_;
+    while (!to_list_.empty() && entries_ready_ < kEntriesReady) {
+        std::shared_ptr<ListedDirectory> directory = std::move(to_list_.back());
+        to_list_.pop_back();
+        if (waiting(*directory)) return directory;  // else the walk came first
+    }
+    return nullptr;
+}
+
+void ListingAhead::serve() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+        std::shared_ptr<ListedDirectory> directory;
+        work_.wait(hold, [&] { return stopping_ || (directory = next_to_list()) != nullptr; });
+        if (stopping_) return;
+        directory->state = ListedDirectory::State::Listing;
+        hold.unlock();
+        bool whole = true;
+        try {
+            list_piece(*directory);
+        } catch (const std::bad_alloc &) {
+            whole = false;
+        }
+        hold.lock();
+        if (whole) {
+            directory->state = ListedDirectory::State::Listed;
+            directory->counted_ready = true;
+            entries_ready_ += directory->entries.size();
+            offer_subdirectories(*directory);
+        } else {
+            // No memory here: the walk's thread lists it when it comes.
+            std::vector<ListedEntry>().swap(directory->entries);
+            directory->rest.reset();
+            directory->state = ListedDirectory::State::Waiting;
+            directory->given_back = true;
+        }
+        if (wanted_ == directory) done_.notify_one();
+    }
+}
+
+// Lists the next piece of a directory, opening it for the first.
+void ListingAhead::list_piece(ListedDirectory &directory) const {
+    directory.entries.clear();
+    if (!directory.rest) {
+        directory.rest = std::make_unique<platform::DirListing>(directory.path);
+        directory.opened = directory.rest->is_open();
+    }
+    platform::DirEntry entry;
+    bool more = directory.opened;
+    while (more && directory.entries.size() < kPiece) {
+        more = !stop_requested(options_) && directory.rest->next(entry);
+        if (!more || is_dot_entry(entry.name)) continue;
+        directory.entries.push_back(verdict(directory, std::move(entry)));
+        entry = platform::DirEntry();
+    }
+    if (!more) directory.rest.reset();
+}
+
+// What the walk does with one entry: the rules of WalkDirectory.
+ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::DirEntry &&entry) const {
+    ListedEntry listed;
+    listed.path = join_path(directory.path, entry.name, options_.separator);
+    const bool is_directory = entry.is_directory;
+    listed.entry = std::move(entry);
+    platform::DirEntry &e = listed.entry;
+    if (e.name_unusable) {
+        listed.lost = is_directory ? &WalkCounts::directories_unreadable : &WalkCounts::names_unusable;
+        return listed;
+    }
+    if (!platform::path_fits(listed.path)) {
+        listed.lost = is_directory ? &WalkCounts::directories_unreadable : &WalkCounts::paths_too_long;
+        return listed;
+    }
+    if (!e.has_status) {
+        e.status = platform::path_status(listed.path.c_str());
+        e.has_status = true;
+    }
+    switch (e.status.kind) {
+    case platform::PathKind::Directory:
+        listed.to_sink = options_.add_directories;
+        if (!options_.recurse) break;
+        // Entered unless it lies below the depth limit, leads through a
+        // link, or leads back onto the path being walked.
+        if (directory.depth - 1 <= 0) {
+            listed.lost = &WalkCounts::directories_too_deep;
+        } else if (e.is_link) {
+            listed.lost = &WalkCounts::directories_linked;
+        } else {
+            if (!e.has_identity) e.has_identity = platform::directory_identity(listed.path, e.identity);
+            const auto &on_path = directory.on_path;
+            if (e.has_identity && std::find(on_path.begin(), on_path.end(), e.identity) != on_path.end()) {
+                listed.lost = &WalkCounts::directories_linked;
+                break;
+            }
+            auto child = std::make_shared<ListedDirectory>();
+            child->path = listed.path;
+            child->depth = directory.depth - 1;
+            child->on_path = on_path;
+            if (e.has_identity) child->on_path.push_back(e.identity);
+            listed.child = std::move(child);
+        }
+        break;
+    case platform::PathKind::Regular:
+        listed.to_sink = options_.add_files;
+        break;
+    case platform::PathKind::Other:
+        break;  // neither file nor directory: not wanted
+    case platform::PathKind::Failure:
+        listed.lost = &WalkCounts::entries_unreadable;
+        break;
+    }
+    return listed;
+}
+
+}  // namespace walk

@@ -1,0 +1,97 @@
+// Reading directory listings ahead of a walk.  Listing a directory and
+// reading the status of each entry is most of what a walk costs, and the
+// system answers for several directories at once; so a few helper threads
+// list the directories the walk will enter next while the walk's own thread
+// hands out the entries already listed, in the order a plain walk would.
+// Each listed entry comes with the walk's verdict on it (taken, counted as
+// lost, entered), made by the same rules wherever it is listed, so the walk
+// only plays the verdicts back.  Internal to the walk.
+#ifndef WALK_LISTING_AHEAD_H
+#define WALK_LISTING_AHEAD_H
+
+#include "walk/walk.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace walk {
+
+struct ListedDirectory;
+
+// One entry of a listing with the walk's verdict on it.
+struct ListedEntry {
+    std::string path;
+    platform::DirEntry entry;                 // its status filled in
+    uint32_t WalkCounts::*lost = nullptr;     // counted as left out or not entered
+    std::shared_ptr<ListedDirectory> child;   // a directory to walk into
+    bool to_sink = false;                     // handed to the sink (after the child)
+};
+
+// A directory to list, and once listed its entries.  A large directory is
+// listed a piece at a time, the walk's thread going on with its listing after
+// each piece, so that a walk never holds more than a piece of any directory.
+struct ListedDirectory {
+    std::string path;
+    int depth = 0;                            // as WalkDirectory's: the last level entered is 1
+    std::vector<platform::FileIdentity> on_path;  // the known directories from the top to this one
+    // Under the lister's lock until the directory is listed:
+    enum class State { Waiting, Listing, Listed } state = State::Waiting;
+    bool offered = false;                     // to the helpers
+    bool given_back = false;                  // by a helper: the walk's thread lists it
+    bool counted_ready = false;               // among the entries listed ahead
+    // The walk's thread's alone once listed:
+    bool opened = false;
+    std::vector<ListedEntry> entries;         // the piece listed; "." and ".." left out
+    std::unique_ptr<platform::DirListing> rest;  // open while entries remain unlisted
+};
+
+class ListingAhead {
+public:
+    // Starts up to `helpers` threads; none when the system will give none,
+    // and then every listing is made by the walk's thread in take().
+    ListingAhead(const WalkOptions &options, unsigned helpers);
+    ~ListingAhead();  // stops the helpers, after the piece each is listing
+    ListingAhead(const ListingAhead &) = delete;
+    ListingAhead &operator=(const ListingAhead &) = delete;
+
+    // The directory a walk starts from, at `depth`, with its own identity
+    // when known (a link back to it is then a loop).
+    std::shared_ptr<ListedDirectory> top(const std::string &path, int depth);
+    // Waits until the directory's first piece is listed, listing it here
+    // when no helper will.  Its entries are the caller's from then on.
+    void take(const std::shared_ptr<ListedDirectory> &directory);
+    // Drops the piece the caller is done with and lists the next one, here;
+    // false when the directory had no more.
+    bool take_next_piece(ListedDirectory &directory);
+
+private:
+    void serve();
+    std::shared_ptr<ListedDirectory> next_to_list();
+    void list_piece(ListedDirectory &directory) const;
+    ListedEntry verdict(const ListedDirectory &directory, platform::DirEntry &&entry) const;
+    // Under the lock: the piece is listed; its subdirectories are offered to
+    // the helpers, the first one on top.
+    void offer_subdirectories(ListedDirectory &directory);
+
+    const WalkOptions &options_;
+    std::mutex lock_;
+    std::condition_variable work_, done_;
+    std::vector<std::shared_ptr<ListedDirectory>> to_list_;  // a stack: the newest on top
+    std::shared_ptr<ListedDirectory> wanted_;  // the walk waits for it
+    size_t entries_ready_ = 0;   // listed by helpers, not yet taken by the walk
+    bool stopping_ = false;
+    std::vector<std::thread> helpers_;
+};
+
+// The helpers a walk starts unless told otherwise: a few, one fewer than the
+// processors, none on a single processor.
+unsigned default_listing_helpers();
+
+}  // namespace walk
+
+#endif
