@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,23 @@ __attribute__((no_sanitize("address", "undefined"), noinline)) void probe(const 
     (void)bytes[n - 1];
 }
 
+// The same for the range about to be written, touched by writing the bytes
+// the copy is about to put there: a page never touched before is then mapped
+// once, writable, rather than first as the shared zero page on a read and
+// copied again on the write, which in a process with several threads costs
+// every other processor a flush of its address cache.  Ranges that overlap
+// are only read: an early write could change the source before it is copied.
+__attribute__((no_sanitize("address", "undefined"), noinline)) void probe_for_write(void *at, const void *from,
+                                                                                     size_t n) {
+    const uintptr_t to = reinterpret_cast<uintptr_t>(at), source = reinterpret_cast<uintptr_t>(from);
+    if (to < source + n && source < to + n) return probe(at, n);
+    volatile unsigned char *bytes = static_cast<volatile unsigned char *>(at);
+    const unsigned char *copied = static_cast<const unsigned char *>(from);
+    const size_t kPage = 4096;
+    for (size_t offset = 0; offset < n; offset += kPage) bytes[offset] = copied[offset];
+    bytes[n - 1] = copied[n - 1];
+}
+
 }  // namespace
 
 bool guarded_copy(void *destination, const void *source, size_t n) {
@@ -98,7 +116,7 @@ bool guarded_copy(void *destination, const void *source, size_t n) {
     if (sigsetjmp(guard, 0) != 0) return false;  // a fault jumped back here
     active_guard = &guard;
     probe(source, n);
-    probe(destination, n);
+    probe_for_write(destination, source, n);
     std::memmove(destination, source, n);
     active_guard = nullptr;
     return true;

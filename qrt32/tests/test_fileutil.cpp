@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/test_seams.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +173,23 @@ TEST(GuardedCopy, UnreadableMemoryLeavesTheBufferAlone) {
     char target[8] = "-------";
     EXPECT_EQ(QRTMemoryWrite(target, 1, "XYZ", 3), 0);
     EXPECT_STREQ(target, "-XYZ---");
+}
+
+// The copy touches its target by writing before it copies: a target that
+// cannot be written stays as it was, and a fresh block is written whole.
+TEST(GuardedCopy, ReadOnlyTargetStaysAndFreshMemoryIsWritten) {
+    static const char kFixed[] = "fixed text";
+    EXPECT_EQ(QRTMemoryWrite(const_cast<char *>(kFixed), 0, "XXXXX", 5), 0);
+    EXPECT_STREQ(kFixed, "fixed text");
+    const size_t kSize = 3 * 4096 + 100;
+    std::vector<char> source(kSize, 'q');
+    char *fresh = static_cast<char *>(std::calloc(1, 1 << 20));  // pages never touched yet
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(QRTMemoryWrite(fresh, 4000, source.data(), static_cast<int32_t>(kSize)), 0);
+    EXPECT_EQ(std::string(fresh + 4000, kSize), std::string(source.begin(), source.end()));
+    EXPECT_EQ(fresh[3999], 0);
+    EXPECT_EQ(fresh[4000 + kSize], 0);
+    std::free(fresh);
 }
 
 }  // namespace
