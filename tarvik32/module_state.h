@@ -8,6 +8,9 @@
 //     the abort flag).  It touches no window and no setting: what it shows
 //     and what it hands back goes to the main dialog as messages it sends
 //     (worker_messages.h), which the dialog thread carries out.
+//     The walk a scan makes may start threads of its own that list
+//     directories ahead; they see only the walk's options and hand what
+//     they list to the scan's thread.
 //   - What both threads read and write is WorkerState: atomic flags only.
 //     The thread handles in it are written and waited on by the dialog
 //     thread alone.
