@@ -10,8 +10,9 @@ namespace walk {
 namespace {
 
 // Listed entries the helpers may hold ready before they wait for the walk
-// to catch up: a few megabytes, however large the tree.
-constexpr size_t kEntriesReady = 1 << 15;
+// to catch up: about a megabyte, however large the tree.  Since they list in
+// the walk's order, a few thousand keep the walk's thread from waiting.
+constexpr size_t kEntriesReady = 1 << 12;
 // Entries of one directory listed at a time.
 constexpr size_t kPiece = 4096;
 constexpr unsigned kMostHelpers = 3;
@@ -74,11 +75,15 @@ void ListingAhead::take(const std::shared_ptr<ListedDirectory> &wanted) {
     }
     if (directory.state == ListedDirectory::State::Listed) {
         if (!directory.counted_ready) return;
-        // Taken: room for the helpers to list more ahead.
-        const bool were_held_back = entries_ready_ >= kEntriesReady;
+        // Taken: room for the helpers to list more ahead.  Once held back
+        // they go on only when half the room is free again, so that they
+        // are not woken for every directory taken.
         entries_ready_ -= std::min(entries_ready_, directory.entries.size());
         directory.counted_ready = false;
-        if (were_held_back && entries_ready_ < kEntriesReady) work_.notify_all();
+        if (held_back_ && entries_ready_ <= kEntriesReady / 2) {
+            held_back_ = false;
+            work_.notify_all();
+        }
         return;
     }
     directory.state = ListedDirectory::State::Listing;
@@ -90,6 +95,7 @@ void ListingAhead::take(const std::shared_ptr<ListedDirectory> &wanted) {
 }
 
 bool ListingAhead::take_next_piece(ListedDirectory &directory) {
+    directory.entries_listed += static_cast<uint32_t>(directory.entries.size());
     std::vector<ListedEntry>().swap(directory.entries);
     if (!directory.rest) return false;
     list_piece(directory);
@@ -100,28 +106,29 @@ bool ListingAhead::take_next_piece(ListedDirectory &directory) {
 
 void ListingAhead::offer_subdirectories(ListedDirectory &directory) {
     if (helpers_.empty()) return;
-    // Pushed last to first, so that the first subdirectory, the one the walk
-    // enters next, is taken first.
     size_t offered = 0;
-    for (auto entry = directory.entries.rbegin(); entry != directory.entries.rend(); ++entry) {
-        if (!entry->child) continue;
-        entry->child->offered = true;
-        to_list_.push_back(entry->child);
+    for (ListedEntry &entry : directory.entries) {
+        if (!entry.child) continue;
+        entry.child->offered = true;
+        to_list_.push(entry.child);
         ++offered;
     }
     for (size_t n = 0; n < offered && n < helpers_.size(); ++n) work_.notify_one();
 }
 
 // The next directory for a helper: the one the walk waits for, else the
-// newest offered while not too many entries are ready.
+// first the walk will enter of those offered, while not too many entries are
+// ready.  Taken in the walk's order, the entries ready are the next ones the
+// walk hands out.
 std::shared_ptr<ListedDirectory> ListingAhead::next_to_list() {
     auto waiting = [](const ListedDirectory &d) {
         return d.state == ListedDirectory::State::Waiting && !d.given_back;
     };
     if (wanted_ && waiting(*wanted_)) return wanted_;
-    while (!to_list_.empty() && entries_ready_ < kEntriesReady) {
-        std::shared_ptr<ListedDirectory> directory = std::move(to_list_.back());
-        to_list_.pop_back();
+    if (entries_ready_ >= kEntriesReady) held_back_ = true;
+    while (!to_list_.empty() && !held_back_) {
+        std::shared_ptr<ListedDirectory> directory = to_list_.top();
+        to_list_.pop();
         if (waiting(*directory)) return directory;  // else the walk came first
     }
     return nullptr;
@@ -217,6 +224,8 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
             child->depth = directory.depth - 1;
             child->on_path = on_path;
             if (e.has_identity) child->on_path.push_back(e.identity);
+            child->walk_order = directory.walk_order;
+            child->walk_order.push_back(directory.entries_listed + static_cast<uint32_t>(directory.entries.size()));
             listed.child = std::move(child);
         }
         break;

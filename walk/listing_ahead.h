@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,10 @@ struct ListedDirectory {
     std::string path;
     int depth = 0;                            // as WalkDirectory's: the last level entered is 1
     std::vector<platform::FileIdentity> on_path;  // the known directories from the top to this one
+    // Where the walk comes to it: the entry's number in each directory from
+    // the top down.  Compared as words, earlier is entered first.
+    std::vector<uint32_t> walk_order;
+    uint32_t entries_listed = 0;              // in the pieces before this one
     // Under the lister's lock until the directory is listed:
     enum class State { Waiting, Listing, Listed } state = State::Waiting;
     bool offered = false;                     // to the helpers
@@ -75,15 +80,23 @@ private:
     void list_piece(ListedDirectory &directory) const;
     ListedEntry verdict(const ListedDirectory &directory, platform::DirEntry &&entry) const;
     // Under the lock: the piece is listed; its subdirectories are offered to
-    // the helpers, the first one on top.
+    // the helpers.
     void offer_subdirectories(ListedDirectory &directory);
 
     const WalkOptions &options_;
     std::mutex lock_;
     std::condition_variable work_, done_;
-    std::vector<std::shared_ptr<ListedDirectory>> to_list_;  // a stack: the newest on top
+    // The directories offered, the one the walk comes to first on top.
+    struct EnteredLater {
+        bool operator()(const std::shared_ptr<ListedDirectory> &a, const std::shared_ptr<ListedDirectory> &b) const {
+            return a->walk_order > b->walk_order;
+        }
+    };
+    std::priority_queue<std::shared_ptr<ListedDirectory>, std::vector<std::shared_ptr<ListedDirectory>>, EnteredLater>
+        to_list_;
     std::shared_ptr<ListedDirectory> wanted_;  // the walk waits for it
     size_t entries_ready_ = 0;   // listed by helpers, not yet taken by the walk
+    bool held_back_ = false;     // too many were ready: the helpers wait for room
     bool stopping_ = false;
     std::vector<std::thread> helpers_;
 };
