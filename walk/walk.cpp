@@ -2,7 +2,6 @@
 
 #include "walk/listing_ahead.h"
 
-
 namespace walk {
 
 std::string join_path(const std::string &directory, const std::string &name, char separator) {
