@@ -19,11 +19,11 @@ constexpr unsigned kMostHelpers = 3;
 
 bool is_dot_entry(const std::string &name) { return name == "." || name == ".."; }
 
+}  // namespace
+
 bool stop_requested(const WalkOptions &options) {
     return options.stop && options.stop->load(std::memory_order_relaxed);
 }
-
-}  // namespace
 
 unsigned default_listing_helpers() {
     const unsigned processors = std::thread::hardware_concurrency();

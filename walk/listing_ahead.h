@@ -101,6 +101,9 @@ private:
     std::vector<std::thread> helpers_;
 };
 
+// The walk's stop flag is set: the walk and the helpers end.
+bool stop_requested(const WalkOptions &options);
+
 // The helpers a walk starts unless told otherwise: a few, one fewer than the
 // processors, none on a single processor.
 unsigned default_listing_helpers();

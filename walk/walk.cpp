@@ -14,10 +14,6 @@ platform::PathKind ClassifyPath(const std::string &path) { return platform::path
 
 namespace {
 
-bool stop_requested(const WalkOptions &options) {
-    return options.stop && options.stop->load(std::memory_order_relaxed);
-}
-
 // Plays the listings back in the walk's order: a directory's entries one by
 // one, a subdirectory's entries where the subdirectory stands.
 class Walker {

@@ -29,7 +29,6 @@ protected:
         platform::observe_boxes(record_box);
     }
     std::string mbf() const { return path("FOLVANE.MBF"); }
-    // Files of the scratch directory other than the given ones.
     // A head table FOLVANE whose member BIG holds records of 100 bytes.
     void big_base(int records) {
         new_base("FOLVANE");
@@ -41,6 +40,16 @@ protected:
             record[0] = static_cast<uint8_t>(i);
             ASSERT_EQ(AddRecord(kClient, "BIG", record, 100, TB_ADD_LAST), 0);
         }
+    }
+    // A base NEWBASE of separate files in the current directory: the head
+    // NEWBASE and its member A (two records) in A.DB, all closed again.
+    void separate_file_base() {
+        new_base("NEWBASE");
+        add_member("NEWBASE", "A", "A.DB");
+        ASSERT_EQ(save("NEWBASE", "NEWBASE"), 0);
+        member("A", 2);
+        ASSERT_EQ(save("A", "A.DB"), 0);
+        AllClientDone();
     }
 };
 
@@ -222,15 +231,9 @@ TEST_F(BaseContainer, OpenMBaseTableLoadsOneTable) {
 }
 
 TEST_F(BaseContainer, CreatedFromSeparateFiles) {
-    // A base NEWBASE of separate files in the current directory.
     std::string here = qrt_test::current_dir();
     ASSERT_TRUE(platform::set_current_directory(dir.c_str()));
-    new_base("NEWBASE");
-    add_member("NEWBASE", "A", "A.DB");
-    ASSERT_EQ(save("NEWBASE", "NEWBASE"), 0);
-    member("A", 2);
-    ASSERT_EQ(save("A", "A.DB"), 0);
-    AllClientDone();
+    ASSERT_NO_FATAL_FAILURE(separate_file_base());
     write_file(mbf(), "the previous container");
     std::vector<char> text = buffer(path("FOLVANE"));
     EXPECT_NE(CreateMBase(kClient, text.data(), "NOBASE"), 0);
@@ -250,12 +253,7 @@ TEST_F(BaseContainer, CreatedFromSeparateFiles) {
 TEST_F(BaseContainer, CreateRefusesAHeadNameTakenByAnotherTable) {
     std::string here = qrt_test::current_dir();
     ASSERT_TRUE(platform::set_current_directory(dir.c_str()));
-    new_base("NEWBASE");
-    add_member("NEWBASE", "A", "A.DB");
-    ASSERT_EQ(save("NEWBASE", "NEWBASE"), 0);
-    member("A", 2);
-    ASSERT_EQ(save("A", "A.DB"), 0);
-    AllClientDone();
+    ASSERT_NO_FATAL_FAILURE(separate_file_base());
     TableInfo *open_head = new_base("FOLVANE");
     write_file(mbf(), "the previous container");
     std::vector<char> text = buffer(path("FOLVANE"));

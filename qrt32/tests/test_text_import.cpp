@@ -38,6 +38,15 @@ protected:
         return GetTableInfo(kClient, "PEOPLE");
     }
 
+    // Saves PEOPLE as the table file db and closes it; SaveTable's answer.
+    static int32_t save_and_close_people(const std::string &db) {
+        std::vector<char> buffer(db.begin(), db.end());
+        buffer.push_back('\0');
+        const int32_t saved = SaveTable(kClient, "PEOPLE", buffer.data());
+        CloseTable(kClient, "PEOPLE");
+        return saved;
+    }
+
     static std::vector<std::string> rows(TableInfo *t) {
         std::vector<std::string> out;
         char text[128];
@@ -134,10 +143,7 @@ TEST_F(TextImport, TableFileIsLoadedChangedSavedAndClosed) {
     TableInfo *t = people(1);
     AddASCIIRecord(t, "1;a", ';', 1);
     std::string db = path("people.db");
-    std::vector<char> buffer(db.begin(), db.end());
-    buffer.push_back('\0');
-    ASSERT_EQ(SaveTable(kClient, "PEOPLE", buffer.data()), TB_OK);
-    CloseTable(kClient, "PEOPLE");
+    ASSERT_EQ(save_and_close_people(db), TB_OK);
 
     write_file(path("in.txt"), "2;b\r\n3;c\r\n");
     EXPECT_EQ(ImportASCII2QRTFile(kClient, path("in.txt").c_str(), db.c_str(), ';', 1), TB_OK);
@@ -163,10 +169,7 @@ TEST_F(TextImport, TableFileIsSavedWhenTheLastLineReplacesARecord) {
     TableInfo *t = people(1);
     AddASCIIRecord(t, "1;a", ';', 1);
     std::string db = path("people.db");
-    std::vector<char> buffer(db.begin(), db.end());
-    buffer.push_back('\0');
-    ASSERT_EQ(SaveTable(kClient, "PEOPLE", buffer.data()), TB_OK);
-    CloseTable(kClient, "PEOPLE");
+    ASSERT_EQ(save_and_close_people(db), TB_OK);
 
     write_file(path("in.txt"), "2;b\r\n1;z\r\n");
     EXPECT_EQ(ImportASCII2QRTFile(kClient, path("in.txt").c_str(), db.c_str(), ';', 1), TB_OK);
@@ -187,10 +190,7 @@ TEST_F(TextImport, BatchLinesKeepEveryCharacterOfTheirPaths) {
     fs::create_directory(path("Program Files (x86)~&"));
     std::string in = path("Program Files (x86)~&/a.txt"), db = path("Program Files (x86)~&/a.db");
     people(1);
-    std::vector<char> buffer(db.begin(), db.end());
-    buffer.push_back('\0');
-    ASSERT_EQ(SaveTable(kClient, "PEOPLE", buffer.data()), TB_OK);
-    CloseTable(kClient, "PEOPLE");
+    ASSERT_EQ(save_and_close_people(db), TB_OK);
     write_file(in, "5;eve\r\n");
     write_file(path("batch.txt"), "// import\r\n  " + in + " ; " + db + " \r\nonly one token\r\n");
     EXPECT_EQ(BatchImport(kClient, path("batch.txt").c_str()), TB_OK);

@@ -67,6 +67,12 @@ void finish_scan(HWND main, bool master, int files) {
 
 std::string pane(HWND main, int n) { return compare_trees::status_text(main, n); }
 
+// Presses Abort Scanning; the question it opens (empty when none came).
+gui::MessageBoxInfo press_abort(HWND main) {
+    gui::press(main, IDC_ABORT_SCAN);
+    return gui::wait_message_box_saying(kAbortQuestion);
+}
+
 // ---- The result dialog during a scan ------------------------------------------------
 
 // Both lists exist, so "Dis&play Result" is enabled; a side is reset and
@@ -104,8 +110,7 @@ TEST(Workers, AbortAnsweredYesAfterTheScanEndedChangesNothing) {
     const std::string &slow = second_long_tree();
     gui::run_main_dialog([&](HWND main) {
         start_crc_scan(main, true, slow);
-        gui::press(main, IDC_ABORT_SCAN);
-        gui::MessageBoxInfo question = gui::wait_message_box_saying(kAbortQuestion);
+        gui::MessageBoxInfo question = press_abort(main);
         ASSERT_TRUE(question);
         finish_scan(main, true, 4);
         const Lines files = gui::list_lines(main, IDC_MASTER_LIST);
@@ -128,8 +133,7 @@ TEST(Workers, AbortAnsweredNoLetsTheScanRunToItsEnd) {
     const std::string &slow = second_long_tree();
     gui::run_main_dialog([&](HWND main) {
         start_crc_scan(main, true, slow);
-        gui::press(main, IDC_ABORT_SCAN);
-        gui::MessageBoxInfo question = gui::wait_message_box_saying(kAbortQuestion);
+        gui::MessageBoxInfo question = press_abort(main);
         ASSERT_TRUE(question);
         gui::answer(question, IDNO);
         finish_scan(main, true, 4);
@@ -148,8 +152,7 @@ TEST(Workers, AbortOfASlaveScanGivesTheSlaveSideBack) {
         EnableWindow(GetDlgItem(main, IDC_MASTER_CREATE), FALSE);  // as after a master list was made
         start_crc_scan(main, false, slow);
         for (int id : kSlaveGroup) EXPECT_FALSE(gui::enabled(main, id)) << id;
-        gui::press(main, IDC_ABORT_SCAN);
-        gui::MessageBoxInfo question = gui::wait_message_box_saying(kAbortQuestion);
+        gui::MessageBoxInfo question = press_abort(main);
         ASSERT_TRUE(question);
         gui::answer(question, IDYES);
         for (int id : kSlaveGroup) EXPECT_TRUE(gui::enabled(main, id)) << id;
@@ -173,8 +176,7 @@ TEST(Workers, AbortDuringTheChecksumsOfLargeFilesReturnsWithinASecond) {
     gui::run_main_dialog([&](HWND main) {
         start_crc_scan(main, true, huge);
         Sleep(300);  // the walk has long met the four files: their CRCs are being read
-        gui::press(main, IDC_ABORT_SCAN);
-        gui::MessageBoxInfo question = gui::wait_message_box_saying(kAbortQuestion);
+        gui::MessageBoxInfo question = press_abort(main);
         ASSERT_TRUE(question);
         const auto asked = std::chrono::steady_clock::now();
         ASSERT_TRUE(gui::answer(question, IDYES));  // returns once the command is done
