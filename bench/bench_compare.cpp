@@ -1,7 +1,7 @@
 // The compare of two 65,535-record file tables and the duplicate search,
 // on the tables as a scan leaves them (sorted on name and directory).
-#include "core/compare.h"
-#include "core/duplicates.h"
+#include "compare/compare.h"
+#include "compare/duplicates.h"
 #include "file_table_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kCursor = tarvik::kListCursor;
+constexpr int32_t kCursor = compare::kListCursor;
 
 TableInfo *sorted_table(const char *name, const std::vector<uint8_t> &images) {
     TableInfo *t = bench::define_file_table(kCursor, name);
@@ -26,7 +26,7 @@ TableInfo *sorted_table(const char *name, const std::vector<uint8_t> &images) {
 // slave's).
 std::vector<uint8_t> slave_images(std::vector<uint8_t> images) {
     for (int i = 0; i < bench::kFileRecords; ++i) {
-        tarvik::FileRecord r;
+        compare::FileRecord r;
         uint8_t *at = &images[static_cast<size_t>(i) * bench::kFileRecordSize];
         std::memcpy(&r, at, sizeof r);
         switch (i % 100) {
@@ -43,7 +43,7 @@ std::vector<uint8_t> slave_images(std::vector<uint8_t> images) {
 
 TableInfo *fresh_output(uint16_t size) {
     CloseTable(kCursor, "OUTPUT");
-    tarvik::define_result_table(kCursor, "OUTPUT", size, 100);
+    compare::define_result_table(kCursor, "OUTPUT", size, 100);
     return GetTableInfo(kCursor, "OUTPUT");
 }
 
@@ -58,7 +58,7 @@ void BM_CompareTables(benchmark::State &state) {
         state.PauseTiming();
         TableInfo *output = fresh_output(bench::kFileRecords);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(tarvik::CompareTables(master, slave, output, key_fields));
+        benchmark::DoNotOptimize(compare::CompareTables(master, slave, output, key_fields));
         findings = TbGetNbRecs(output);
     }
     state.counters["findings"] = findings;
@@ -75,7 +75,7 @@ void BM_FindDuplicates(benchmark::State &state) {
         state.PauseTiming();
         TableInfo *output = fresh_output(bench::kFileRecords);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(tarvik::FindDuplicates(master, output, crc_wanted));
+        benchmark::DoNotOptimize(compare::FindDuplicates(master, output, crc_wanted));
         found = TbGetNbRecs(output);
     }
     state.counters["duplicates"] = found;

@@ -1,5 +1,5 @@
 // The file CRC over data in memory: the fast form and the bit-serial one.
-#include "core/crc.h"
+#include "compare/crc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,14 +15,14 @@ std::vector<uint8_t> data_of(size_t size) {
 
 void BM_CrcSliced(benchmark::State &state) {
     std::vector<uint8_t> data = data_of(1 << 24);
-    for (auto _ : state) benchmark::DoNotOptimize(tarvik::crc_update(0, data.data(), data.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(compare::crc_update(0, data.data(), data.size()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_CrcSliced)->Unit(benchmark::kMillisecond);
 
 void BM_CrcBitSerial(benchmark::State &state) {
     std::vector<uint8_t> data = data_of(1 << 22);
-    for (auto _ : state) benchmark::DoNotOptimize(tarvik::crc_update_bitwise(0, data.data(), data.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(compare::crc_update_bitwise(0, data.data(), data.size()));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_CrcBitSerial)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // The filter test per file, on the paths of a tree like scripts/make-tree.py
 // writes (60,000 files in 3,000 directories, met directory by directory as a
 // walk meets them): without filter tables, and with the benchmark's lists.
-#include "core/filters.h"
+#include "compare/filters.h"
 #include "filter_fixture.h"
 #include "qrt32.h"
 
@@ -34,7 +34,7 @@ std::vector<FileParts> tree_files() {
 void run(benchmark::State &state, int32_t cursor) {
     std::vector<FileParts> files = tree_files();
     for (auto _ : state) {
-        tarvik::FilterSet filters = tarvik::FilterSet::from_tables(cursor);
+        compare::FilterSet filters = compare::FilterSet::from_tables(cursor);
         size_t passed = 0;
         for (const FileParts &f : files) passed += filters.passes(f.directory, f.name, f.extension);
         benchmark::DoNotOptimize(passed);
@@ -46,8 +46,8 @@ void BM_FiltersNone(benchmark::State &state) { run(state, 0); }
 BENCHMARK(BM_FiltersNone)->Unit(benchmark::kMillisecond);
 
 void BM_Filters20x20x20(benchmark::State &state) {
-    int32_t cursor = TbGetCursor(tarvik::kFilterCursorKey);
-    tarvik::store_filter_texts(cursor, benchmark_filter_texts());
+    int32_t cursor = TbGetCursor(compare::kFilterCursorKey);
+    compare::store_filter_texts(cursor, benchmark_filter_texts());
     run(state, cursor);
     CloseCursor(cursor);
 }

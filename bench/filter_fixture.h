@@ -4,12 +4,12 @@
 #ifndef TARVIK_BENCH_FILTER_FIXTURE_H
 #define TARVIK_BENCH_FILTER_FIXTURE_H
 
-#include "core/filter_tables.h"
+#include "compare/filter_tables.h"
 
 #include <string>
 
-inline tarvik::FilterTexts benchmark_filter_texts() {
-    tarvik::FilterTexts texts;
+inline compare::FilterTexts benchmark_filter_texts() {
+    compare::FilterTexts texts;
     for (int i = 0; i < 20; ++i) {
         std::string n = std::to_string(i);
         texts.directories += "\\NOSUCH" + n + "\\\r\n";

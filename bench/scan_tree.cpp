@@ -9,7 +9,7 @@
 // --write-filters writes the filter base the filtered scan is timed with
 // (filter_fixture.h).
 #include "filter_fixture.h"
-#include "core/scan.h"
+#include "compare/scan.h"
 #include "qrt32.h"
 #include "walk/walk.h"
 
@@ -36,10 +36,10 @@ uint64_t walk_or_read(const std::vector<std::string> &dirs, bool read) {
 }
 
 int write_filters(const char *path) {
-    tarvik::FilterTexts texts = benchmark_filter_texts();
+    compare::FilterTexts texts = benchmark_filter_texts();
     int32_t cursor = 0;
-    tarvik::open_filter_base(cursor, path);
-    if (tarvik::store_filter_texts(cursor, texts).total() != 0 || tarvik::save_filter_base(cursor, path) != TB_OK) {
+    compare::open_filter_base(cursor, path);
+    if (compare::store_filter_texts(cursor, texts).total() != 0 || compare::save_filter_base(cursor, path) != TB_OK) {
         std::fprintf(stderr, "could not write %s\n", path);
         return 1;
     }
@@ -70,20 +70,20 @@ int main(int argc, char **argv) {
         std::printf(read_only ? "%llu bytes read\n" : "%llu files walked\n", n);
         return 0;
     }
-    tarvik::ScanSettings settings;
+    compare::ScanSettings settings;
     settings.table = "MASTER";
     settings.crc_wanted = crc;
-    if (filters && tarvik::open_filter_file(filters, &settings.base_cursor) != TB_OK) {
+    if (filters && compare::open_filter_file(filters, &settings.base_cursor) != TB_OK) {
         std::fprintf(stderr, "%s is no filter base file\n", filters);
         return 2;
     }
-    tarvik::Scan scan(settings);
-    tarvik::ScanResult result = scan.run(dirs);
+    compare::Scan scan(settings);
+    compare::ScanResult result = scan.run(dirs);
     const uint32_t crc_unread = result.crc_unread;
     const uint32_t not_read = result.walk_counts.directories_not_read();
     std::printf("%u records, %u files visited, %u left out, %u directories not read, %u CRCs not read\n",
                 result.records, result.visited, result.left_out(), not_read, crc_unread);
-    const std::string lost = tarvik::left_out_report(result);
+    const std::string lost = compare::left_out_report(result);
     if (!lost.empty()) std::printf("%s\n", lost.c_str());
     // Every file the walk saw is in the table or counted as left out.
     const uint32_t seen = result.visited + result.walk_counts.entries_left_out();

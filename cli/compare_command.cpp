@@ -12,10 +12,10 @@
 #include "cli/sides.h"
 #include "cli/tables.h"
 
-#include "core/compare.h"
-#include "core/label_text.h"
-#include "core/report.h"
-#include "core/result_filter.h"
+#include "compare/compare.h"
+#include "compare/date_text.h"
+#include "compare/report.h"
+#include "compare/result_filter.h"
 
 #include <functional>
 #include <new>
@@ -27,7 +27,7 @@ namespace cli {
 namespace {
 
 struct Compared {
-    tarvik::FileSpan master, slave;
+    compare::FileSpan master, slave;
     int32_t key_fields = 2;
 };
 
@@ -36,9 +36,9 @@ struct Compared {
 template <typename Shown>
 uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
-    tarvik::compare_spans(c.master, c.slave, c.key_fields,
-                         [&](const tarvik::ResultRecord &result, uint32_t i, uint32_t j) {
-                             if (!tarvik::result_shown(options.shown, result)) return;
+    compare::compare_spans(c.master, c.slave, c.key_fields,
+                         [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+                             if (!compare::result_shown(options.shown, result)) return;
                              ++count;
                              shown(result, i, j);
                          });
@@ -46,25 +46,25 @@ uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
 }
 
 uint32_t print_findings(const Compared &c, const Options &options, const Console &console) {
-    return each_shown(c, options, [&](const tarvik::ResultRecord &result, uint32_t, uint32_t) {
+    return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t, uint32_t) {
         std::fprintf(console.out, "%s\n", output_line(result).c_str());
     });
 }
 
-const tarvik::FileRecord *record_at(const tarvik::FileSpan &span, uint32_t position) {
+const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t position) {
     return position == 0 ? nullptr : span.records[position - 1];
 }
 
 // The header holds the number of results, so the compare runs twice: once
 // to count them, once to write them (it gives the same findings each time).
 bool write_report(const Compared &c, const Options &options, const Console &console, uint32_t *count) {
-    *count = each_shown(c, options, [](const tarvik::ResultRecord &, uint32_t, uint32_t) {});
-    tarvik::ReportWriter report(options.report.c_str());
+    *count = each_shown(c, options, [](const compare::ResultRecord &, uint32_t, uint32_t) {});
+    compare::ReportWriter report(options.report.c_str());
     bool written = report.is_open();
     if (written) {
-        report.add(tarvik::report_header(*count, tarvik::label_date_now()));
-        each_shown(c, options, [&](const tarvik::ResultRecord &result, uint32_t i, uint32_t j) {
-            report.add(tarvik::report_line(result, record_at(c.master, i), record_at(c.slave, j)));
+        report.add(compare::report_header(*count, compare::date_text_now()));
+        each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+            report.add(compare::report_line(result, record_at(c.master, i), record_at(c.slave, j)));
         });
         written = report.finish();
     }
@@ -102,7 +102,7 @@ int compare_command(const Options &options, const Console &console) {
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side master(tarvik::kMasterTable, filters.cursor()), slave(tarvik::kSlaveTable, filters.cursor());
+    Side master(compare::kMasterTable, filters.cursor()), slave(compare::kSlaveTable, filters.cursor());
     SideOutcome m, s;
     fill_both(master, slave, &m, &s, options, progress);
     progress.clear();

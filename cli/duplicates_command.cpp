@@ -2,16 +2,16 @@
 #include "cli/commands.h"
 #include "cli/tables.h"
 
-#include "core/duplicates.h"
+#include "compare/duplicates.h"
 
 namespace cli {
 
 int duplicates_command(const Options &options, const Console &console) {
     return search_command(options, console, Display::ByLetters, [&] {
-        tarvik::DuplicateRequest request;
+        compare::DuplicateRequest request;
         request.crc_wanted = options.crc;
         request.growth = kGrowth;
-        tarvik::run_duplicate_search(request);
+        compare::run_duplicate_search(request);
     });
 }
 

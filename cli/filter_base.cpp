@@ -2,7 +2,7 @@
 #include "cli/filter_base.h"
 
 #include "cli/messages.h"
-#include "core/filter_tables.h"
+#include "compare/filter_tables.h"
 #include "platform/platform.h"
 #include "qrt32.h"
 
@@ -49,7 +49,7 @@ std::string FilterBase::open(const std::string &path) {
     const std::string trouble = file_trouble(path);
     if (!trouble.empty()) return trouble;
     int32_t cursor = 0;
-    if (tarvik::open_filter_file(path.c_str(), &cursor) != TB_OK) return "a damaged base file";
+    if (compare::open_filter_file(path.c_str(), &cursor) != TB_OK) return "a damaged base file";
     // A base of other tables would let every file pass, unlike what was meant.
     if (!holds_filter_table(cursor)) {
         CloseCursor(cursor);

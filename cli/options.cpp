@@ -10,7 +10,7 @@ namespace cli {
 
 namespace {
 
-using tarvik::StampKind;
+using compare::StampKind;
 
 enum : unsigned {
     kCompare = 1u << 0,
@@ -83,11 +83,11 @@ const OptionRow kOptions[] = {
     {"report", kListing, true, [](Options &o, const std::string &v, std::string *) { o.report = v; return true; }},
     {"save", kScan, true, [](Options &o, const std::string &v, std::string *) { o.save = v; return true; }},
     {"after", kUsage, true,
-     [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, tarvik::kAfterDate, v, e); }},
+     [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, compare::kAfterDate, v, e); }},
     {"at", kUsage, true,
-     [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, tarvik::kAtDate, v, e); }},
+     [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, compare::kAtDate, v, e); }},
     {"before", kUsage, true,
-     [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, tarvik::kBeforeDate, v, e); }},
+     [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, compare::kBeforeDate, v, e); }},
     {"modified", kUsage, false,
      [](Options &o, const std::string &, std::string *e) { return set_usage_kind(o, StampKind::Modified, e); }},
     {"created", kUsage, false,
@@ -144,8 +144,8 @@ ParsedLine failure(const std::string &error) {
 
 }  // namespace
 
-bool parse_only(const std::string &text, tarvik::ResultFilter *filter) {
-    tarvik::ResultFilter f{false, false, false, false, false, false};
+bool parse_only(const std::string &text, compare::ResultFilter *filter) {
+    compare::ResultFilter f{false, false, false, false, false, false};
     bool any = false;
     for (char c : text) {
         switch (c) {
@@ -165,7 +165,7 @@ bool parse_only(const std::string &text, tarvik::ResultFilter *filter) {
     return true;
 }
 
-bool parse_date(const std::string &text, tarvik::EnteredDate *date) {
+bool parse_date(const std::string &text, compare::EnteredDate *date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, used = 0;
     const char *s = text.c_str();
     if (std::sscanf(s, "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3 || used != 10) return false;
@@ -178,9 +178,9 @@ bool parse_date(const std::string &text, tarvik::EnteredDate *date) {
     }
     if (hour > 23 || minute > 59 || hour < 0 || minute < 0) return false;
     // A date the calendar has: mktime's normalisation gives it back unchanged.
-    const tarvik::CheckedDate checked = tarvik::check_date(day, month, year);
+    const compare::CheckedDate checked = compare::check_date(day, month, year);
     if (!checked.valid || checked.day != day || checked.month != month || checked.year != year) return false;
-    *date = tarvik::EnteredDate{day, month, year, hour, minute};
+    *date = compare::EnteredDate{day, month, year, hour, minute};
     return true;
 }
 

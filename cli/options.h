@@ -2,8 +2,8 @@
 #ifndef CLI_OPTIONS_H
 #define CLI_OPTIONS_H
 
-#include "core/date_search.h"
-#include "core/result_filter.h"
+#include "compare/date_search.h"
+#include "compare/result_filter.h"
 
 #include <string>
 #include <vector>
@@ -23,14 +23,14 @@ struct Options {
     // directory (two).
     bool name_only = false;
     // Which results are shown: every kind unless --only says otherwise.
-    tarvik::ResultFilter shown{true, true, true, true, true, true};
+    compare::ResultFilter shown{true, true, true, true, true, true};
     std::string report;  // --report FILE: the text report instead of lines
     std::string save;    // --save LIST: scan's list file
     bool quiet = false;  // no progress line
     // The file usage search: mode, date and time stamp.
     int usage_mode = -1;
-    tarvik::EnteredDate usage_date;
-    tarvik::StampKind usage_kind = tarvik::StampKind::Modified;
+    compare::EnteredDate usage_date;
+    compare::StampKind usage_kind = compare::StampKind::Modified;
     bool usage_kind_given = false;
     std::vector<std::string> operands;
 };
@@ -48,10 +48,10 @@ ParsedLine parse_command_line(const std::vector<std::string> &args);
 
 // "YYYY-MM-DD", optionally followed by " HH:MM" or "THH:MM": false for
 // anything else and for a date that is not in the calendar.
-bool parse_date(const std::string &text, tarvik::EnteredDate *date);
+bool parse_date(const std::string &text, compare::EnteredDate *date);
 
 // "T,S,C,R,N,D" in any order, commas optional: false for another letter.
-bool parse_only(const std::string &text, tarvik::ResultFilter *filter);
+bool parse_only(const std::string &text, compare::ResultFilter *filter);
 
 }  // namespace cli
 

@@ -6,7 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/options.h"
-#include "core/file_tables.h"
+#include "compare/file_tables.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ enum class Display { ByLetters, Everything };
 
 // The line of one displayed result: its name, a tab, its code (the result
 // dialog's line), a tab and its directory.
-std::string output_line(const tarvik::ResultRecord &result);
+std::string output_line(const compare::ResultRecord &result);
 
 struct Shown {
     bool ok = false;      // false: the report could not be written (said on err)

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/tables.h"
-#include "core/file_tables.h"
+#include "compare/file_tables.h"
 
 #include <new>
 
@@ -15,7 +15,7 @@ namespace {
 // The tables one command leaves behind, dropped so that the next run in the
 // same process starts from nothing.
 void drop_tables() {
-    for (const char *name : {tarvik::kMasterTable, tarvik::kSlaveTable, tarvik::kOutputTable, tarvik::kDisplayedTable}) CloseTable(tarvik::kListCursor, name);
+    for (const char *name : {compare::kMasterTable, compare::kSlaveTable, compare::kOutputTable, compare::kDisplayedTable}) CloseTable(compare::kListCursor, name);
 }
 
 int run_command(const Options &options, const Console &console) {

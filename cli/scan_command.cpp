@@ -5,8 +5,8 @@
 #include "cli/sides.h"
 #include "cli/tables.h"
 
-#include "core/file_tables.h"
-#include "core/list_files.h"
+#include "compare/file_tables.h"
+#include "compare/list_files.h"
 
 namespace cli {
 
@@ -15,7 +15,7 @@ int scan_command(const Options &options, const Console &console) {
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side side(tarvik::kMasterTable, filters.cursor());
+    Side side(compare::kMasterTable, filters.cursor());
     const SideOutcome scanned = side.scan(options.operands, Into::Table, options, progress);
     progress.clear();
     side.say(console);
@@ -26,8 +26,8 @@ int scan_command(const Options &options, const Console &console) {
         error_line(console, options.save, "not written: the directories hold more files than a list can");
         return kTrouble;
     }
-    ensure_file_table(tarvik::kMasterTable);
-    if (tarvik::save_list(tarvik::kListCursor, tarvik::kMasterTable, options.save) != TB_OK) {
+    ensure_file_table(compare::kMasterTable);
+    if (compare::save_list(compare::kListCursor, compare::kMasterTable, options.save) != TB_OK) {
         error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
         return kTrouble;
     }

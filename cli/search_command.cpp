@@ -14,7 +14,7 @@ int search_command(const Options &options, const Console &console, Display displ
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
-    Side side(tarvik::kMasterTable, filters.cursor());
+    Side side(compare::kMasterTable, filters.cursor());
     const SideOutcome master = side.fill(options.operands[0], Into::Table, options, progress);
     progress.clear();
     side.say(console);

@@ -3,9 +3,9 @@
 
 #include "cli/messages.h"
 #include "cli/tables.h"
-#include "core/file_tables.h"
-#include "core/list_files.h"
-#include "core/scan.h"
+#include "compare/file_tables.h"
+#include "compare/list_files.h"
+#include "compare/scan.h"
 #include "platform/platform.h"
 
 #include <mutex>
@@ -14,7 +14,7 @@ namespace cli {
 
 namespace {
 
-constexpr tarvik::TableSizes kListSizes{kInitialRecords, kGrowth};
+constexpr compare::TableSizes kListSizes{kInitialRecords, kGrowth};
 
 std::string subject_of(const std::vector<std::string> &directories) {
     std::string subject;
@@ -48,8 +48,8 @@ void Side::say(const Console &console) const {
     for (const std::string &line : notes_) std::fprintf(console.err, "%s\n", line.c_str());
 }
 
-bool Side::note_left_out(const std::string &subject, const tarvik::ScanResult &result) {
-    const std::string report = tarvik::left_out_report(result);
+bool Side::note_left_out(const std::string &subject, const compare::ScanResult &result) {
+    const std::string report = compare::left_out_report(result);
     for (size_t start = 0; start < report.size();) {
         size_t end = report.find("\r\n", start);
         if (end == std::string::npos) end = report.size();
@@ -69,7 +69,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
         note(directory, "cannot list the directory (no such directory, or no access)");
         return outcome;
     }
-    tarvik::ScanSettings settings;
+    compare::ScanSettings settings;
     settings.table = table_;
     settings.subdirectories = !options.one_level;
     settings.crc_wanted = options.crc;
@@ -80,8 +80,8 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     in_list_ = into == Into::List;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
-    tarvik::Scan scan(settings);
-    const tarvik::ScanResult result = scan.run(full_paths(directories));
+    compare::Scan scan(settings);
+    const compare::ScanResult result = scan.run(full_paths(directories));
     outcome.usable = true;
     outcome.complete = note_left_out(subject_of(directories), result);
     outcome.table_full = result.not_added > 0;
@@ -97,7 +97,7 @@ SideOutcome Side::load(const std::string &path) {
     }
     platform::file_close(file);
     std::lock_guard<std::mutex> hold(loading);
-    if (!tarvik::load_list(tarvik::kListCursor, path, table_).loaded) {
+    if (!compare::load_list(compare::kListCursor, path, table_).loaded) {
         note(path, "not a list file (a file table saved by the comparer)");
         return outcome;
     }
@@ -117,18 +117,18 @@ SideOutcome Side::fill(const std::string &operand, Into into, const Options &opt
     return SideOutcome();
 }
 
-tarvik::FileSpan Side::span() {
+compare::FileSpan Side::span() {
     if (in_list_) return list_.span();
     ensure_file_table(table_);
-    TableInfo *table = GetTableInfo(tarvik::kListCursor, table_);
-    table_records_ = tarvik::table_records(table);
-    return tarvik::table_span(table, table_records_);
+    TableInfo *table = GetTableInfo(compare::kListCursor, table_);
+    table_records_ = compare::table_records(table);
+    return compare::table_span(table, table_records_);
 }
 
 void ensure_file_table(const char *table) {
-    if (GetTableInfo(tarvik::kListCursor, table)) return;
-    tarvik::TableSizes sizes = kListSizes;
-    tarvik::define_file_table(tarvik::kListCursor, table, sizes);
+    if (GetTableInfo(compare::kListCursor, table)) return;
+    compare::TableSizes sizes = kListSizes;
+    compare::define_file_table(compare::kListCursor, table, sizes);
 }
 
 }  // namespace cli

@@ -10,8 +10,8 @@
 #include "cli/cli.h"
 #include "cli/options.h"
 #include "cli/progress.h"
-#include "core/file_list.h"
-#include "core/scan.h"
+#include "compare/file_list.h"
+#include "compare/scan.h"
 
 #include <string>
 #include <vector>
@@ -49,17 +49,17 @@ public:
     void say(const Console &console) const;
 
     // The side's records in order (sorted, as a scan leaves them).
-    tarvik::FileSpan span();
+    compare::FileSpan span();
 
 private:
     SideOutcome load(const std::string &path);
-    bool note_left_out(const std::string &subject, const tarvik::ScanResult &result);
+    bool note_left_out(const std::string &subject, const compare::ScanResult &result);
     const char *table_;
     int32_t filter_cursor_;
     std::vector<std::string> notes_;
-    tarvik::FileList list_;
+    compare::FileList list_;
     bool in_list_ = false;
-    std::vector<tarvik::FileRecord *> table_records_;
+    std::vector<compare::FileRecord *> table_records_;
 };
 
 // The table of a side that holds no file yet (an empty directory is never

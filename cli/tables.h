@@ -1,9 +1,9 @@
-// The tables the program works in: the dialogs' tables (core/table_names.h),
+// The tables the program works in: the dialogs' tables (compare/table_names.h),
 // under their cursor, and how they grow here.
 #ifndef CLI_TABLES_H
 #define CLI_TABLES_H
 
-#include "core/table_names.h"
+#include "compare/table_names.h"
 
 #include <cstdint>
 

@@ -2,13 +2,13 @@
 #include "cli/commands.h"
 #include "cli/tables.h"
 
-#include "core/date_search.h"
+#include "compare/date_search.h"
 
 namespace cli {
 
 int usage_command(const Options &options, const Console &console) {
     return search_command(options, console, Display::Everything, [&] {
-        tarvik::search_dates(tarvik::kListCursor, options.usage_date, options.usage_kind, options.usage_mode,
+        compare::search_dates(compare::kListCursor, options.usage_date, options.usage_kind, options.usage_mode,
                              kGrowth);
     });
 }

@@ -125,11 +125,11 @@ tsan_tests() {
   [ -f build/tsan/CMakeCache.txt ] && [ ${#generator[@]} -gt 0 ] &&
     ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' build/tsan/CMakeCache.txt && rm -rf build/tsan
   cmake -S "$root" -B build/tsan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTARVIK_TSAN=ON &&
-    cmake --build build/tsan -j "$jobs" --target tarvik_core_tests walk_tests &&
-    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/tarvik32/tests/tarvik_core_tests --gtest_brief=1 &&
+    cmake --build build/tsan -j "$jobs" --target compare_tests walk_tests &&
+    TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/compare/tests/compare_tests --gtest_brief=1 &&
     TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" build/tsan/walk/walk_tests --gtest_brief=1
 }
-part "ThreadSanitizer (build/tsan, tarvik_core_tests, walk_tests)" tsan_tests
+part "ThreadSanitizer (build/tsan, compare_tests, walk_tests)" tsan_tests
 
 # ---- 3. Windows under Wine ------------------------------------------------------------
 win32_built=0

@@ -1,6 +1,6 @@
 #include "command_refusal.h"
 
-#include "core/command_guards.h"
+#include "logic/command_guards.h"
 #include "list_sides.h"
 #include "module_state.h"
 

@@ -1,5 +1,5 @@
 // The main dialog's commands: identifier to handler.  Guards are looked up by
-// identifier too (core/command_guards.cpp), so a handler starts where its
+// identifier too (logic/command_guards.cpp), so a handler starts where its
 // guards have passed.
 #include "commands.h"
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/compare.h"
-#include "core/timing.h"
-#include "core/user_texts.h"
+#include "compare/compare.h"
+#include "compare/timing.h"
+#include "logic/user_texts.h"
 #include "module_state.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
@@ -22,7 +22,7 @@ namespace {
 
 struct CompareJob {
     HWND dialog = nullptr;
-    CompareRequest compare;
+    compare::CompareRequest compare;
 };
 
 void open_results(HWND dialog) {
@@ -35,16 +35,16 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     WorkerState &w = workers();
     send_status_text(job->dialog, kStatusPane1, "Comparing");
     uint32_t not_listed = 0;
-    const std::string told = run_timed(
+    const std::string told = compare::run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = run_compare(job->compare, &not_listed);
+            const uint16_t files = compare::run_compare(job->compare, &not_listed);
             if (files == 0) return std::nullopt;
             return files;
         },
         "Master or Slave Empty \r\nNO  - files were compared ");
     send_tell(job->dialog, told.c_str());
     if (not_listed != 0)
-        send_message_box(job->dialog, not_listed_text(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
+        send_message_box(job->dialog, compare::not_listed_text(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     send_status_text(job->dialog, kStatusPane1, "Comparing Done!");
     w.compare_running = false;
     if (!w.closing) open_results(job->dialog);  // returns once the result dialog is closed

@@ -1,5 +1,5 @@
 #include "delete_lines.h"
-#include "core/user_texts.h"
+#include "logic/user_texts.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "duplicate_search.h"
 
-#include "core/duplicates.h"
-#include "core/timing.h"
+#include "compare/duplicates.h"
+#include "compare/timing.h"
 #include "module_state.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
@@ -11,8 +11,8 @@ namespace tarvik {
 
 namespace {
 
-DuplicateRequest request_for(int32_t cursor, const char *output, const char *master) {
-    DuplicateRequest request;
+compare::DuplicateRequest request_for(int32_t cursor, const char *output, const char *master) {
+    compare::DuplicateRequest request;
     request.cursor = cursor;
     request.output = output ? output : "";
     request.master = master ? master : "";
@@ -26,10 +26,10 @@ DuplicateRequest request_for(int32_t cursor, const char *output, const char *mas
 int DuplicateSearch(HWND dialog, int32_t cursor, int32_t, const char *output, const char *master) {
     HWND bar = dialog_state().status_bar;
     set_status_text(bar, kStatusPane1, "Searching Duplicates");
-    const DuplicateRequest request = request_for(cursor, output, master);
-    const std::string told = run_timed(
+    const compare::DuplicateRequest request = request_for(cursor, output, master);
+    const std::string told = compare::run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = run_duplicate_search(request);
+            const uint16_t files = compare::run_duplicate_search(request);
             if (files == 0) return std::nullopt;
             return files;
         },

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "core/outward_links.h"
+#include "logic/outward_links.h"
 #include "help_index.h"
 #include "module_path.h"
 

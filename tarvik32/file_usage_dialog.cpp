@@ -1,5 +1,5 @@
 // The "File Usage " dialog.  The search and the list's contents are the
-// core's (core/date_search.h); this file moves texts between it and the
+// core's (compare/date_search.h); this file moves texts between it and the
 // controls.  The hits stay in "OUTPUT" and "DISPDIF" after the dialog has
 // closed; the dialog itself keeps nothing between openings.
 #include "file_usage_dialog.h"
@@ -8,15 +8,15 @@
 #include <ctime>
 #include <string>
 
-#include "core/date_search.h"
-#include "core/timing.h"
+#include "compare/date_search.h"
+#include "compare/timing.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "report_save.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "zoom_dialog.h"
-#include "core/user_texts.h"
+#include "logic/user_texts.h"
 #include "ui/controls.h"
 #include "ui/dialog_proc.h"
 
@@ -32,7 +32,7 @@ HWND own_status_bar(HWND dialog) { return FindWindowExA(dialog, nullptr, "Status
 int field(HWND dialog, int id) {
     char text[64] = "";
     GetDlgItemTextA(dialog, id, text, sizeof text);
-    return field_number(text);
+    return compare::field_number(text);
 }
 
 void show_number(HWND dialog, int id, const char *format, int value) {
@@ -59,23 +59,23 @@ INT_PTR initialise(HWND dialog, LPARAM) {
     CheckRadioButton(dialog, IDC_USAGE_SAME_DAY, IDC_USAGE_MODIFIED, IDC_USAGE_SAME_DAY);
     for (const char *mode : kModeTexts)
         SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
-    SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_SETCURSEL, kBeforeDate, 0);
+    SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_SETCURSEL, compare::kBeforeDate, 0);
     show_today(dialog);
     create_status_bar(dialog);
     return TRUE;
 }
 
-StampKind checked_kind(HWND dialog) {
-    if (ui::is_checked(dialog, IDC_USAGE_MODIFIED)) return StampKind::Modified;
-    if (ui::is_checked(dialog, IDC_USAGE_ACCESSED)) return StampKind::Accessed;
-    if (ui::is_checked(dialog, IDC_USAGE_CREATED)) return StampKind::Created;
-    return StampKind::ModifiedSameDayAsAccess;
+compare::StampKind checked_kind(HWND dialog) {
+    if (ui::is_checked(dialog, IDC_USAGE_MODIFIED)) return compare::StampKind::Modified;
+    if (ui::is_checked(dialog, IDC_USAGE_ACCESSED)) return compare::StampKind::Accessed;
+    if (ui::is_checked(dialog, IDC_USAGE_CREATED)) return compare::StampKind::Created;
+    return compare::StampKind::ModifiedSameDayAsAccess;
 }
 
 // The date fields show the date as the check normalised it; false (after
 // the warning) when it is no date to search by.
 bool check_entered_date(HWND dialog) {
-    CheckedDate date = check_date(field(dialog, IDC_USAGE_DAY), field(dialog, IDC_USAGE_MONTH),
+    compare::CheckedDate date = compare::check_date(field(dialog, IDC_USAGE_DAY), field(dialog, IDC_USAGE_MONTH),
                                   field(dialog, IDC_USAGE_YEAR));
     show_number(dialog, IDC_USAGE_DAY, "%d", date.day);
     show_number(dialog, IDC_USAGE_MONTH, "%d", date.month);
@@ -84,8 +84,8 @@ bool check_entered_date(HWND dialog) {
     return date.valid;
 }
 
-EnteredDate entered_date(HWND dialog) {
-    EnteredDate date;
+compare::EnteredDate entered_date(HWND dialog) {
+    compare::EnteredDate date;
     date.day = field(dialog, IDC_USAGE_DAY);
     date.month = field(dialog, IDC_USAGE_MONTH);
     date.year = field(dialog, IDC_USAGE_YEAR);
@@ -99,9 +99,9 @@ void run_date_search(HWND dialog) {
     HWND main_bar = dialog_state().status_bar;
     set_status_text(main_bar, kStatusPane1, "Searching Dates");
     const int mode = static_cast<int>(SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_GETCURSEL, 0, 0));
-    const std::string told = run_timed(
+    const std::string told = compare::run_timed(
         [&]() -> std::optional<uint16_t> {
-            DateSearchOutcome outcome = search_dates(kListCursor, entered_date(dialog), checked_kind(dialog), mode,
+            compare::DateSearchOutcome outcome = search_dates(compare::kListCursor, entered_date(dialog), checked_kind(dialog), mode,
                                                      dialog_state().table_sizes.growth);
             if (outcome.master_empty) return std::nullopt;
             return outcome.searched;
@@ -112,7 +112,7 @@ void run_date_search(HWND dialog) {
 }
 
 void fill_list(HWND dialog) {
-    UsageList usage = fill_usage_list(kListCursor, dialog_state().table_sizes.growth);
+    compare::UsageList usage = compare::fill_usage_list(compare::kListCursor, dialog_state().table_sizes.growth);
     ui::fill_list_box(GetDlgItem(dialog, IDC_USAGE_LIST), usage.lines);
     char count[16];
     std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(usage.count));
@@ -132,12 +132,12 @@ void on_search(HWND dialog) {
 void on_zoom(HWND dialog) {
     LRESULT line = SendDlgItemMessageA(dialog, IDC_USAGE_LIST, LB_GETCARETINDEX, 0, 0);
     if (line == LB_ERR || line < 0) return;
-    const DisplayedResults tables;
+    const compare::DisplayedResults tables;
     if (line >= GetNbRecs(tables.cursor, tables.displayed.c_str())) return;
     open_zoom_dialog(dialog, static_cast<uint16_t>(line + 1), tables);
 }
 
-void on_save_list(HWND dialog) { save_report(dialog, DisplayedResults{}); }
+void on_save_list(HWND dialog) { save_report(dialog, compare::DisplayedResults{}); }
 
 void on_command(HWND dialog, int id, int notification) {
     switch (id) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands.h"
-#include "core/outward_links.h"
+#include "logic/outward_links.h"
 #include "module_path.h"
 
 namespace tarvik {

@@ -1,11 +1,11 @@
 // Dialog 113, "Include/Exclude dialog": the three filter lists, one entry a
 // line.  What a line means and how the lists are stored is the core's
-// (core/filter_lines.h, core/filter_tables.h); this file moves the texts
+// (compare/filter_lines.h, compare/filter_tables.h); this file moves the texts
 // between the edits and the base, and tells the user what did not go in.
 #include "include_exclude_dialog.h"
 
-#include "core/filter_tables.h"
-#include "core/user_texts.h"
+#include "compare/filter_tables.h"
+#include "logic/user_texts.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "platform/platform.h"
@@ -24,10 +24,10 @@ namespace {
 const int kEdits[] = {IDC_EXCLUDED_DIRECTORIES, IDC_EXCLUDED_FILES, IDC_INCLUDED_FILES};
 
 void show_lists(HWND dialog) {
-    for (int id : kEdits) SendDlgItemMessageA(dialog, id, EM_SETLIMITTEXT, kEditTextLimit, 0);
+    for (int id : kEdits) SendDlgItemMessageA(dialog, id, EM_SETLIMITTEXT, compare::kEditTextLimit, 0);
     int32_t cursor = dialog_state().base_cursor;
     if (cursor == 0) return;  // no base: the edits stay empty
-    FilterTexts texts = load_filter_texts(cursor);
+    compare::FilterTexts texts = compare::load_filter_texts(cursor);
     SetDlgItemTextA(dialog, IDC_EXCLUDED_DIRECTORIES, texts.directories.c_str());
     SetDlgItemTextA(dialog, IDC_EXCLUDED_FILES, texts.excluded.c_str());
     SetDlgItemTextA(dialog, IDC_INCLUDED_FILES, texts.included.c_str());
@@ -60,16 +60,16 @@ void report_failed_save(HWND dialog, const std::string &path) {
 
 void on_ok(HWND dialog) {
     DialogState &m = dialog_state();
-    FilterTexts texts{ui::control_text(dialog, IDC_EXCLUDED_DIRECTORIES),
+    compare::FilterTexts texts{ui::control_text(dialog, IDC_EXCLUDED_DIRECTORIES),
                       ui::control_text(dialog, IDC_EXCLUDED_FILES),
                       ui::control_text(dialog, IDC_INCLUDED_FILES)};
     if (m.base_cursor == 0) open_filter_base_once();  // no client could be had at the start
-    LeftOutLines left_out = store_filter_texts(m.base_cursor, texts);
+    compare::LeftOutLines left_out = store_filter_texts(m.base_cursor, texts);
     if (m.base_cursor != 0) {
         m.base_status = TB_OK;  // the tables are there now; no later opening reloads them
-        if (save_filter_base(m.base_cursor, m.base_path) != TB_OK) report_failed_save(dialog, m.base_path);
+        if (compare::save_filter_base(m.base_cursor, m.base_path) != TB_OK) report_failed_save(dialog, m.base_path);
     }
-    std::string report = left_out_lines_report(left_out);
+    std::string report = compare::left_out_lines_report(left_out);
     if (!report.empty()) MessageBoxA(dialog, report.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     EndDialog(dialog, 1);
 }
@@ -99,9 +99,9 @@ void open_filter_base_once() {
     if (m.base_status == TB_OK) return;
     if (m.base_path.empty()) {
         std::string directory = current_directory();
-        m.base_path = directory.empty() ? kFilterBaseFile : filter_base_path(directory);
+        m.base_path = directory.empty() ? compare::kFilterBaseFile : compare::filter_base_path(directory);
     }
-    m.base_status = open_filter_base(m.base_cursor, m.base_path);
+    m.base_status = compare::open_filter_base(m.base_cursor, m.base_path);
 }
 
 INT_PTR run_include_exclude_dialog(HWND owner) {

@@ -25,7 +25,7 @@ void add_directory(HWND dialog, const ListSide &side) {
 // Empties the list and drops its table: the side starts afresh.
 void reset_side(HWND dialog, const ListSide &side) {
     ui::fill_list_box(GetDlgItem(dialog, side.list), {});
-    CloseTable(kListCursor, side.table);
+    CloseTable(compare::kListCursor, side.table);
     enable_group(dialog, side, true);
     SetDlgItemTextA(dialog, side.count, "0");
     SetDlgItemTextA(dialog, side.label, "");

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/table_names.h"
+#include "compare/table_names.h"
 #include "tarvik32_resource.h"
 
 namespace tarvik {
@@ -15,7 +15,7 @@ const ListSide kMasterSide{Side::Master,
                            IDC_MASTER_DELETE,
                            IDC_MASTER_CREATE,
                            IDC_MASTER_RELATIVE_PATH,
-                           kMasterTable,
+                           compare::kMasterTable,
                            "Master ",
                            &DialogState::master_editable,
                            &WorkerState::master_scan_running};
@@ -27,7 +27,7 @@ const ListSide kSlaveSide{Side::Slave,
                           IDC_SLAVE_DELETE,
                           IDC_SLAVE_CREATE,
                           IDC_SLAVE_RELATIVE_PATH,
-                          kSlaveTable,
+                          compare::kSlaveTable,
                           "Slave ",
                           &DialogState::slave_editable,
                           &WorkerState::slave_scan_running};

@@ -65,7 +65,7 @@ void close_main_dialog(HWND dialog) {
     w.closing = true;
     stop_scan_worker();
     wait_for_compare_worker();
-    CloseCursor(kListCursor);
+    CloseCursor(compare::kListCursor);
     w.closing = false;
     dialog_state().status_bar = nullptr;
     EndDialog(dialog, 1);

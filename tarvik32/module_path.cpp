@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "core/outward_links.h"
+#include "logic/outward_links.h"
 #include "module_state.h"
 
 namespace tarvik {

@@ -19,7 +19,7 @@
 
 #include <windows.h>
 
-#include "core/file_tables.h"
+#include "compare/file_tables.h"
 
 #include <atomic>
 #include <cstdint>
@@ -58,7 +58,7 @@ struct DialogState {
     bool fill_list = true;
 
     // The table size settings.
-    TableSizes table_sizes;
+    compare::TableSizes table_sizes;
 
     HWND status_bar = nullptr;
 

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include "core/displayed_results.h"
+#include "compare/displayed_results.h"
 
 namespace tarvik {
 
 // The save dialog with the pattern "*.txt"; once confirmed, the report of
 // the displayed results goes to the chosen file, or the save warning is shown.
-void save_report(HWND owner, const DisplayedResults &tables);
+void save_report(HWND owner, const compare::DisplayedResults &tables);
 
 }  // namespace tarvik
 

@@ -3,7 +3,7 @@
 #include "commands.h"
 
 #include "compare_worker.h"
-#include "core/table_names.h"
+#include "compare/table_names.h"
 #include "duplicate_search.h"
 #include "file_usage_dialog.h"
 #include "list_sides.h"
@@ -38,7 +38,7 @@ void on_display_result(HWND dialog) { open_result_dialog(dialog); }
 
 void on_search_duplicates(HWND dialog) {
     take_crc_wanted(dialog);
-    DuplicateSearch(dialog, kListCursor, key_field_count(dialog), kOutputTable, kMasterTable);
+    DuplicateSearch(dialog, compare::kListCursor, key_field_count(dialog), compare::kOutputTable, compare::kMasterTable);
     enable_common_buttons(dialog, true);
 }
 

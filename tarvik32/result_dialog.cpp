@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command_refusal.h"
-#include "core/result_filter.h"
+#include "compare/result_filter.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "report_save.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kCodeTabStop = 150;
 
 void set_initial_checks(HWND dialog) {
-    const ResultFilter initial;
+    const compare::ResultFilter initial;
     ui::set_check(dialog, IDC_SHOW_TIME, initial.time);
     ui::set_check(dialog, IDC_SHOW_SIZE, initial.size);
     ui::set_check(dialog, IDC_SHOW_REMOVED, initial.removed);
@@ -32,8 +32,8 @@ void set_initial_checks(HWND dialog) {
     ui::set_check(dialog, IDC_SHOW_CRC, initial.crc);
 }
 
-ResultFilter checked_filter(HWND dialog) {
-    ResultFilter filter;
+compare::ResultFilter checked_filter(HWND dialog) {
+    compare::ResultFilter filter;
     filter.time = ui::is_checked(dialog, IDC_SHOW_TIME);
     filter.size = ui::is_checked(dialog, IDC_SHOW_SIZE);
     filter.removed = ui::is_checked(dialog, IDC_SHOW_REMOVED);
@@ -51,9 +51,9 @@ int code_tab_stop_pixels(HWND dialog) {
 }
 
 void fill_result_list(HWND dialog) {
-    DisplayTables tables;
+    compare::DisplayTables tables;
     tables.growth = dialog_state().table_sizes.growth;
-    DisplayFill fill = fill_display_table(tables, checked_filter(dialog));
+    compare::DisplayFill fill = fill_display_table(tables, checked_filter(dialog));
     ui::fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
     SetDlgItemInt(dialog, IDC_RESULT_COUNT, fill.count, FALSE);
 }
@@ -64,9 +64,9 @@ void on_zoom(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_ZOOM)) return;
     const LRESULT selected = SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_GETCURSEL, 0, 0);
     if (selected == LB_ERR) return;
-    DisplayedResults tables;
+    compare::DisplayedResults tables;
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
-    const uint16_t record = displayed_record_of_line(displayed, static_cast<int>(selected));
+    const uint16_t record = compare::displayed_record_of_line(displayed, static_cast<int>(selected));
     if (record != 0) open_zoom_dialog(dialog, record, tables);
 }
 
@@ -74,7 +74,7 @@ void on_refresh(HWND dialog) { fill_result_list(dialog); }
 
 void on_save(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_SAVE)) return;
-    save_report(dialog, DisplayedResults{});
+    save_report(dialog, compare::DisplayedResults{});
 }
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }

@@ -1,11 +1,11 @@
 #include "saved_lists.h"
 
 #include "ask_file_name.h"
-#include "core/list_files.h"
+#include "compare/list_files.h"
 #include "list_label.h"
 #include "module_state.h"
 #include "scan_worker.h"
-#include "core/user_texts.h"
+#include "logic/user_texts.h"
 #include "ui/controls.h"
 
 namespace tarvik {
@@ -29,7 +29,7 @@ void show_loaded_lines(HWND dialog, const ListSide &side) {
 void save_side_list(HWND dialog, const ListSide &side, SaveLabel label) {
     char path[kFileNameSize] = "*.db";
     if (AskFileName(dialog, path, "Save") != 0) return;
-    const bool saved = save_list(kListCursor, side.table, path) == TB_OK;
+    const bool saved = compare::save_list(compare::kListCursor, side.table, path) == TB_OK;
     if (saved || label == SaveLabel::EvenOnFailure) show_file_label(dialog, side, path);
     if (!saved)
         MessageBoxA(dialog, "Could not save !/ Disk full or write protected", kWarrningCaption,
@@ -39,7 +39,7 @@ void save_side_list(HWND dialog, const ListSide &side, SaveLabel label) {
 bool load_side_list(HWND dialog, const ListSide &side) {
     char path[kFileNameSize] = "*.db";
     if (AskFileName(dialog, path, "Open") != 0) return false;
-    LoadedList loaded = load_list(kListCursor, path, side.table);
+    compare::LoadedList loaded = compare::load_list(compare::kListCursor, path, side.table);
     if (!loaded.loaded) {
         MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", kWarrningCaption,
                     MB_OK | MB_ICONWARNING);

@@ -9,7 +9,7 @@
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "workers.h"
-#include "core/user_texts.h"
+#include "logic/user_texts.h"
 #include "ui/controls.h"
 
 namespace tarvik {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/scan.h"
+#include "compare/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "worker_messages.h"
-#include "core/user_texts.h"
+#include "logic/user_texts.h"
 #include "ui/controls.h"
 
 namespace tarvik {
@@ -28,7 +28,7 @@ struct ScanJob {
     Side side = Side::Master;
     LRESULT line_count = 0;  // of the list box; LB_ERR when it could not tell
     std::vector<std::string> lines;
-    ScanSettings settings;
+    compare::ScanSettings settings;
 };
 
 // The visit count is shown at most this often: the pane is for people.
@@ -55,8 +55,8 @@ std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
     HWND list = GetDlgItem(dialog, side.list);
     job->line_count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     if (job->line_count != LB_ERR) job->lines = list_lines(list, job->line_count);
-    ScanSettings &settings = job->settings;
-    settings.cursor = kListCursor;
+    compare::ScanSettings &settings = job->settings;
+    settings.cursor = compare::kListCursor;
     settings.table = side.table;
     settings.subdirectories = ui::is_checked(dialog, IDC_SCAN_SUBDIRECTORIES);
     settings.crc_wanted = state.crc_wanted;
@@ -76,21 +76,21 @@ void show_visit(HWND dialog, uint32_t visit, DWORD &last_shown) {
     send_status_text(dialog, kStatusPane2, text);
 }
 
-void report_counts(HWND dialog, size_t lines, const ScanResult &result) {
+void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result) {
     char text[96];
     std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned", static_cast<int>(lines),
                   static_cast<int>(result.records));
     send_tell(dialog, text);
-    const std::string lost = left_out_report(result);
+    const std::string lost = compare::left_out_report(result);
     if (!lost.empty()) send_message_box(dialog, lost.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // The end of every scan that was not aborted: sort, report, and let the
 // dialog thread fill the list and the count.
-void finish_on_worker(const ScanJob &job, Scan &scan) {
+void finish_on_worker(const ScanJob &job, compare::Scan &scan) {
     send_enable(job.dialog, IDC_ABORT_SCAN, false);
     send_status_text(job.dialog, kStatusPane3, "Sorting table..");
-    ScanResult result = scan.sort();
+    compare::ScanResult result = scan.sort();
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
     report_counts(job.dialog, job.lines.size(), result);
@@ -105,7 +105,7 @@ DWORD WINAPI scan_worker(LPVOID parameter) {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     DWORD last_shown = 0;
     job->settings.on_visit = [&](uint32_t visit) { show_visit(job->dialog, visit, last_shown); };
-    Scan scan(job->settings);
+    compare::Scan scan(job->settings);
     if (job->line_count == 0) send_message_box(job->dialog, "Empty Listbox !", kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     // The old table of the side goes; an empty list leaves it as it was.  An
     // aborted scan neither sorts nor reports: the abort command does the rest.
@@ -129,13 +129,13 @@ void forget_ended_worker() {
 
 int fill_list_from_table(HWND dialog, int list_id, const char *table) {
     std::vector<std::string> lines;
-    TableInfo *t = GetTableInfo(kListCursor, table);
+    TableInfo *t = GetTableInfo(compare::kListCursor, table);
     uint16_t count = t ? TbGetNbRecs(t) : 0;
     lines.reserve(count);
     for (uint16_t i = 1; i <= count; ++i) {
-        const FileRecord *record = file_record_at(t, i);
+        const compare::FileRecord *record = compare::file_record_at(t, i);
         if (!record) break;
-        lines.push_back(list_line(*record));
+        lines.push_back(compare::list_line(*record));
     }
     ui::fill_list_box(GetDlgItem(dialog, list_id), lines);
     return count;

@@ -1,8 +1,8 @@
 // The table size settings dialog.  The range rules live in the core
-// (core/table_options.h); this file moves texts between it and the dialog.
+// (logic/table_options.h); this file moves texts between it and the dialog.
 #include "table_options_dialog.h"
 
-#include "core/table_options.h"
+#include "logic/table_options.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "commands.h"
-#include "core/outward_links.h"
+#include "logic/outward_links.h"
 
 namespace tarvik {
 

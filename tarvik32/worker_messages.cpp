@@ -2,7 +2,7 @@
 
 #include "module_state.h"
 #include "status_bar.h"
-#include "core/user_texts.h"
+#include "logic/user_texts.h"
 
 namespace tarvik {
 

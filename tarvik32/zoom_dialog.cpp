@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/record_text.h"
+#include "compare/record_text.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
@@ -15,7 +15,7 @@ namespace {
 
 // What one zoom dialog shows: its tables and the record on display.
 struct Zoom {
-    DisplayedResults tables;
+    compare::DisplayedResults tables;
     uint16_t record;
 };
 
@@ -27,14 +27,14 @@ TableInfo *table(const Zoom &zoom, const std::string &name) {
 
 // The file a result names in one of the tables as it is now; null when the
 // table has no such record.
-const FileRecord *file_of(TableInfo *files, uint16_t recno) {
+const compare::FileRecord *file_of(TableInfo *files, uint16_t recno) {
     if (recno == 0 || !files || recno > TbGetNbRecs(files)) return nullptr;
-    return file_record_at(files, recno);
+    return compare::file_record_at(files, recno);
 }
 
-void show_file(HWND dialog, int edit, const FileRecord *file) {
+void show_file(HWND dialog, int edit, const compare::FileRecord *file) {
     SetDlgItemTextA(dialog, edit, "");
-    if (file) SetDlgItemTextA(dialog, edit, zoom_file_text(*file).c_str());
+    if (file) SetDlgItemTextA(dialog, edit, compare::zoom_file_text(*file).c_str());
 }
 
 // Shows record n; a missing table or record changes nothing.
@@ -42,10 +42,10 @@ void show_record(HWND dialog, uint16_t n) {
     Zoom &zoom = zoom_of(dialog);
     TableInfo *displayed = table(zoom, zoom.tables.displayed);
     if (!displayed || n == 0 || n > TbGetNbRecs(displayed)) return;
-    const ResultRecord *result = result_record_at(displayed, n);
+    const compare::ResultRecord *result = compare::result_record_at(displayed, n);
     if (!result) return;
     zoom.record = n;
-    SetDlgItemTextA(dialog, IDC_ZOOM_CODE, field_text(result->szDiff, sizeof result->szDiff).c_str());
+    SetDlgItemTextA(dialog, IDC_ZOOM_CODE, compare::field_text(result->szDiff, sizeof result->szDiff).c_str());
     const uint16_t master = result->wRecMaster, slave = result->wRecSlave;
     show_file(dialog, IDC_ZOOM_MASTER, file_of(table(zoom, zoom.tables.master), master));
     show_file(dialog, IDC_ZOOM_SLAVE, file_of(table(zoom, zoom.tables.slave), slave));
@@ -89,7 +89,7 @@ const ui::DialogHandlers kHandlers{initialise, on_command, nullptr};
 
 }  // namespace
 
-void open_zoom_dialog(HWND owner, uint16_t record, const DisplayedResults &tables) {
+void open_zoom_dialog(HWND owner, uint16_t record, const compare::DisplayedResults &tables) {
     Zoom zoom{tables, record};
     ui::run_dialog(module().instance, IDD_ZOOM, owner, kHandlers, reinterpret_cast<LPARAM>(&zoom));
 }

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-#include "core/displayed_results.h"
+#include "compare/displayed_results.h"
 
 namespace tarvik {
 
 // Runs the dialog, owned by owner, on record `record` of the displayed table.
-void open_zoom_dialog(HWND owner, uint16_t record, const DisplayedResults &tables = DisplayedResults{});
+void open_zoom_dialog(HWND owner, uint16_t record, const compare::DisplayedResults &tables = compare::DisplayedResults{});
 
 }  // namespace tarvik
 

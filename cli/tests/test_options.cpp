@@ -63,7 +63,7 @@ TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
 TEST(Options, ShowsEveryKindOfResultUnlessTold) {
     const cli::ParsedLine parsed = parse_command_line({"compare", "m", "s"});
     ASSERT_TRUE(parsed.ok);
-    const tarvik::ResultFilter &f = parsed.options.shown;
+    const compare::ResultFilter &f = parsed.options.shown;
     EXPECT_TRUE(f.time && f.size && f.removed && f.added && f.duplicate && f.crc)
         << "a difference in time alone is a difference on the command line";
 }
@@ -72,16 +72,16 @@ TEST(Options, ReadsUsageDatesWithAndWithoutTime) {
     const cli::ParsedLine parsed =
         parse_command_line({"usage", "--after", "2024-02-29 07:05", "--accessed", "list.db"});
     ASSERT_TRUE(parsed.ok) << parsed.error;
-    const tarvik::EnteredDate &d = parsed.options.usage_date;
+    const compare::EnteredDate &d = parsed.options.usage_date;
     EXPECT_EQ(d.year, 2024);
     EXPECT_EQ(d.month, 2);
     EXPECT_EQ(d.day, 29);
     EXPECT_EQ(d.hour, 7);
     EXPECT_EQ(d.minute, 5);
-    EXPECT_EQ(parsed.options.usage_mode, tarvik::kAfterDate);
-    EXPECT_EQ(parsed.options.usage_kind, tarvik::StampKind::Accessed);
+    EXPECT_EQ(parsed.options.usage_mode, compare::kAfterDate);
+    EXPECT_EQ(parsed.options.usage_kind, compare::StampKind::Accessed);
 
-    tarvik::EnteredDate date;
+    compare::EnteredDate date;
     EXPECT_TRUE(cli::parse_date("2023-12-31T23:59", &date));
     EXPECT_FALSE(cli::parse_date("2023-02-29", &date)) << "not a leap year";
     EXPECT_FALSE(cli::parse_date("2023-12-31 23:59 ", &date));

@@ -1,11 +1,11 @@
 // The program run on fixture trees, as a user runs it: its exit code, its
 // standard output and its standard error.  The same cases run natively and,
 // in the Windows build, with tarvik.exe under Wine.
-#include "core/crc.h"
-#include "core/file_tables.h"
-#include "core/filter_tables.h"
-#include "core/list_files.h"
-#include "core/record_text.h"
+#include "compare/crc.h"
+#include "compare/file_tables.h"
+#include "compare/filter_tables.h"
+#include "compare/list_files.h"
+#include "compare/record_text.h"
 #include "platform/platform.h"
 #include "qrt32.h"
 #include "tarvik_version.h"
@@ -220,7 +220,7 @@ TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     EXPECT_EQ(ran.code, 1);
 
     // The list is one the dialogs load: a file table of the list layout.
-    const tarvik::LoadedList loaded = tarvik::load_list(10, list, "MASTER");
+    const compare::LoadedList loaded = compare::load_list(10, list, "MASTER");
     EXPECT_TRUE(loaded.loaded);
     EXPECT_EQ(loaded.records, 6);
     CloseTable(10, "MASTER");
@@ -231,7 +231,7 @@ TEST(Program, ScanTakesSeveralDirectoriesIntoOneList) {
     Program tarvik;
     const std::string list = tarvik.path("both.db");
     ASSERT_EQ(tarvik.run("scan " + trees.sides() + " --save " + in_quotes(list)).code, 0);
-    const tarvik::LoadedList loaded = tarvik::load_list(10, list, "MASTER");
+    const compare::LoadedList loaded = compare::load_list(10, list, "MASTER");
     EXPECT_EQ(loaded.records, 12);
     CloseTable(10, "MASTER");
 }
@@ -239,9 +239,9 @@ TEST(Program, ScanTakesSeveralDirectoriesIntoOneList) {
 // One side of a report line, for a fixture file written at kWritten.
 std::string side(const char *which, const std::string &bytes) {
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
-    const int32_t crc = static_cast<int32_t>(tarvik::crc_update(0, data, bytes.size()));
+    const int32_t crc = static_cast<int32_t>(compare::crc_update(0, data, bytes.size()));
     return std::string("\r\n") + which + " :Size :" + std::to_string(bytes.size()) +
-           "\tDate :" + tarvik::file_date_text(kWritten) + "\tCRC :" + std::to_string(crc);
+           "\tDate :" + compare::file_date_text(kWritten) + "\tCRC :" + std::to_string(crc);
 }
 
 // The report of the result dialog's "Save>>": the header with the count and
@@ -423,12 +423,12 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
 
 // A filter base as the Include/Exclude dialog saves it: FOLVANE.MBF in
 // `directory`, holding the three texts.  Answers its path.
-std::string save_filter_base(const fs::path &directory, const tarvik::FilterTexts &texts) {
-    const std::string path = (directory / tarvik::kFilterBaseFile).string();
+std::string save_filter_base(const fs::path &directory, const compare::FilterTexts &texts) {
+    const std::string path = (directory / compare::kFilterBaseFile).string();
     int32_t cursor = 0;
-    EXPECT_EQ(tarvik::open_filter_base(cursor, path), -1) << "no base file yet";
-    EXPECT_EQ(tarvik::store_filter_texts(cursor, texts).total(), 0u);
-    EXPECT_EQ(tarvik::save_filter_base(cursor, path), TB_OK);
+    EXPECT_EQ(compare::open_filter_base(cursor, path), -1) << "no base file yet";
+    EXPECT_EQ(compare::store_filter_texts(cursor, texts).total(), 0u);
+    EXPECT_EQ(compare::save_filter_base(cursor, path), TB_OK);
     CloseCursor(cursor);
     return path;
 }
@@ -490,7 +490,7 @@ TEST(Program, ScanDuplicatesAndUsageApplyTheFiltersToo) {
     Program tarvik;
     const std::string list = tarvik.path("filtered.db");
     ASSERT_EQ(tarvik.run("scan --relative" + trees.with_filters() + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
-    const tarvik::LoadedList loaded = tarvik::load_list(10, list, "MASTER");
+    const compare::LoadedList loaded = compare::load_list(10, list, "MASTER");
     EXPECT_EQ(loaded.records, 2) << "keep.txt and Docs/read.txt";
     CloseTable(10, "MASTER");
 
@@ -515,9 +515,9 @@ TEST(Program, ScanDuplicatesAndUsageApplyTheFiltersToo) {
 // A base file of one table that is none of the filter tables.
 std::string save_other_base(const fs::path &directory) {
     const std::string path = (directory / "OTHER.MBF").string();
-    const int32_t cursor = TbGetCursor(tarvik::kFilterCursorKey);
-    const tarvik::TableField field{"szNote", "CSTRING64"};
-    EXPECT_EQ(tarvik::define_memory_table(cursor, "OTHER", &field, 1, 4), 0);
+    const int32_t cursor = TbGetCursor(compare::kFilterCursorKey);
+    const compare::TableField field{"szNote", "CSTRING64"};
+    EXPECT_EQ(compare::define_memory_table(cursor, "OTHER", &field, 1, 4), 0);
     std::vector<char> buffer(path.begin(), path.end());
     buffer.resize(path.size() + 5, '\0');
     EXPECT_EQ(SaveMBase(cursor, buffer.data()), TB_OK);

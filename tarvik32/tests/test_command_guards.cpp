@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/command_guards.h"
+#include "logic/command_guards.h"
 #include "tarvik32_resource.h"
 
 namespace tarvik {

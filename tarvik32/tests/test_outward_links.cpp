@@ -1,7 +1,7 @@
 // The files installing copies, the help file asked for and the web command.
 #include <gtest/gtest.h>
 
-#include "core/outward_links.h"
+#include "logic/outward_links.h"
 
 namespace tarvik {
 namespace {

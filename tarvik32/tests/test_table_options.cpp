@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/table_options.h"
+#include "logic/table_options.h"
 #include "platform/platform.h"
 
 namespace tarvik {

@@ -1,0 +1,83 @@
+// Comparing the master file table against the slave file table: one result
+// record per master file that differs from its partner (time, size, CRC) or
+// has none (removed), and one per slave file that no master file took (new).
+#ifndef COMPARE_COMPARE_H
+#define COMPARE_COMPARE_H
+
+#include "compare/file_list.h"
+#include "compare/file_tables.h"
+#include "compare/table_names.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace compare {
+
+// The difference code: six characters, a letter at the position of each
+// finding, "-" elsewhere.
+constexpr char kNoDifference[] = "------";
+constexpr int kTimePosition = 1, kSizePosition = 2, kPresencePosition = 3, kDuplicatePosition = 4,
+              kCrcPosition = 5;
+
+// The bits of the result field wDifference, one per letter.  Nothing reads
+// them; szDiff carries the findings.
+enum DifferenceBit : uint16_t {
+    kTimeBit = 1,
+    kSizeBit = 2,
+    kRemovedBit = 4,
+    kNewBit = 8,
+    kDuplicateBit = 16,
+    kCrcBit = 32,
+};
+
+// A result record with the difference code "------" and nothing else set.
+ResultRecord blank_result();
+// Sets one finding: its letter at its position and its bit.
+void mark_result(ResultRecord &result, int position, char letter, DifferenceBit bit);
+// Copies name and directory of a file record into a result record.
+void name_result(ResultRecord &result, const FileRecord &file);
+
+// Fills `output` from two file tables sorted on name and directory.  Pairs
+// each master record with a slave record whose first `key_fields` fields are
+// equal (1: name, 2: name and directory): among several such records, first
+// one exactly like it (time, size, CRC), then the others in table order, and
+// when all are taken the first of them.  Marks every slave record it pairs or
+// reports (wCheck 1), after clearing the marks of the last compare.  Answers
+// the number of master records compared; 0 when a table is missing or is not
+// a file table.  `not_listed`, when given, receives the number of findings
+// the output table could not take (it holds at most 65,535 records).
+uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
+                       uint32_t *not_listed = nullptr);
+
+// Receives each finding of a compare, in order: the result record (its
+// record numbers set when they fit in 16 bits) and the 1-based positions of
+// the master and slave records in their spans, 0 for none.
+using FindingSink = std::function<void(const ResultRecord &result, uint32_t master, uint32_t slave)>;
+
+// The compare of CompareTables over any two spans of file records (a
+// table's, or a file list's of any length), the findings handed to `sink`
+// as they are made instead of going into a table.  The slave records' marks
+// are set as CompareTables sets them.  Answers the number of master records.
+uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink);
+
+// What the compare worker runs: drops and defines the output table, then
+// compares when both input tables exist and hold records.
+struct CompareRequest {
+    int32_t cursor = kListCursor;
+    int32_t key_fields = 2;
+    std::string output = kOutputTable;
+    std::string master = kMasterTable;
+    std::string slave = kSlaveTable;
+    uint16_t growth = 100;  // of the output table
+};
+// The number of master files compared; 0 when there was nothing to compare.
+uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr);
+
+// The warning shown after the timing box when findings were dropped; empty
+// when none was.
+std::string not_listed_text(uint32_t not_listed);
+
+}  // namespace compare
+
+#endif

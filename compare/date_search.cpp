@@ -1,0 +1,220 @@
+// The file usage search over the master list.
+//
+// Reference times are taken as the user reads a clock: the entered local
+// date and time with the daylight-saving state the time zone has at that
+// moment.  (Taking summer time as always in force would put every reference
+// an hour early on dates without summer time, so that "At Date" would take
+// the last hour of the day before and miss the last hour of the day itself.)
+#include "compare/date_search.h"
+
+#include "compare/record_text.h"
+#include "compare/table_names.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace compare {
+
+namespace {
+
+constexpr const char *kMaster = kMasterTable;
+constexpr const char *kOutput = kOutputTable;
+constexpr const char *kDisplayed = kDisplayedTable;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::tm broken_down(int day, int month, int year, int hour, int minute, int dst) {
+    std::tm t{};
+    t.tm_mday = day;
+    t.tm_mon = month - 1;
+    t.tm_year = year - 1900;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = 0;
+    t.tm_isdst = dst;
+    return t;
+}
+
+bool local_day_of(int32_t stamp, std::tm *out) {
+    std::time_t when = stamp;
+    const std::tm *converted = std::localtime(&when);
+    if (!converted) return false;
+    *out = *converted;
+    return true;
+}
+
+bool same_local_day(int32_t a, int32_t b) {
+    std::tm ta{}, tb{};
+    if (!local_day_of(a, &ta) || !local_day_of(b, &tb)) return false;
+    return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
+}
+
+// A local date and time as seconds since 1970 UTC, the daylight-saving state
+// being whatever the time zone has in force then; false when the system
+// cannot convert it.  Hour and minute roll over (hour 24 is 00:00 of the
+// next day).
+bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
+    std::tm t = broken_down(day, month, year, hour, minute, -1);
+    std::time_t converted = std::mktime(&t);
+    if (converted == static_cast<std::time_t>(-1)) return false;
+    *seconds = static_cast<int64_t>(converted);
+    return true;
+}
+
+// What a time stamp is tested against: one moment for "After date" and
+// "Before date" (kind Accessed takes 00:00 and ignores the time fields), a
+// day from its 00:00 to the next day's 00:00, both ends included, for
+// "At Date".  usable is false when a conversion failed: nothing matches.
+struct DateReference {
+    bool usable = false;
+    int mode = kBeforeDate;
+    int64_t moment = 0;
+    int64_t day_start = 0;
+    int64_t day_end = 0;
+};
+
+DateReference make_reference(const EnteredDate &d, StampKind kind, int mode) {
+    DateReference ref;
+    ref.mode = mode;
+    if (mode == kAtDate) {
+        ref.usable = local_seconds(d.day, d.month, d.year, 0, 0, &ref.day_start) &&
+                     local_seconds(d.day, d.month, d.year, 24, 0, &ref.day_end);
+        return ref;
+    }
+    bool at_midnight = kind == StampKind::Accessed;
+    ref.usable = local_seconds(d.day, d.month, d.year, at_midnight ? 0 : d.hour,
+                               at_midnight ? 0 : d.minute, &ref.moment);
+    return ref;
+}
+
+// The time stamp the search tests, or false when the record does not take
+// part: with "Modif.=Last Access" only files last accessed on the local
+// calendar day they were last modified, and then their modification time.
+bool stamp_of(const FileRecord &record, StampKind kind, int32_t *stamp) {
+    const int32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
+    switch (kind) {
+    case StampKind::Created: *stamp = created; return true;
+    case StampKind::Accessed: *stamp = accessed; return true;
+    case StampKind::Modified: *stamp = modified; return true;
+    case StampKind::ModifiedSameDayAsAccess:
+        if (!same_local_day(accessed, modified)) return false;
+        *stamp = modified;
+        return true;
+    }
+    return false;
+}
+
+bool stamp_matches(int64_t stamp, const DateReference &ref) {
+    if (!ref.usable) return false;
+    switch (ref.mode) {
+    case kAfterDate: return stamp > ref.moment;
+    case kBeforeDate: return stamp < ref.moment;
+    case kAtDate: return ref.day_start <= stamp && stamp <= ref.day_end;
+    default: return false;
+    }
+}
+
+// The marker a hit carries in szDiff.
+const char *mode_marker(int mode) {
+    switch (mode) {
+    case kAfterDate: return "After-";
+    case kAtDate: return "At----";
+    case kBeforeDate: return "Before";
+    default: return "";
+    }
+}
+
+ResultRecord hit_record(const FileRecord &master, uint16_t recno, int mode) {
+    ResultRecord hit{};
+    std::memcpy(hit.szFileName, master.szFileName, sizeof hit.szFileName);
+    std::memcpy(hit.szPath, master.szPath, sizeof hit.szPath);
+    hit.wDifference = kDateSearchDifference;
+    std::snprintf(hit.szDiff, sizeof hit.szDiff, "%s", mode_marker(mode));
+    hit.wRecMaster = recno;
+    hit.wRecSlave = 0;
+    return hit;
+}
+
+}  // namespace
+
+int field_number(const std::string &text) {
+    size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    size_t first_digit = i;
+    long long value = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) return 0;
+    }
+    if (i == first_digit) return 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    return i == text.size() ? static_cast<int>(value) : 0;
+}
+
+CheckedDate check_date(int day, int month, int year) {
+    std::tm t = broken_down(day, month, year, 0, 0, 0);
+    std::time_t converted = std::mktime(&t);
+    CheckedDate checked;
+    checked.valid = converted != static_cast<std::time_t>(-1) && converted > 0;
+    checked.day = t.tm_mday;
+    checked.month = t.tm_mon + 1;
+    checked.year = t.tm_year + 1900;
+    return checked;
+}
+
+DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
+                               uint16_t growth) {
+    DateSearchOutcome outcome;
+    const uint16_t n = GetNbRecs(cursor, kMaster);
+    CloseTable(cursor, kOutput);
+    define_result_table(cursor, kOutput, n, growth);
+    TableInfo *master = GetTableInfo(cursor, kMaster);
+    TableInfo *output = GetTableInfo(cursor, kOutput);
+    if (!master || n == 0) {
+        outcome.master_empty = true;
+        return outcome;
+    }
+    const DateReference reference = make_reference(date, kind, mode);
+    for (uint32_t recno = 1; recno <= n; ++recno) {
+        const FileRecord *record = file_record_at(master, static_cast<uint16_t>(recno));
+        if (!record) break;  // not a file table: nothing to search
+        ++outcome.searched;
+        int32_t stamp = 0;
+        if (!stamp_of(*record, kind, &stamp) || !stamp_matches(stamp, reference)) continue;
+        ResultRecord hit = hit_record(*record, static_cast<uint16_t>(recno), mode);
+        if (output && TbAddRecord(output, &hit, sizeof hit, TB_ADD_LAST) == TB_OK) ++outcome.hits;
+    }
+    return outcome;
+}
+
+UsageList fill_usage_list(int32_t cursor, uint16_t growth) {
+    UsageList list;
+    CloseTable(cursor, kDisplayed);
+    define_result_table(cursor, kDisplayed, GetNbRecs(cursor, kOutput), growth);
+    TableInfo *output = GetTableInfo(cursor, kOutput);
+    TableInfo *displayed = GetTableInfo(cursor, kDisplayed);
+    if (!output) {
+        list.lines.push_back(" Was not processed yet !");
+        return list;
+    }
+    const uint16_t n = TbGetNbRecs(output);
+    if (n == 0) {
+        list.lines.push_back(" No record found !");
+        return list;
+    }
+    for (uint32_t recno = 1; recno <= n; ++recno) {
+        const ResultRecord *found = result_record_at(output, static_cast<uint16_t>(recno));
+        if (!found) break;
+        const ResultRecord hit = *found;
+        list.lines.push_back(field_text(hit.szPath, sizeof hit.szPath) +
+                             field_text(hit.szFileName, sizeof hit.szFileName));
+        if (displayed) TbAddRecord(displayed, &hit, sizeof hit, TB_ADD_LAST);
+        ++list.count;
+    }
+    return list;
+}
+
+}  // namespace compare

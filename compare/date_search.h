@@ -1,0 +1,87 @@
+// The file usage search: the files of the master list whose chosen time
+// stamp lies before, on or after a date the user entered.  Hits become
+// result records of "OUTPUT"; the dialog's list is filled from them through
+// "DISPDIF".  No windows here: the "File Usage " dialog reads its fields,
+// runs this and shows what it answers.
+#ifndef COMPARE_DATE_SEARCH_H
+#define COMPARE_DATE_SEARCH_H
+
+#include "compare/file_tables.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace compare {
+
+// The modes are the positions of their texts in the dialog's sorted combo
+// box: "After date", "At Date", "Before date".  Any other number (no entry
+// selected) matches nothing.
+constexpr int kAfterDate = 0;
+constexpr int kAtDate = 1;
+constexpr int kBeforeDate = 2;
+
+// Which time stamp of a file is looked at.
+enum class StampKind {
+    ModifiedSameDayAsAccess = 1,  // "Modif.=Last Access"
+    Created = 2,
+    Accessed = 3,
+    Modified = 4,
+};
+
+// A number typed into one of the date or time fields: decimal digits with
+// blanks around them.  Anything else, and a number too large for an int,
+// reads as 0.
+int field_number(const std::string &text);
+
+// The entered date and time, as numbers.  The day, month and year are those
+// the date check wrote back into the fields.
+struct EnteredDate {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    int hour = 0;
+    int minute = 0;
+};
+
+// The date check of "S&earch": the date at 00:00:00 converted as local time,
+// out-of-range fields normalised the way mktime does (day 0 is the last day
+// of the previous month, day 31 of February a day of March).  valid is false
+// when the conversion fails or the time does not lie after the epoch;
+// day, month and year are what goes back into the fields in either case.
+struct CheckedDate {
+    bool valid = false;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+};
+CheckedDate check_date(int day, int month, int year);
+
+// The difference bits every hit of the date search carries.
+constexpr uint16_t kDateSearchDifference = 10;
+
+struct DateSearchOutcome {
+    bool master_empty = false;  // no "MASTER" table, or no record in it
+    uint16_t searched = 0;      // master records looked at
+    uint16_t hits = 0;          // result records added to "OUTPUT"
+};
+
+// Replaces "OUTPUT" by the hits over "MASTER" of the cursor, in master
+// record order.  "After date" and "Before date" compare with the entered
+// local date and time (with "Accessed", 00:00 of the day), strictly; "At
+// Date" takes the entered day from its 00:00 to the next day's 00:00, both
+// included.  "OUTPUT" is defined anew even when the master list is empty.
+DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
+                               uint16_t growth);
+
+// The lines of the dialog's list and the hit count.  "DISPDIF" is defined
+// anew and gets a copy of every "OUTPUT" record, so line i is its record i.
+struct UsageList {
+    std::vector<std::string> lines;
+    uint16_t count = 0;
+};
+UsageList fill_usage_list(int32_t cursor, uint16_t growth);
+
+}  // namespace compare
+
+#endif

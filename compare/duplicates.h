@@ -1,0 +1,34 @@
+// The duplicate search: files of the master list that have the same name in
+// more than one directory (and, on request, the same CRC).
+#ifndef COMPARE_DUPLICATES_H
+#define COMPARE_DUPLICATES_H
+
+#include "compare/file_tables.h"
+#include "compare/table_names.h"
+
+#include <cstdint>
+#include <string>
+
+namespace compare {
+
+// Fills `output` with every record of a master table sorted on name and
+// directory whose name (without regard to case) equals that of a neighbour in
+// table order, and with crc_wanted whose CRC does too; each record once, in
+// table order, with the code "----D-".  Answers the master record count;
+// nothing is added for a table of one record or less.
+uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted);
+
+struct DuplicateRequest {
+    int32_t cursor = kListCursor;
+    std::string output = kOutputTable;
+    std::string master = kMasterTable;
+    bool crc_wanted = false;
+    uint16_t growth = 100;  // of the output table
+};
+// Drops and defines the output table, then searches when the master table
+// exists and holds records: the master count, or 0 when there was nothing.
+uint16_t run_duplicate_search(const DuplicateRequest &request);
+
+}  // namespace compare
+
+#endif

@@ -1,0 +1,56 @@
+// The filter base: the base file "FOLVANE.MBF" whose head table "FOLVANE"
+// lists the three filter tables "EXDIR", "EXFILE" and "INCLFILE", and the
+// moves between those tables and the texts of the Include/Exclude dialog.
+// No windows here: the dialog shows what these answer.
+#ifndef COMPARE_FILTER_TABLES_H
+#define COMPARE_FILTER_TABLES_H
+
+#include "compare/filter_lines.h"
+
+#include <cstdint>
+#include <string>
+
+namespace compare {
+
+constexpr const char *kFilterBaseFile = "FOLVANE.MBF";
+constexpr const char *kFilterHeadTable = "FOLVANE";
+// The key the base's client is asked for with (TbGetCursor).
+constexpr int32_t kFilterCursorKey = 10;
+
+// The base file in a directory: directory, "\" and "FOLVANE.MBF".
+std::string filter_base_path(const std::string &directory);
+
+// Opens the base file under cursor, first asking the engine for a client
+// when cursor is 0: TB_OK when it is open, -1 when it could not be read
+// (missing, damaged, too large); the cursor is kept either way, so that a
+// later try or a first store uses the same client.
+int32_t open_filter_base(int32_t &cursor, const std::string &path);
+
+// For programs without the dialog: opens a filter base file under a client
+// of its own, which the scan's base cursor and PassesFilters then take.
+// TB_OK with *cursor set, or -1 (no client is left behind).  CloseCursor
+// ends it.
+int32_t open_filter_file(const char *path, int32_t *cursor);
+
+// The three edits' texts as the tables hold them: one line per record,
+// each ended by "\r\n"; a missing table gives an empty text.
+struct FilterTexts {
+    std::string directories, excluded, included;
+};
+FilterTexts load_filter_texts(int32_t cursor);
+
+// Replaces the three tables' records by the lines of the texts.  When the
+// cursor holds no base yet, the head table and all three tables are made
+// first; an include list made that way from an empty text holds the one
+// pattern *.*, because an empty include list lets no file pass.  A table
+// missing from an existing base is added when its text holds lines.
+// Answers what was left out (every line when cursor is 0: no client).
+LeftOutLines store_filter_texts(int32_t cursor, const FilterTexts &texts);
+
+// Writes the whole base into its file (SaveMBase): TB_OK or the engine's
+// answer.  A failed write leaves the previous file as it was.
+int32_t save_filter_base(int32_t cursor, const std::string &path);
+
+}  // namespace compare
+
+#endif

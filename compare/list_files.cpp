@@ -1,0 +1,68 @@
+// Saving and loading the lists.
+//
+// A load must not cost the user the list on display when the file turns out
+// to be unreadable or foreign.  So the side's table is only moved aside while
+// the file is read (the side's own name must be free for the loaded table);
+// it is dropped once the new table has proved to be a list, and put back
+// under its name otherwise.
+#include "compare/list_files.h"
+
+#include "compare/file_tables.h"
+
+#include <vector>
+
+namespace compare {
+
+namespace {
+
+// The width of each field of the file table, in field order.
+constexpr uint16_t kFieldWidths[] = {128, 256, 2, 2, 20, 16, 2, 2, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4};
+constexpr uint16_t kFieldCount = sizeof kFieldWidths / sizeof kFieldWidths[0];
+static_assert(kFieldCount == 18, "file table layout");
+
+// The name the side's table has while a file is being loaded.
+std::string aside_name(const char *table) { return std::string(table) + "~KEPT"; }
+
+}  // namespace
+
+bool is_file_table_layout(const TableInfo *t) {
+    if (!t || t->fieldCount != kFieldCount || t->recordSize != sizeof(FileRecord)) return false;
+    if (!t->fieldSizes || !t->fieldOffsets) return false;
+    int32_t offset = 0;
+    for (uint16_t i = 0; i < kFieldCount; ++i) {
+        if (t->fieldOffsets[i] != offset || t->fieldSizes[i] != kFieldWidths[i]) return false;
+        offset += kFieldWidths[i];
+    }
+    return true;
+}
+
+int32_t save_list(int32_t cursor, const char *table, const std::string &path) {
+    // The engine writes the file's bare name back into the path it is given.
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.push_back('\0');
+    return SaveTable(cursor, table, buffer.data());
+}
+
+LoadedList load_list(int32_t cursor, const std::string &path, const char *table) {
+    LoadedList result;
+    const std::string aside = aside_name(table);
+    const bool had_table = GetTableInfo(cursor, table) != nullptr;
+    if (had_table) {
+        CloseTable(cursor, aside.c_str());  // none is left from an earlier load
+        if (RenameTable(cursor, table, aside.c_str()) != TB_OK) return result;
+    }
+    // Under the side's name, whatever names the file holds: a list saved on
+    // either side loads on either side.
+    const intptr_t opened = fOpenTableAs(cursor, path.c_str(), table, TB_OPEN_UPDATE);
+    if (opened != TB_OK || !is_file_table_layout(GetTableInfo(cursor, table))) {
+        if (opened == TB_OK) CloseTable(cursor, table);
+        if (had_table) RenameTable(cursor, aside.c_str(), table);
+        return result;
+    }
+    if (had_table) CloseTable(cursor, aside.c_str());
+    result.loaded = true;
+    result.records = GetNbRecs(cursor, table);
+    return result;
+}
+
+}  // namespace compare

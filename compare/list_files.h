@@ -1,0 +1,36 @@
+// Saving a side's list (its file table) to a table file and loading one back
+// on either side.  No windows here: the main dialog's Save and Load commands
+// ask for the file, run these and show what they answer.
+#ifndef COMPARE_LIST_FILES_H
+#define COMPARE_LIST_FILES_H
+
+#include "qrt32.h"
+
+#include <cstdint>
+#include <string>
+
+namespace compare {
+
+// True for a table of the file-table layout: 18 fields, 458 bytes a record,
+// every field at its place with its width.
+bool is_file_table_layout(const TableInfo *table);
+
+// Saves the table to path; the engine's answer, 0 when written.  A table
+// that was never created answers non-zero; a failed save keeps any older
+// file of that name as it was.
+int32_t save_list(int32_t cursor, const char *table, const std::string &path);
+
+struct LoadedList {
+    bool loaded = false;
+    uint16_t records = 0;
+};
+
+// Loads a list file as the side's table, whatever name it was saved under.
+// Only a readable table file of the file-table layout replaces the side's
+// table; anything else leaves the side's table (and every other table) as
+// it was.
+LoadedList load_list(int32_t cursor, const std::string &path, const char *table);
+
+}  // namespace compare
+
+#endif

@@ -1,0 +1,57 @@
+// The text report of the displayed results: a header with the number of
+// results and the date, then one line per result with the master and slave
+// file it concerns.  Single-byte text, CR LF line ends.
+#ifndef COMPARE_REPORT_H
+#define COMPARE_REPORT_H
+
+#include "compare/displayed_results.h"
+#include "compare/file_tables.h"
+
+#include <cstdint>
+#include <string>
+
+namespace compare {
+
+// The header, with `date` the date in the 24-character form.
+std::string report_header(uint32_t count, const std::string &date);
+
+// The report's line for one result, CR LF included.  master and slave may be
+// null (no such record).
+std::string report_line(const ResultRecord &result, const FileRecord *master, const FileRecord *slave);
+
+// A report file written piece by piece (the header, then a line per
+// result), in large blocks.  The text goes into a temporary file beside the
+// target, which replaces the target only when every byte was written: a
+// report that fails, or is never finished, leaves an older file as it was.
+class ReportWriter {
+public:
+    explicit ReportWriter(const char *path);
+    ~ReportWriter();
+    ReportWriter(const ReportWriter &) = delete;
+    ReportWriter &operator=(const ReportWriter &) = delete;
+    bool is_open() const { return file_ >= 0; }
+    void add(const std::string &text);
+    // Writes what is left and puts the report in place of the target; true
+    // when every byte added has been written and the target replaced.
+    bool finish();
+
+private:
+    void flush();
+    void discard();
+    std::string target_;
+    std::string temp_;
+    int32_t file_ = -1;
+    std::string pending_;
+    bool ok_ = true;
+};
+
+// Writes the report of the displayed table to path (replacing an existing
+// file); `date` goes into the header.  Results name their files by record
+// numbers of the master and slave tables as they are now.  0 when written;
+// non-zero when there is no displayed table, the file cannot be created or
+// a write failed (an existing file is then left as it was).
+int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date);
+
+}  // namespace compare
+
+#endif

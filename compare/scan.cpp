@@ -1,0 +1,260 @@
+// The directory scan.
+#include "compare/scan.h"
+
+#include "compare/crc.h"
+#include "compare/work_pool.h"
+#include "walk/walk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
+
+namespace compare {
+
+namespace {
+
+// Copies text into a fixed field; false when it does not fit with its NUL.
+// (The field is zeroed beforehand: the NUL is there.)
+bool fits_into(char *field, size_t width, std::string_view text) {
+    if (text.size() >= width) return false;
+    std::memcpy(field, text.data(), text.size());
+    return true;
+}
+
+uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
+constexpr size_t kCrcBatch = 256;      // files checksummed together
+constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread included
+
+}  // namespace
+
+std::string list_line(const FileRecord &record) {
+    return std::string(record.szPath, strnlen(record.szPath, sizeof record.szPath)) +
+           std::string(record.szFileName, strnlen(record.szFileName, sizeof record.szFileName));
+}
+
+Scan::Scan(ScanSettings &settings) : settings_(settings) {}
+
+Scan::~Scan() = default;  // here, where the pool's type is known
+
+int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
+    if (!settings_.list) {
+        if (settings_.table.empty()) return -1;
+        const char *table = settings_.table.c_str();
+        if (!GetTableInfo(settings_.cursor, table)) define_file_table(settings_.cursor, table, settings_.sizes);
+    }
+
+    // One buffer from file to file, split into views: no copies per file.
+    list_form_.assign(path);
+    platform::make_windows_form(list_form_);
+    make_upper_case(list_form_);
+    PathPartViews parts = split_list_path_views(list_form_);
+    if (!filters_read_) {
+        filters_ = FilterSet::from_tables(settings_.base_cursor);
+        filters_read_ = true;
+    }
+    if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
+
+    FileRecord record;
+    std::memset(&record, 0, sizeof record);
+    std::string_view directory = parts.directory;
+    if (settings_.relative_paths) directory = root_cut_ < directory.size() ? directory.substr(root_cut_) : "";
+    // Name and extension stand next to each other in the path.
+    std::string_view file(parts.name.data(), parts.name.size() + parts.extension.size());
+    if (!fits_into(record.szFileName, sizeof record.szFileName, file) ||
+        !fits_into(record.szPath, sizeof record.szPath, directory)) {
+        ++result_.too_long;
+        return -1;
+    }
+    const std::string &type = file_system_name(path, status);
+    std::memcpy(record.szFileType, type.data(), std::min(type.size(), sizeof record.szFileType - 1));
+    record.st_dev = low16(status.dev);
+    record.st_ino = low16(status.ino);
+    record.st_mode = low16(status.mode);
+    record.st_nlink = low16(status.nlink);
+    record.st_rdev = low16(status.rdev);
+    set_file_size(record, status.size);  // owner and group make way for the size's high half
+    record.atime = static_cast<int32_t>(status.accessed);
+    record.mtime = static_cast<int32_t>(status.modified);
+    record.ctime = static_cast<int32_t>(status.changed);
+    if (!settings_.crc_wanted) return add(record);
+    pending_.push_back({record, path, false});
+    if (pending_.size() >= kCrcBatch) flush_pending();
+    return TB_OK;
+}
+
+// The platform keeps the name by volume (the device on POSIX, the root of
+// the path on Windows); the scan keeps the last one while the device and the
+// listed directory stay the same, so that such a file costs no look-up.
+const std::string &Scan::file_system_name(const std::string &path, const platform::PathStatus &status) {
+    if (!file_system_known_ || status.dev != file_system_dev_) {
+        file_system_ = platform::file_system_name(path.c_str(), status);
+        file_system_dev_ = status.dev;
+        file_system_known_ = true;
+    }
+    return file_system_;
+}
+
+int32_t Scan::add(const FileRecord &record) {
+    if (settings_.list) {
+        try {
+            settings_.list->add(record);
+            return TB_OK;
+        } catch (const std::bad_alloc &) {
+            ++result_.not_added;  // out of memory: counted as the table's full is
+            return TB_ERR_NO_MEMORY;
+        }
+    }
+    int32_t added = AddRecord(settings_.cursor, settings_.table.c_str(), &record, sizeof record, TB_ADD_LAST);
+    if (added != TB_OK) ++result_.not_added;
+    return added;
+}
+
+// Reading and checksumming files is most of a CRC scan: a batch goes to a
+// few threads that stay for the whole walk, and while they read it the walk
+// gathers the next one.  Batches are added in the order the walk met them.
+void Scan::flush_pending() {
+    if (pending_.empty()) return;
+    add_crc_batch();  // the batch before, once its CRCs are in
+    if (!crc_pool_) {
+        unsigned helpers = std::thread::hardware_concurrency();
+        helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
+        crc_pool_ = std::make_unique<WorkPool>(helpers);
+    }
+    in_crc_.swap(pending_);
+    crc_pool_->start(in_crc_.size(), [this](size_t i) {
+        Pending &p = in_crc_[i];
+        p.record.crc = FileCrc(p.path.c_str(), file_size(p.record), &p.crc_read, settings_.abort);
+    });
+}
+
+// Waits for the batch the threads have (helping with it) and adds it.
+void Scan::add_crc_batch() {
+    if (in_crc_.empty()) return;
+    crc_pool_->finish();
+    uint64_t bytes = 0;
+    for (const Pending &p : in_crc_) {
+        if (add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
+        bytes += file_size(p.record);
+    }
+    if (settings_.on_crc_read) settings_.on_crc_read(bytes);
+    in_crc_.clear();
+}
+
+// The end of a walk: the last batches in, the threads gone.
+void Scan::finish_crcs() {
+    flush_pending();
+    add_crc_batch();
+    crc_pool_.reset();
+}
+
+bool Scan::walk_line(const std::string &line) {
+    // Relative paths drop the listed directory from every path under it; the
+    // drive has already gone with the split.
+    std::string form = platform::windows_form(line);
+    root_cut_ = form.size() - split_list_path(form).drive.size();
+    file_system_known_ = false;  // another line may stand on another volume
+    // Without subdirectories none is entered, and none counts as not read.
+    walk::WalkOptions options;
+    options.recurse = settings_.subdirectories;
+    options.add_files = true;
+    options.stop = settings_.abort;
+    options.counts = &result_.walk_counts;
+    int depth = settings_.subdirectories ? walk::kTopDepth : 1;
+    return walk::WalkDirectory(line, options, depth,
+                                   [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &status) {
+                                       AddFileRecord(path, status);
+                                       if (settings_.on_visit) settings_.on_visit(visit_);
+                                       ++visit_;
+                                       ++result_.visited;
+                                   });
+}
+
+bool Scan::walk(const std::vector<std::string> &lines) {
+    result_ = ScanResult();
+    visit_ = 1;
+    filters_read_ = false;  // every walk reads the filter tables afresh
+    if (!settings_.list) CloseTable(settings_.cursor, settings_.table.c_str());
+    for (const std::string &line : lines) {
+        if (!walk_line(line)) {
+            result_.aborted = true;
+            finish_crcs();  // what was visited before the abort is kept
+            result_.records = GetNbRecs(settings_.cursor, settings_.table.c_str());
+            return false;
+        }
+    }
+    finish_crcs();
+    return true;
+}
+
+// Upper-cased names that differed only in case in one directory (possible on
+// Linux and on Wine's Z: drive) share one key; after the sort they stand
+// next to each other.
+namespace {
+
+uint32_t count_same_names(const FileSpan &sorted) {
+    uint32_t same = 0;
+    for (uint32_t n = 1; n < sorted.count; ++n)
+        if (same_key(*sorted.records[n - 1], *sorted.records[n], 2)) ++same;
+    return same;
+}
+
+}  // namespace
+
+ScanResult Scan::sort() {
+    if (settings_.list) {
+        settings_.list->sort();
+        result_.listed = settings_.list->size();
+        result_.same_names = count_same_names(settings_.list->span());
+        return result_;
+    }
+    const char *table = settings_.table.c_str();
+    SortTable(settings_.cursor, table, TB_SORT_ASC, 2);
+    result_.records = GetNbRecs(settings_.cursor, table);
+    TableInfo *sorted = GetTableInfo(settings_.cursor, table);
+    result_.same_names = count_same_names(table_span(sorted, table_records(sorted)));
+    return result_;
+}
+
+std::string left_out_report(const ScanResult &result) {
+    const walk::WalkCounts &counts = result.walk_counts;
+    std::string report;
+    char line[256];
+    auto add = [&](uint32_t count, const char *text) {
+        if (count == 0) return;
+        std::snprintf(line, sizeof line, text, count);
+        if (!report.empty()) report += "\r\n";
+        report += line;
+    };
+    if (result.left_out() != 0) {
+        std::snprintf(line, sizeof line,
+                      "%u files were not listed: %u name or path too long, %u name not usable, "
+                      "%u could not be read, %u the list is full",
+                      result.left_out(), result.too_long + counts.paths_too_long, counts.names_unusable,
+                      counts.entries_unreadable, result.not_added);
+        report = line;
+    }
+    if (counts.directories_not_read() != 0) {
+        std::snprintf(line, sizeof line,
+                      "%u directories were not read: %u could not be listed, %u links or loops, "
+                      "%u deeper than %d levels",
+                      counts.directories_not_read(), counts.directories_unreadable, counts.directories_linked,
+                      counts.directories_too_deep, walk::kTopDepth);
+        if (!report.empty()) report += "\r\n";
+        report += line;
+    }
+    add(result.crc_unread, "%u files could not be read for the CRC (their CRC is 0)");
+    add(result.same_names, "%u files have the name of another file in the same directory but for case");
+    return report;
+}
+
+ScanResult Scan::run(const std::vector<std::string> &lines) {
+    if (!walk(lines)) return result_;
+    return sort();
+}
+
+}  // namespace compare

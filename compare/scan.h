@@ -1,0 +1,112 @@
+// Scanning directories into a file table: the walk over every listed
+// directory, one record per regular file that passes the filters, the CRC on
+// request, and the sort at the end.  No windows here: the scan worker of the
+// main dialog runs this and shows what it reports.
+#ifndef COMPARE_SCAN_H
+#define COMPARE_SCAN_H
+
+#include "compare/file_list.h"
+#include "compare/file_tables.h"
+#include "compare/filters.h"
+#include "compare/list_path.h"
+#include "platform/platform.h"
+#include "walk/walk.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace compare {
+
+class WorkPool;
+
+struct ScanSettings {
+    int32_t cursor = kListCursor;
+    std::string table;                      // "MASTER" or "SLAVE"
+    bool subdirectories = true;             // depth 256, else 1
+    bool crc_wanted = false;
+    bool relative_paths = false;
+    int32_t base_cursor = 0;                // where the filter tables live; 0: none
+    TableSizes sizes;                       // for defining the table
+    const std::atomic<bool> *abort = nullptr;
+    std::function<void(uint32_t visit)> on_visit;  // after each file taken
+    // After each batch of CRCs: the bytes read for them.
+    std::function<void(uint64_t bytes)> on_crc_read;
+    // When set, the records go into this list, any number of them, instead
+    // of into the table (which holds at most 65,535); the table is left alone.
+    FileList *list = nullptr;
+};
+
+struct ScanResult {
+    uint16_t records = 0;     // in the table after the scan
+    uint32_t listed = 0;      // in the file list after the scan, when it went into one
+    uint32_t visited = 0;     // regular files taken by the walk
+    uint32_t too_long = 0;    // left out: name or directory does not fit its field
+    uint32_t not_added = 0;   // left out: the table could not take them (full)
+    walk::WalkCounts walk_counts;  // left out by the walk, and directories not read
+    uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
+    uint32_t same_names = 0;  // records whose name and directory another record has too
+    bool aborted = false;     // the walk was stopped; the table is not sorted
+    uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
+};
+
+// The warning the scan's counts box is followed by, one line per kind of
+// loss: files left out, directories not read, CRCs not read, and names that
+// differ only in case.  Empty when nothing was lost.
+std::string left_out_report(const ScanResult &result);
+
+// The scan state one run carries from file to file.
+class Scan {
+public:
+    explicit Scan(ScanSettings &settings);
+    ~Scan();
+    // Drops the old table, walks every line, sorts unless aborted.
+    ScanResult run(const std::vector<std::string> &lines);
+    // The two halves of run: the walk (false when aborted) and the sort.
+    bool walk(const std::vector<std::string> &lines);
+    ScanResult sort();
+    // Builds and adds one file's record: the engine's answer, or -1 when the
+    // filters (or a field too small for the name) left it out.  With CRCs
+    // wanted the record waits for its CRC, which is computed for a batch of
+    // files at a time on several threads; the answer is then 0 and a failed
+    // add is counted when the batch goes in (records keep the walk's order).
+    int32_t AddFileRecord(const std::string &path, const platform::PathStatus &status);
+
+private:
+    struct Pending {
+        FileRecord record;
+        std::string path;  // the record holds the listed size: the CRC reads no further
+        bool crc_read;
+    };
+    bool walk_line(const std::string &line);
+    int32_t add(const FileRecord &record);
+    void flush_pending();
+    void add_crc_batch();
+    void finish_crcs();
+    const std::string &file_system_name(const std::string &path, const platform::PathStatus &status);
+    std::vector<Pending> pending_;  // gathered by the walk
+    std::vector<Pending> in_crc_;   // with the CRC threads
+    std::unique_ptr<WorkPool> crc_pool_;
+    ScanSettings &settings_;
+    // The filter tables as the walk found them when it started.
+    FilterSet filters_;
+    bool filters_read_ = false;
+    ScanResult result_;
+    size_t root_cut_ = 0;     // characters cut from directories for relative paths
+    uint32_t visit_ = 1;
+    std::string list_form_;   // the file's path in list form, reused from file to file
+    // The volume of the last file and its file-system name.
+    uint32_t file_system_dev_ = 0;
+    bool file_system_known_ = false;
+    std::string file_system_;
+};
+
+// The line a file list shows for a record: directory, then name.
+std::string list_line(const FileRecord &record);
+
+}  // namespace compare
+
+#endif
