@@ -5,7 +5,7 @@
 #include "qrt32.h"
 
 #include "platform/platform.h"
-#include "src/line_reader.h"
+#include "src/text/line_reader.h"
 
 #include <algorithm>
 #include <cstdio>

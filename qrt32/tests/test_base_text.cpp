@@ -2,7 +2,7 @@
 // file, the dialog's job on a base container, and base batch files.
 #include "base_fixture.h"
 
-#include "src/base_text_job.h"
+#include "src/bases/base_text_job.h"
 
 #include <string>
 

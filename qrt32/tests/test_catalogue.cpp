@@ -1,6 +1,6 @@
 // Defining, finding, opening, closing, renaming and deleting tables.
 #include "test_support.h"
-#include "src/engine.h"
+#include "src/engine/engine.h"
 #include "temp_tree.h"
 
 #include <thread>

@@ -1,7 +1,7 @@
 // Record storage: growth, adds in every mode, deletion, addresses, the
 // modification state and the by-name checks.
 #include "test_support.h"
-#include "src/engine.h"
+#include "src/engine/engine.h"
 
 #include <string>
 #include <vector>

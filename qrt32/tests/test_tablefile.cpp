@@ -2,7 +2,7 @@
 #include "test_support.h"
 #include "temp_tree.h"
 #include "platform/platform.h"
-#include "src/engine.h"
+#include "src/engine/engine.h"
 #include "platform/test_seams.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "temp_tree.h"
 
 #include "platform/platform.h"
-#include "src/line_reader.h"
+#include "src/text/line_reader.h"
 
 #include <filesystem>
 #include <string>

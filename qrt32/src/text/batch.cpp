@@ -1,0 +1,140 @@
+// Batch files: lines naming a text file and the table file (or, after a
+// "BASE" line naming a base container file, the base's table) that it is
+// imported into or deleted from.  Paths keep every character a path may
+// hold; only table names are read in the strict token mode.
+#include "src/engine/engine.h"
+#include "src/text/line_reader.h"
+#include "src/text/tokens.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kBatchSeparator = ';';
+
+bool is_record_line(const char *line, size_t length) {
+    return length > 0 && !(line[0] == '/' && line[1] == '/');
+}
+
+bool has_two_tokens(const char *line) { return CountToken(line, kBatchSeparator) == 2; }
+
+// Calls handle(line) for every line of the batch file that is neither empty
+// nor a comment; a line too long for a line buffer is left out whole.
+template <typename Handler>
+bool for_each_line(const char *path, const char *caller, Handler handle) {
+    int32_t file = platform::file_open(path, platform::OpenMode::Read);
+    if (file < 0) {
+        std::string text = std::string(caller) + " Unable to Open file !! ";
+        platform::message_box(text.c_str(), path);
+        return false;
+    }
+    qrt::LineReader reader(file);
+    char line[qrt::kLineBuffer];
+    bool whole = true;
+    while (size_t length = reader.next_piece(line, sizeof line, &whole)) {
+        if (!whole) {
+            while (!whole && reader.next_piece(line, sizeof line, &whole) > 0) {
+            }
+            continue;
+        }
+        if (is_record_line(line, length)) handle(line);
+    }
+    platform::file_close(file);
+    return true;
+}
+
+using TableFileStep = int32_t (*)(int32_t, const char *, const char *, int32_t, int32_t);
+
+int32_t run_table_batch(int32_t client, const char *path, const char *caller,
+                        TableFileStep step) {
+    if (!path) return -1;
+    int32_t result = TB_OK;
+    bool opened = for_each_line(path, caller, [&](const char *line) {
+        if (!has_two_tokens(line)) return;
+        char text_file[qrt::kLineBuffer], table_file[qrt::kLineBuffer];
+        qrt::path_token(line, kBatchSeparator, 1, text_file);
+        qrt::path_token(line, kBatchSeparator, 2, table_file);
+        result = step(client, text_file, table_file, kBatchSeparator, 1);
+    });
+    return opened ? result : -1;
+}
+
+using TableStep = int32_t (*)(int32_t client, const char *text_file, TableInfo *t);
+
+int32_t import_step(int32_t, const char *text_file, TableInfo *t) {
+    return ImportASCII2Table(text_file, t, kBatchSeparator, 1);
+}
+
+int32_t delete_step(int32_t client, const char *text_file, TableInfo *t) {
+    return DeleteASCIIInTable(client, text_file, t, kBatchSeparator, 1);
+}
+
+bool is_base_line(const char *line) { return std::strncmp(line, "BASE", 4) == 0; }
+
+// The base a batch works on: opened from its container, saved back when the
+// batch moves on to the next base or ends.
+class CurrentBase {
+public:
+    explicit CurrentBase(int32_t client) : client_(client) {}
+    void open(const char *path) {
+        save();
+        // SaveMBase completes the path in place: room for ".MBF".
+        path_.assign(path);
+        path_.append(8, '\0');
+        opened_ = OpenMBase(client_, path, 4) == 0;
+    }
+    void save() {
+        if (opened_) SaveMBase(client_, &path_[0]);
+        opened_ = false;
+    }
+    bool is_open() const { return opened_; }
+
+private:
+    int32_t client_;
+    std::string path_;
+    bool opened_ = false;
+};
+
+int32_t run_base_batch(int32_t client, const char *path, const char *caller, TableStep step) {
+    if (!path) return -1;
+    int32_t result = TB_OK;
+    CurrentBase base(client);
+    bool opened = for_each_line(path, caller, [&](const char *line) {
+        char first[qrt::kLineBuffer], second[qrt::kLineBuffer];
+        if (is_base_line(line)) {
+            qrt::path_token(line, kBatchSeparator, 2, second);
+            base.open(second);
+            return;
+        }
+        if (!base.is_open() || !has_two_tokens(line)) return;
+        qrt::path_token(line, kBatchSeparator, 1, first);
+        GetToken(line, kBatchSeparator, 2, second, 1);
+        TableInfo *t = GetTableInfo(client, second);
+        if (t) result = step(client, first, t);
+    });
+    base.save();
+    return opened ? result : -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t BatchImport(int32_t client, const char *path) {
+    return run_table_batch(client, path, "BatchImport", ImportASCII2QRTFile);
+}
+
+int32_t BatchDelete(int32_t client, const char *path) {
+    return run_table_batch(client, path, "BatchDelete", DeleteASCIIInQRTFile);
+}
+
+int32_t BatchBaseImport(int32_t client, const char *path) {
+    return run_base_batch(client, path, "BatchBaseImport", import_step);
+}
+
+int32_t BatchBaseDelete(int32_t client, const char *path) {
+    return run_base_batch(client, path, "BatchBaseDelete", delete_step);
+}
+
+}  // extern "C"

@@ -1,0 +1,163 @@
+// Importing a text file into a table, or deleting the records it names;
+// directly, by table name, or on a table file.  Lines that fail (or replace
+// a record) are copied to the text file's error file as they were read.
+#include "src/text/text_import.h"
+
+#include "src/engine/engine.h"
+#include "src/text/line_reader.h"
+#include "src/text/text_records.h"
+#include "src/text/text_writer.h"
+
+#include <cstring>
+
+namespace {
+
+bool is_comment(const char *line) { return line[0] == '/' && line[1] == '/'; }
+
+// What a loop does with one record line.
+struct LineAction {
+    int32_t client;
+    bool deletes;
+    int32_t apply(TableInfo *t, const char *line, char separator, int32_t mode,
+                  uint8_t *image) const {
+        return deletes ? qrt::delete_line(client, t, line, separator, mode, image)
+                       : qrt::add_line(t, line, separator, mode, image);
+    }
+};
+
+// Opens the error file of the text file unless there is none, or it would be
+// the text file itself.
+void open_error_file(const char *text_path, qrt::TextWriter &errors) {
+    std::string path = qrt::error_file_path(text_path);
+    if (path.empty() || qrt::compare_nocase(path.c_str(), text_path) == 0) return;
+    errors.open(path.c_str(), qrt::TextWriter::Mode::Truncate);
+}
+
+int32_t run_lines(const char *path, TableInfo *t, char separator, int32_t mode,
+                  const LineAction &action, bool *opened = nullptr) {
+    if (opened) *opened = false;
+    char *full = qrt::path_text(path);
+    if (!full) return -1;
+    int32_t file = platform::file_open(full, platform::OpenMode::Read);
+    if (file < 0) {
+        qrt::release(full);
+        return -1;
+    }
+    if (opened) *opened = true;
+    qrt::TextWriter errors;
+    open_error_file(full, errors);
+    qrt::release(full);
+    qrt::Scratch<uint8_t> image(t->recordSize + 1u);
+    if (!image) {
+        platform::file_close(file);
+        return TB_ERR_NO_MEMORY;
+    }
+
+    qrt::LineReader reader(file);
+    char line[qrt::kLineBuffer];
+    int32_t result = TB_OK;
+    bool whole = true;
+    while (size_t length = reader.next_piece(line, sizeof line, &whole)) {
+        if (!whole) {
+            // Too long for a record line: refused whole, never split.
+            result = TB_ERR_SIZE;
+            errors.write(line, length);
+            while (!whole && (length = reader.next_piece(line, sizeof line, &whole)) > 0)
+                errors.write(line, length);
+            continue;
+        }
+        if (!is_comment(line)) result = action.apply(t, line, separator, mode, image.get());
+        if (result != TB_OK) errors.write(line, length);
+    }
+    platform::file_close(file);
+    if (errors.is_open()) errors.commit();
+    return result;
+}
+
+int32_t run_on_table(int32_t client, const char *path, const char *table, int32_t separator,
+                     int32_t mode, bool deletes) {
+    TableInfo *t = GetTableInfo(client, table);
+    if (!t) return TB_OK;
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{client, deletes});
+}
+
+// Loads the table file, runs the loop on it, saves it back and closes it.
+int32_t run_on_table_file(int32_t client, const char *path, const char *table_file,
+                          int32_t separator, int32_t mode, bool deletes) {
+    char name[64] = "";
+    intptr_t loaded = fOpenTable(client, table_file, name, TB_OPEN_UPDATE);
+    if (loaded != TB_OK) {
+        // A descriptor: the table's name is taken by a table already loaded.
+        return loaded > 0xFFFF ? TB_ERR_OPEN_STATE : static_cast<int32_t>(loaded);
+    }
+    TableInfo *t = GetTableInfo(client, name);
+    if (!t) return TB_ERR_NOT_FOUND;
+    // -1 is also the answer for a last line that replaced a record: only a
+    // text file that could not be opened leaves the table file unsaved.
+    bool opened = false;
+    int32_t result = run_lines(path, t, qrt::separator_of(separator), mode, LineAction{client, deletes},
+                               &opened);
+    int32_t saved = TB_OK;
+    if (opened) {
+        std::string target = table_file;  // SaveTable rewrites its path argument
+        saved = SaveTable(client, name, &target[0]);
+    }
+    int32_t closed = CloseTable(client, name);
+    if (!opened) return result;
+    return saved != TB_OK ? saved : closed;
+}
+
+}  // namespace
+
+namespace qrt {
+
+std::string error_file_path(const std::string &text_path) {
+    size_t part = text_path.find_last_of("\\/:");
+    part = part == std::string::npos ? 0 : part + 1;
+    size_t dot = text_path.rfind('.');
+    if (dot == std::string::npos || dot < part) return text_path + ".ERR";
+    if (dot == part) return std::string();  // a name that is all extension
+    return text_path.substr(0, dot) + ".ERR";
+}
+
+int32_t import_text_file(const char *path, TableInfo *t, int32_t separator, int32_t mode,
+                         bool *opened) {
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{0, false}, opened);
+}
+
+}  // namespace qrt
+
+extern "C" {
+
+int32_t ImportASCII2Table(const char *path, TableInfo *t, int32_t separator, int32_t mode) {
+    if (!t) return TB_ERR_NOT_FOUND;
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{0, false});
+}
+
+int32_t DeleteASCIIInTable(int32_t client, const char *path, TableInfo *t, int32_t separator,
+                           int32_t mode) {
+    if (!t) return TB_ERR_NOT_FOUND;
+    return run_lines(path, t, qrt::separator_of(separator), mode, LineAction{client, true});
+}
+
+int32_t ImportASCII2QRTTable(int32_t client, const char *path, const char *table,
+                             int32_t separator, int32_t mode) {
+    return run_on_table(client, path, table, separator, mode, false);
+}
+
+int32_t DeleteASCIIInQRTTable(int32_t client, const char *path, const char *table,
+                              int32_t separator, int32_t mode) {
+    return run_on_table(client, path, table, separator, mode, true);
+}
+
+int32_t ImportASCII2QRTFile(int32_t client, const char *path, const char *tableFile,
+                            int32_t separator, int32_t mode) {
+    return run_on_table_file(client, path, tableFile, separator, mode, false);
+}
+
+int32_t DeleteASCIIInQRTFile(int32_t client, const char *path, const char *tableFile,
+                             int32_t separator, int32_t mode) {
+    return run_on_table_file(client, path, tableFile, separator, mode, true);
+}
+
+}  // extern "C"
