@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include "command_refusal.h"
+#include "module_state.h"
 #include "tarvik32_resource.h"
 
 namespace tarvik {
@@ -55,7 +56,11 @@ CommandHandler handler_of(int id) {
 
 }  // namespace
 
+// While the dialog closes (its workers are being stopped), no command
+// starts: a compare ending meanwhile asks for its results, which are about
+// to be dropped.
 void dispatch_command(HWND dialog, int command_id) {
+    if (workers().closing) return;
     CommandHandler handler = handler_of(command_id);
     if (!handler || command_refused(dialog, command_id)) return;
     handler(dialog);

@@ -3,9 +3,9 @@
 // Installing copies the comparer and the libraries it imports from the
 // directory it was loaded from into the system directory, where File Manager
 // can load them by the bare name it reads from "winfile.ini", then names the
-// comparer there.  Each file is copied to a temporary name first and put in
-// place only once every copy is whole, so that a failed copy (a full disk, a
-// read-only directory) leaves the previous installation as it was.
+// comparer there.  The set is installed whole or not at all
+// (install_files.h): a copy that fails, or a library File Manager has
+// loaded, leaves the previous installation as it was.
 //
 // The extension key is written to both "winfile.ini" files File Manager may
 // read: the Windows directory's, and the one of today's File Manager in the
@@ -15,11 +15,11 @@
 #include <shlobj.h>
 
 #include <string>
-#include <vector>
 
 #include "commands.h"
 #include "logic/outward_links.h"
 #include "help_index.h"
+#include "install_files.h"
 #include "module_path.h"
 
 namespace tarvik {
@@ -28,6 +28,9 @@ namespace {
 
 constexpr const char *kSetupCaption = "Pelun setup";
 constexpr const char *kCopyFailed = "Error copying file to system directory";
+constexpr const char *kInUse =
+    " is in use: close File Manager (or any other program using it) first, then install again. "
+    "Nothing was changed.";
 constexpr const char *kInstalled = "Installation succesfull";
 constexpr const char *kRemoved = "Remove succesfull";
 
@@ -38,40 +41,10 @@ std::string system_directory() {
     return std::string(path, length);
 }
 
-std::string staged_name(const FileCopy &copy) { return copy.to + ".new"; }
-
-void remove_staged(const std::vector<FileCopy> &copies) {
-    for (const FileCopy &copy : copies) DeleteFileA(staged_name(copy).c_str());
-}
-
-bool fits(const std::vector<FileCopy> &copies) {
-    for (const FileCopy &copy : copies)
-        if (copy.from.size() >= MAX_PATH || staged_name(copy).size() >= MAX_PATH) return false;
-    return true;
-}
-
-// Every file to its temporary name beside its target, then each into place.
-bool copy_all(const std::vector<FileCopy> &copies) {
-    if (!fits(copies)) return false;
-    for (const FileCopy &copy : copies) {
-        if (!CopyFileA(copy.from.c_str(), staged_name(copy).c_str(), FALSE)) {
-            remove_staged(copies);
-            return false;
-        }
-    }
-    for (const FileCopy &copy : copies) {
-        if (!MoveFileExA(staged_name(copy).c_str(), copy.to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            remove_staged(copies);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool copy_into_system_directory() {
+InstallOutcome copy_into_system_directory() {
     std::string from = module_directory(), to = system_directory();
-    if (from.empty() || to.empty()) return false;
-    return copy_all(install_copies(from, to, help_file_beside(from)));
+    if (from.empty() || to.empty()) return InstallOutcome{};
+    return install_files(install_copies(from, to, help_file_beside(from)));
 }
 
 // Today's File Manager's settings file; its folder is made when missing.
@@ -97,7 +70,12 @@ void setup_box(HWND dialog, const char *text) { MessageBoxA(dialog, text, kSetup
 }  // namespace
 
 void on_install_file_manager(HWND dialog) {
-    if (!copy_into_system_directory()) {
+    InstallOutcome outcome = copy_into_system_directory();
+    if (outcome.result == InstallResult::InUse) {
+        setup_box(dialog, (std::string(kCopyFailed) + "\n\n" + outcome.busy_file + kInUse).c_str());
+        return;
+    }
+    if (outcome.result != InstallResult::Installed) {
         setup_box(dialog, kCopyFailed);
         return;
     }

@@ -33,18 +33,43 @@ LONG on_load(LPFMS_LOADA load) {
 }
 
 // The size field is left as File Manager preset it: it accepts the record
-// only with the size it wrote there itself.
+// only with the size it wrote there itself.  File Manager gives the bitmap
+// to its toolbar, which cuts it into 16 x 15 pictures, one a button, and
+// maps its greys to the user's button colours: the button has a bitmap of
+// its own of that size in the standard 16 colours (the chooser's logo,
+// bitmap 108, is far larger and would show as its top left corner).
 LONG on_toolbar_load(LPFMS_TOOLBARLOAD toolbar) {
     toolbar->lpButtons = toolbar_buttons;
     toolbar->cButtons = 1;
     toolbar->cBitmaps = 1;
-    toolbar->idBitmap = IDB_LOGO;
+    toolbar->idBitmap = IDB_TOOLBAR_BUTTON;
     return 1;
 }
 
 LONG on_help_string(LPFMS_HELPSTRINGA help) {
     lstrcpynA(help->szHelp, kHelpText, sizeof help->szHelp);
     return 1;
+}
+
+// File Manager frees the library when it exits, and it may exit while a
+// dialog of ours runs: our dialog has no owner, so File Manager's window
+// stays usable, and its "Exit" is dispatched by our dialog's message loop.
+// The library is freed inside that dispatch, before the loop (ours, on the
+// stack below) gets control back.  Ending our dialogs when the unload event
+// comes cannot help, nor can a reference our own code releases: either way
+// the code being returned into is unmapped.  So before the first dialog
+// opens, the library is pinned: it stays mapped, with the three libraries
+// it imports, until the process ends.  A library that never opened a dialog
+// is freed by File Manager as usual.
+void keep_loaded_while_dialogs_run() {
+    HMODULE self = nullptr;
+    const auto *inside = reinterpret_cast<LPCSTR>(&keep_loaded_while_dialogs_run);
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inside,
+                           &self))
+        return;
+    // Without the pin, a reference that is never given back does the same
+    // for as long as File Manager frees the library once, as it does.
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inside, &self);
 }
 
 }  // namespace
@@ -64,10 +89,17 @@ extern "C" LONG WINAPI FMExtensionProc(HWND, WORD message, LONG param) {
         return on_toolbar_load(reinterpret_cast<LPFMS_TOOLBARLOAD>(param));
     case FMEVENT_HELPSTRING:
         return on_help_string(reinterpret_cast<LPFMS_HELPSTRINGA>(param));
+    case FMEVENT_UNLOAD:
+        // Nothing to give back: a library that ran a dialog is pinned, and
+        // the dialog itself ends (and stops its workers) when File Manager's
+        // thread ends its message loops.
+        return 0;
     case IDM_FM_CHECK_DIRECTORY:
+        keep_loaded_while_dialogs_run();
         TARVIK32_DlgBox();
         return 0;
     case IDM_FM_ABOUT:
+        keep_loaded_while_dialogs_run();
         run_about_box(nullptr);
         return 0;
     default:

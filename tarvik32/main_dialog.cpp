@@ -44,6 +44,10 @@ void reset_module_flags() {
 }
 
 INT_PTR initialise(HWND dialog, LPARAM) {
+    // First, so that a second main dialog asked for meanwhile (a box below
+    // may run a message loop) finds this one.
+    dialog_state().main_dialog = dialog;
+    dialog_state().lists_open = true;
     // The icon first, so that the caption shows it when the dialog appears.
     set_class_icon(dialog);
     center_and_show(dialog);
@@ -59,16 +63,32 @@ INT_PTR initialise(HWND dialog, LPARAM) {
 
 // Every list table, result and displayed result goes, unsaved.  A running
 // scan is stopped and a running compare waited for first, so that no worker
-// uses a dropped table.
-void close_main_dialog(HWND dialog) {
+// uses a dropped table.  Done once, on whichever way the dialog ends first.
+void close_lists() {
+    DialogState &state = dialog_state();
+    if (!state.lists_open) return;
     WorkerState &w = workers();
     w.closing = true;
     stop_scan_worker();
     wait_for_compare_worker();
     CloseCursor(compare::kListCursor);
     w.closing = false;
-    dialog_state().status_bar = nullptr;
+    state.lists_open = false;
+    state.status_bar = nullptr;
+}
+
+void close_main_dialog(HWND dialog) {
+    close_lists();
     EndDialog(dialog, 1);
+}
+
+// The dialog may also go without being closed: when its thread is told to
+// quit (the host program ends while the dialog is open), the dialog's message
+// loop destroys it and passes the quit on.  Its lists and workers end here
+// then, before the dialog has returned.
+void on_destroy() {
+    close_lists();
+    dialog_state().main_dialog = nullptr;
 }
 
 // A sent message's answer goes back through DWLP_MSGRESULT.
@@ -89,7 +109,21 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         finish_scan(dialog, *reinterpret_cast<const ScanOutcome *>(lparam));
         return TRUE;
     }
+    if (message == WM_DESTROY) {
+        on_destroy();
+        return FALSE;
+    }
     return ui::handle_dialog_message(kHandlers, dialog, message, wparam, lparam);
+}
+
+// In front goes what the user works in: the dialog, or the box or dialog
+// it has open.
+bool bring_main_dialog_to_front() {
+    HWND open = dialog_state().main_dialog;
+    if (!open) return false;
+    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
+    SetForegroundWindow(GetLastActivePopup(open));
+    return true;
 }
 
 }  // namespace
@@ -99,6 +133,7 @@ void on_exit(HWND dialog) { close_main_dialog(dialog); }
 }  // namespace tarvik
 
 extern "C" int TARVIK32_DlgBox(void) {
+    if (tarvik::bring_main_dialog_to_front()) return 0;
     INT_PTR code = DialogBoxParamA(tarvik::module().instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr,
                                    tarvik::main_dialog_proc, 0);
     return static_cast<int>(code);

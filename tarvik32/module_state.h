@@ -62,6 +62,12 @@ struct DialogState {
 
     HWND status_bar = nullptr;
 
+    // The main dialog while it is open: one a process, since every list
+    // lives in the one list cursor.
+    HWND main_dialog = nullptr;
+    // True from the main dialog's start until its lists are closed.
+    bool lists_open = false;
+
     // The cursor of the filter base's tables; 0 until the base is first
     // tried.  A scan takes it when it starts.
     int32_t base_cursor = 0;

@@ -3,6 +3,8 @@
  *
  * TARVIK32_DlgBox (ordinal 1) runs the main dialog "Folvane" and answers its
  * end code (1 after a normal close, -1 when the dialog cannot be created).
+ * A process has one main dialog at a time: while one is open, a second call
+ * brings it to the front and answers 0 at once.
  * GetInstDllInstance (ordinal 3) answers the library's module instance.
  * FMExtensionProc (ordinal 4) is the File Manager extension entry.
  */

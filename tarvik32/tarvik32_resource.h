@@ -11,6 +11,7 @@
 #define IDI_TARVIK 108
 #define IDB_ABOUT 105
 #define IDB_LOGO 108
+#define IDB_TOOLBAR_BUTTON 110
 #define IDM_FILE_MANAGER 109
 
 // ---- Main dialog ----

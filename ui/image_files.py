@@ -1,6 +1,7 @@
 """Windows image files of pictures drawn in Python, for the resources of the
-comparer and the size scanner: 24-bit bitmaps (.bmp) and icons (.ico) of
-32-bit images with their transparency masks.
+comparer and the size scanner: 24-bit bitmaps (.bmp), 16-colour bitmaps
+(.bmp, for toolbars) and icons (.ico) of 32-bit images with their
+transparency masks.
 
 A picture is any object with width, height and pixels: its rows from top to
 bottom, each pixel an (r, g, b) tuple or None where the picture is
@@ -30,6 +31,35 @@ def bmp_bytes(picture, blank=DIALOG_GREY):
     header = bitmap_info_header(picture.width, picture.height, 24, len(image), 2835)
     file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(image), 0, 0, 14 + len(header))
     return file_header + header + bytes(image)
+
+
+# The 16 colours of the standard palette.  A toolbar that loads a 16-colour
+# bitmap maps four of them to the user's colours of a button (black, the dark
+# and light greys and white), so its light grey is the button's face.
+STANDARD_16 = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
+    (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
+    (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+    (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+BUTTON_FACE = (192, 192, 192)
+
+
+def bmp16_bytes(picture, blank=BUTTON_FACE):
+    """A bottom-up 4-bit bitmap file with the standard palette; every pixel
+    must be one of its colours (a transparent pixel takes the colour
+    blank)."""
+    row_size = (picture.width * 4 + 31) // 32 * 4
+    image = bytearray()
+    for row in reversed(picture.pixels):
+        indices = [STANDARD_16.index(pixel or blank) for pixel in row]
+        indices += [0] * (row_size * 2 - len(indices))
+        image += bytes(indices[i] << 4 | indices[i + 1] for i in range(0, len(indices), 2))
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in STANDARD_16)
+    header = bitmap_info_header(picture.width, picture.height, 4, len(image), 2835)
+    offset = 14 + len(header) + len(palette)
+    file_header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
+    return file_header + header + palette + bytes(image)
 
 
 def icon_image(picture):

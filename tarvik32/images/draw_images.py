@@ -5,6 +5,7 @@ Writes, next to this script:
   tarvik.ico  icon 108 of tarvik32 (dialogs' icon), 32x32 and 16x16
   about.bmp   bitmap 105, the picture of the About box
   logo.bmp    bitmap 108, the logo the directory chooser paints
+  button.bmp  bitmap 110, File Manager's toolbar button (16 x 15, 16 colours)
 and ../../launcher/launcher.ico, the launcher's icon IDI_INITEXE.
 
 Run it again after changing a picture; the files it writes are committed.
@@ -17,7 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The file formats are shared with the size scanner's images (ui/).
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui"))
-from image_files import bmp_bytes, ico_bytes  # noqa: E402
+from image_files import STANDARD_16, bmp16_bytes, bmp_bytes, ico_bytes  # noqa: E402
 
 GREY = (194, 194, 194)
 YELLOW = (240, 200, 64)
@@ -102,6 +103,17 @@ def logo_picture():
     return p
 
 
+def button_picture():
+    """The two folders and the arrows once more, small enough for a toolbar
+    button; in the standard colours only, on the button's face (None)."""
+    yellow, olive, blue, navy, green = (STANDARD_16[i] for i in (11, 3, 12, 4, 2))
+    p = Picture(16, 15)
+    folder(p, 0, 0, 6, 7, yellow, olive)
+    folder(p, 9, 0, 6, 7, blue, navy)
+    arrows(p, 1, 14, 11, green, 6)
+    return p
+
+
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -113,6 +125,7 @@ def main():
           ico_bytes([comparer_picture(32, GREEN), comparer_picture(16, GREEN)]))
     write(os.path.join(HERE, "about.bmp"), bmp_bytes(about_picture()))
     write(os.path.join(HERE, "logo.bmp"), bmp_bytes(logo_picture()))
+    write(os.path.join(HERE, "button.bmp"), bmp16_bytes(button_picture()))
     write(os.path.join(HERE, "..", "..", "launcher", "launcher.ico"),
           ico_bytes([comparer_picture(32, RED), comparer_picture(16, RED)]))
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "driver.h"
+#include "host_protocol.h"
 
 namespace gui {
 
@@ -49,6 +50,53 @@ int finish_host(Host &host) {
 }
 
 std::string report_of(const Host &host) { return file_bytes(host.report_file); }
+
+int report_count(const Host &host, const std::string &line) {
+    std::istringstream report(report_of(host));
+    int count = 0;
+    for (std::string seen; std::getline(report, seen);) {
+        if (!seen.empty() && seen.back() == '\r') seen.pop_back();  // written in text mode
+        count += seen == line;
+    }
+    return count;
+}
+
+namespace {
+
+struct FrameSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK match_frame(HWND window, LPARAM param) {
+    auto *search = reinterpret_cast<FrameSearch *>(param);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != search->pid || std::string(name) != fm_host::kFrameClass) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND host_frame(const Host &host, int timeout_ms) {
+    FrameSearch search{host.process.dwProcessId, nullptr};
+    wait_until([&] {
+        EnumWindows(match_frame, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    }, timeout_ms);
+    return search.found;
+}
+
+void exit_host(const Host &host) {
+    PostMessageA(host_frame(host), WM_COMMAND, MAKEWPARAM(fm_host::kExitCommand, 0), 0);
+}
+
+void send_host_command(const Host &host, int command) {
+    PostMessageA(host_frame(host), WM_COMMAND, MAKEWPARAM(fm_host::kMenuDelta + command, 0), 0);
+}
 
 std::string system_directory() {
     char path[MAX_PATH] = "";

@@ -26,6 +26,16 @@ Host start_host(const std::string &library, const std::vector<int> &commands,
 int finish_host(Host &host);
 // What the host wrote to its report.
 std::string report_of(const Host &host);
+// How often a line occurs in the host's report.
+int report_count(const Host &host, const std::string &line);
+
+// The host's frame window (null after the timeout), and the user's moves on
+// it: File Manager's "E&xit" and an extension command from its menu or
+// toolbar (posted, as a click comes; they run when the frame's thread next
+// takes its messages, also inside a dialog's message loop).
+HWND host_frame(const Host &host, int timeout_ms = 10000);
+void exit_host(const Host &host);
+void send_host_command(const Host &host, int command);
 
 // The host program and the directory it lies in.
 std::string host_program();

@@ -38,6 +38,54 @@ TEST(FileManagerExtension, AnswersTheEventsAndRunsBothCommandsWithNoOwner) {
     EXPECT_EQ(gui::finish_host(host), 0) << gui::report_of(host);
 }
 
+// ---- One main dialog a process --------------------------------------------------
+// File Manager stays usable while the main dialog is open, so "C&heck
+// directory" can come again (menu or toolbar button: the same command).  It
+// brings the open dialog, or the box it has open, to the front, and opens
+// nothing new.
+
+int main_dialogs_of(DWORD pid) {
+    int count = 0;
+    for (HWND window : gui::open_dialogs(pid)) count += gui::caption_of(window) == "Folvane";
+    return count;
+}
+
+TEST(FileManagerExtension, CheckDirectoryAgainBringsTheOpenMainDialogToTheFront) {
+    gui::Host host = gui::start_host(library_in_build(), {IDM_FM_CHECK_DIRECTORY});
+    ASSERT_TRUE(host.started) << gui::host_program();
+    DWORD pid = host.process.dwProcessId;
+    HWND frame = gui::host_frame(host);
+    HWND main = gui::find_dialog("Folvane", gui::kTimeoutMs, pid);
+    ASSERT_TRUE(frame && main);
+
+    // Once with the dialog alone, once with its About box open over it.
+    HWND about = nullptr;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "main dialog alone" : "its About box open");
+        if (round == 2) {
+            PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
+            about = gui::find_dialog("About Folvane", gui::kTimeoutMs, pid);
+            ASSERT_NE(about, nullptr);
+        }
+        SetForegroundWindow(frame);
+        ASSERT_TRUE(gui::wait_until([&] { return GetForegroundWindow() == frame; }));
+        gui::send_host_command(host, IDM_FM_CHECK_DIRECTORY);
+        EXPECT_TRUE(gui::wait_until([&] { return gui::report_count(host, "ok: command 1 answered 0") == round; }))
+            << "the second command did not return at once:\n" << gui::report_of(host);
+        EXPECT_EQ(main_dialogs_of(pid), 1);
+        HWND in_front = round == 1 ? main : about;
+        EXPECT_TRUE(gui::wait_until([&] { return GetForegroundWindow() == in_front; }))
+            << "in front: " << gui::caption_of(GetForegroundWindow());
+    }
+
+    for (HWND window : gui::open_dialogs(pid))
+        if (window != main) PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    gui::wait_until([&] { return gui::open_dialogs(pid).size() == 1; });
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDC_EXIT, BN_CLICKED), 0);
+    EXPECT_EQ(gui::finish_host(host), 0) << gui::report_of(host);
+    EXPECT_EQ(gui::report_count(host, "ok: command 1 answered 0"), 3) << gui::report_of(host);
+}
+
 // ---- The web page -------------------------------------------------------------
 // The host runs under this process as its debugger, so that every program it
 // starts is reported here before it runs a single instruction of its own: the

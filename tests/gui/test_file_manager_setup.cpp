@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver.h"
 #include "file_manager_host.h"
@@ -171,53 +173,119 @@ TEST_F(FileManagerSetup, InstallingTwiceReplacesTheCopiesAndRewritesTheKey) {
     expect_keys("tarvik32.dll");
 }
 
+// What the system directory holds of the installed set: each file's bytes
+// (kMissing when absent), and whether a temporary file lies beside it.
+struct InstalledSet {
+    std::vector<std::string> bytes;
+    std::vector<std::string> leftovers;
+};
+
+InstalledSet installed_set() {
+    InstalledSet set;
+    for (const char *name : kInstalledFiles) {
+        set.bytes.push_back(gui::file_bytes(installed(name)));
+        for (const char *ending : {".new", ".old"}) {
+            std::string temporary = installed(name) + ending;
+            if (GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES) set.leftovers.push_back(temporary);
+        }
+    }
+    return set;
+}
+
+void expect_set_unchanged(const InstalledSet &before, const InstalledSet &after) {
+    for (size_t i = 0; i < before.bytes.size(); ++i)
+        EXPECT_TRUE(before.bytes[i] == after.bytes[i]) << kInstalledFiles[i] << " was changed";
+    EXPECT_EQ(after.leftovers, before.leftovers);
+}
+
+std::string in_use_box(const std::string &file) {
+    return "Pelun setup | Error copying file to system directory\n\n" + file +
+           " is in use: close File Manager (or any other program using it) first, then install again. "
+           "Nothing was changed. | none";
+}
+
+// Installing fails and shows a box; no help is shown after it.  Answers
+// what the box showed.
+std::string install_failing() {
+    std::string box;
+    run_main_dialog([&](HWND main) {
+        gui::menu(main, IDM_INSTALL_FILE_MANAGER);
+        box = answer_setup_box(main);
+        gui::sync(main);
+        EXPECT_EQ(help_viewer(), nullptr) << "help shown after a failure";
+    });
+    return box;
+}
+
 // A target that cannot be written: as root under Wine a read-only attribute
 // does not stop a write, so the file is held open without write sharing, as
-// a library in use is held on Windows; or a directory stands in the way of
-// the temporary copy.
-TEST_F(FileManagerSetup, InstallThatCannotCopyShowsTheErrorAndWritesNoKey) {
-    enum class Block { TargetInUse, DirectoryInTheWay };
-    for (Block block : {Block::TargetInUse, Block::DirectoryInTheWay}) {
-        SCOPED_TRACE(block == Block::TargetInUse ? "target in use" : "directory in the way");
-        std::string old_copy = "an older qrtpas.dll";
+// a library in use is held on Windows.  Or a directory stands in the way of
+// the temporary copy, or of the name the comparer's previous copy is moved
+// to: that stops the moves at the comparer, the last of the set, after the
+// others were replaced.
+// Every time each file of the set is as it was before (older copies of them
+// all lie there), none is added, and no key is written.
+TEST_F(FileManagerSetup, InstallThatCannotCopyShowsTheErrorAndChangesNothing) {
+    const std::string copy_failed = "Pelun setup | Error copying file to system directory | none";
+    const struct {
+        const char *what;
+        std::string in_the_way;  // a directory there; none: the target is held
+        std::string box;
+    } cases[] = {
+        {"target in use", "", in_use_box("qrtpas.dll")},
+        {"directory in the way of a copy", installed("tarvik32.dll.new"), copy_failed},
+        {"directory in the way of the last move", installed("tarvik32.dll.old"), copy_failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char *name : kInstalledFiles)
+            ASSERT_TRUE(gui::write_file(installed(name), 10 + std::strlen(name))) << name;
         HANDLE held = INVALID_HANDLE_VALUE;
-        std::string in_the_way = installed("tarvik32.dll.new");
-        if (block == Block::TargetInUse) {
-            HANDLE file = CreateFileA(installed("qrtpas.dll").c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, 0, nullptr);
-            DWORD written = 0;
-            WriteFile(file, old_copy.data(), static_cast<DWORD>(old_copy.size()), &written, nullptr);
-            CloseHandle(file);
-            held = CreateFileA(installed("qrtpas.dll").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+        if (!c.in_the_way.empty()) {
+            ASSERT_TRUE(CreateDirectoryA(c.in_the_way.c_str(), nullptr));
+        } else {
+            // Put in place after the help file and two libraries.
+            held = CreateFileA(installed("qrtpas.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        } else {
-            ASSERT_TRUE(CreateDirectoryA(in_the_way.c_str(), nullptr));
         }
+        const InstalledSet before = installed_set();
 
-        run_main_dialog([](HWND main) {
-            gui::menu(main, IDM_INSTALL_FILE_MANAGER);
-            EXPECT_EQ(answer_setup_box(main),
-                      "Pelun setup | Error copying file to system directory | none");
-            gui::sync(main);
-            EXPECT_EQ(help_viewer(), nullptr) << "help shown after a failure";
-        });
+        EXPECT_EQ(install_failing(), c.box);
         expect_keys(gui::kMissing);
-        // The previous copy is whole and no temporary copy is left behind.
-        for (const char *name : kInstalledFiles) {
-            if (std::string(name) == "tarvik32.dll" && block == Block::DirectoryInTheWay) continue;
-            EXPECT_EQ(GetFileAttributesA((installed(name) + ".new").c_str()), INVALID_FILE_ATTRIBUTES)
-                << name;
-        }
-        if (block == Block::TargetInUse) {
-            CloseHandle(held);
-            EXPECT_EQ(gui::file_bytes(installed("qrtpas.dll")), old_copy);
-        } else {
-            RemoveDirectoryA(in_the_way.c_str());
-            EXPECT_EQ(gui::file_bytes(installed("tarvik32.dll")), gui::kMissing);
-        }
+        expect_set_unchanged(before, installed_set());
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        if (!c.in_the_way.empty()) RemoveDirectoryA(c.in_the_way.c_str());
         remove_installed_files();
     }
+}
+
+// File Manager has the installed set loaded (the stand-in host loads it by
+// its bare name): installing again changes none of it, says what to close
+// and writes no key.
+TEST_F(FileManagerSetup, InstallOverTheCopyFileManagerHasLoadedChangesNothingAndSaysWhatToClose) {
+    run_main_dialog([](HWND main) { install_successfully(main); });
+    // An older help file and another key value: both must stay.
+    ASSERT_TRUE(gui::write_file(installed("TARVIK.HLP"), 100));
+    WritePrivateProfileStringA("AddOns", "Directory scanner", "old.dll", "winfile.ini");
+    gui::Host host = gui::start_host("tarvik32.dll", {IDM_FM_CHECK_DIRECTORY});
+    ASSERT_TRUE(host.started);
+    EXPECT_NE(gui::find_dialog("Folvane", gui::kTimeoutMs, host.process.dwProcessId), nullptr)
+        << "the host did not load the installed comparer";
+    const InstalledSet before = installed_set();
+
+    // The box names the first library of the set that the loader holds
+    // (Wine lets the comparer itself be opened for writing, not the
+    // libraries it imports).
+    const std::string box = install_failing();
+    EXPECT_TRUE(box == in_use_box("tarvik32.dll") || box == in_use_box("qrt32.dll") ||
+                box == in_use_box("pelun32.dll") || box == in_use_box("qrtpas.dll"))
+        << box;
+    expect_set_unchanged(before, installed_set());
+    EXPECT_EQ(gui::extension_key(windows_settings_file()), "old.dll");
+
+    gui::exit_host(host);
+    EXPECT_EQ(gui::finish_host(host), 0) << gui::report_of(host);
 }
 
 TEST_F(FileManagerSetup, RemoveLeavesBothKeysEmptyAndTheCopiesInPlace) {
