@@ -14,7 +14,8 @@ namespace {
 // box, which would stop a console program: such a file is refused first.
 constexpr uint64_t kLargestBase = 0x100000 - 1;
 
-const char *const kFilterTables[] = {"EXDIR", "EXFILE", "INCLFILE"};
+const char *const kFilterTables[] = {compare::kExcludedDirectoriesTable, compare::kExcludedFilesTable,
+                                     compare::kIncludedFilesTable};
 
 // Why path cannot be opened as a base file at all, or "".
 std::string file_trouble(const std::string &path) {
@@ -53,7 +54,8 @@ std::string FilterBase::open(const std::string &path) {
     // A base of other tables would let every file pass, unlike what was meant.
     if (!holds_filter_table(cursor)) {
         CloseCursor(cursor);
-        return "a base file without filter tables (EXDIR, EXFILE, INCLFILE)";
+        return std::string("a base file without filter tables (") + compare::kExcludedDirectoriesTable + ", " +
+               compare::kExcludedFilesTable + ", " + compare::kIncludedFilesTable + ")";
     }
     if (cursor_ != 0) CloseCursor(cursor_);
     cursor_ = cursor;

@@ -30,9 +30,9 @@ struct Member {
     int32_t field_count;
 };
 
-const Member kExcludedDirectories{"EXDIR", "EXDIR.DB", kDirectoryFields, 1};
-const Member kExcludedFiles{"EXFILE", "EXFILE.DB", kPatternFields, 2};
-const Member kIncludedFiles{"INCLFILE", "INCLFILE.DB", kPatternFields, 2};
+const Member kExcludedDirectories{kExcludedDirectoriesTable, "EXDIR.DB", kDirectoryFields, 1};
+const Member kExcludedFiles{kExcludedFilesTable, "EXFILE.DB", kPatternFields, 2};
+const Member kIncludedFiles{kIncludedFilesTable, "INCLFILE.DB", kPatternFields, 2};
 
 constexpr uint16_t kFirstCapacity = 16;  // records reserved when a table is made
 constexpr int32_t kHeadField = 1;

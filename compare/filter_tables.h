@@ -13,7 +13,12 @@
 namespace compare {
 
 constexpr const char *kFilterBaseFile = "FOLVANE.MBF";
+// The base's tables: the head table, which lists the other three, the
+// excluded directories, the excluded and the included file patterns.
 constexpr const char *kFilterHeadTable = "FOLVANE";
+constexpr const char *kExcludedDirectoriesTable = "EXDIR";
+constexpr const char *kExcludedFilesTable = "EXFILE";
+constexpr const char *kIncludedFilesTable = "INCLFILE";
 // The key the base's client is asked for with (TbGetCursor).
 constexpr int32_t kFilterCursorKey = 10;
 

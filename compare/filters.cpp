@@ -3,6 +3,8 @@
 // "INCLFILE" takes only files that match one of its patterns.
 #include "compare/filters.h"
 
+#include "compare/filter_tables.h"
+
 #include "qrt32.h"
 
 #include <cstring>
@@ -44,15 +46,15 @@ FilterSet::Patterns FilterSet::patterns_of(int32_t cursor, const char *name, boo
 FilterSet FilterSet::from_tables(int32_t cursor) {
     FilterSet set;
     if (cursor == 0) return set;  // no base: nothing to test
-    if (TableInfo *exdir = GetTableInfo(cursor, "EXDIR")) {
+    if (TableInfo *exdir = GetTableInfo(cursor, kExcludedDirectoriesTable)) {
         size_t width = exdir->fieldCount ? static_cast<size_t>(exdir->fieldSizes[0]) : 0;
         for (uint16_t i = 1; i <= TbGetNbRecs(exdir); ++i)
             set.excluded_directories_.push_back(
                 text_at(static_cast<const uint8_t *>(TbGetFieldAddress(exdir, i, 1)), 0, width));
     }
     bool exists = false;
-    set.excluded_files_ = patterns_of(cursor, "EXFILE", exists);
-    set.included_files_ = patterns_of(cursor, "INCLFILE", set.include_table_);
+    set.excluded_files_ = patterns_of(cursor, kExcludedFilesTable, exists);
+    set.included_files_ = patterns_of(cursor, kIncludedFilesTable, set.include_table_);
     for (const std::vector<Pattern> *list : {&set.included_files_.by_name, &set.included_files_.by_extension})
         for (const Pattern &p : *list)
             if ((p.any_name || p.name.empty()) && (p.any_extension || p.extension.empty()))

@@ -116,9 +116,10 @@ TEST_F(FilterBase, TheFirstStoreMakesTheBaseAndTheFileHoldsItsThreeTables) {
     TableInfo *head = GetTableInfo(other, compare::kFilterHeadTable);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(TbGetNbRecs(head), 3);
-    for (const char *member : {"EXDIR", "EXFILE", "INCLFILE"})
+    for (const char *member :
+         {compare::kExcludedDirectoriesTable, compare::kExcludedFilesTable, compare::kIncludedFilesTable})
         EXPECT_EQ(IsTableInBase(other, compare::kFilterHeadTable, member), 1) << member;
-    for (const char *patterns : {"EXFILE", "INCLFILE"}) {
+    for (const char *patterns : {compare::kExcludedFilesTable, compare::kIncludedFilesTable}) {
         TableInfo *t = GetTableInfo(other, patterns);
         ASSERT_NE(t, nullptr);
         ASSERT_GE(TbGetNbRecs(t), 1);
@@ -243,14 +244,14 @@ TEST_F(FilterBase, AReopenedBaseTakesLongerListsAndTooLongLinesAreLeftOut) {
     compare::LeftOutLines left_out = compare::store_filter_texts(c, {many + std::string(256, 'X'), "", ""});
     EXPECT_EQ(left_out.directories_too_long, 1u);
     EXPECT_EQ(left_out.total(), 1u);
-    EXPECT_EQ(GetNbRecs(c, "EXDIR"), 300);
-    EXPECT_EQ(GetNbRecs(c, "EXFILE"), 0);
+    EXPECT_EQ(GetNbRecs(c, compare::kExcludedDirectoriesTable), 300);
+    EXPECT_EQ(GetNbRecs(c, compare::kExcludedFilesTable), 0);
 }
 
 TEST_F(FilterBase, ATableMissingFromTheBaseIsAddedWhenItGetsLines) {
     store_and_save({"\\A\\", "", ""});
     int32_t c = reopened();
-    CloseTable(c, "EXFILE");
+    CloseTable(c, compare::kExcludedFilesTable);
     EXPECT_EQ(compare::store_filter_texts(c, {"\\A\\", "*.OBJ", ""}).total(), 0u);
     EXPECT_EQ(compare::load_filter_texts(c).excluded, "*.OBJ\r\n");
     EXPECT_EQ(compare::save_filter_base(c, base_path()), TB_OK);
