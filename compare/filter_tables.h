@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace compare {
 
@@ -36,6 +37,18 @@ int32_t open_filter_base(int32_t &cursor, const std::string &path);
 // TB_OK with *cursor set, or -1 (no client is left behind).  CloseCursor
 // ends it.
 int32_t open_filter_file(const char *path, int32_t *cursor);
+
+// The lists the three tables hold, read by the layout of their records
+// (szDir, the first field of "EXDIR"; szName, the first 128 bytes of a
+// pattern record, and szExt, the rest).  A missing table gives an empty
+// list; include_table says whether "INCLFILE" exists at all, since an empty
+// one lets no file pass and a missing one lets every file pass.
+struct StoredFilters {
+    std::vector<std::string> excluded_directories;
+    std::vector<FilePattern> excluded_files, included_files;
+    bool include_table = false;
+};
+StoredFilters read_filter_tables(int32_t cursor);
 
 // The three edits' texts as the tables hold them: one line per record,
 // each ended by "\r\n"; a missing table gives an empty text.
