@@ -29,8 +29,10 @@ struct FilePattern {
 
 // The next line of text from position on (which it moves past the line):
 // false at the end of the text.  A line ends at a line feed; carriage returns
-// are dropped wherever they stand.  Lines that hold nothing but blanks are
-// passed over, so an empty line in the middle never ends the list.
+// are dropped wherever they stand.  Blanks and tabs before and after the
+// text of a line are dropped (those inside it stay), and lines that hold
+// nothing else are passed over, so an empty line in the middle never ends
+// the list.
 bool NextLine(const std::string &text, size_t &position, std::string &line);
 
 // Why a line did not become an entry.

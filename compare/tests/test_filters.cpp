@@ -3,6 +3,9 @@
 #include "compare/filter_lines.h"
 #include "compare/filter_tables.h"
 #include "compare/filters.h"
+#include "compare/record_text.h"
+#include "compare/scan.h"
+#include "compare/table_names.h"
 
 #include "qrt32.h"
 #include "temp_tree.h"
@@ -11,6 +14,10 @@
 
 #include <string>
 #include <vector>
+
+namespace compare {
+void PrintTo(const FilePattern &pattern, std::ostream *out) { *out << '"' << pattern.name << pattern.extension << '"'; }
+}  // namespace compare
 
 namespace {
 
@@ -28,6 +35,16 @@ TEST(FilterLines, EmptyLinesAreSkippedAndCarriageReturnsDropped) {
     EXPECT_EQ(lines_of("*.BAK\r\n\r\n*.TMP"), (std::vector<std::string>{"*.BAK", "*.TMP"}));
     EXPECT_EQ(lines_of("\n\n  \r\nA\rB\n\n"), (std::vector<std::string>{"AB"}));
     EXPECT_EQ(lines_of(""), std::vector<std::string>{});
+}
+
+TEST(FilterLines, BlanksAndTabsAroundALineAreDroppedAndThoseInsideKept) {
+    EXPECT_EQ(lines_of(" *.tmp \t\r\n\tC:\\TEMP\\ \r\n  my file.txt  \r\n \t \r\nx"),
+              (std::vector<std::string>{"*.tmp", "C:\\TEMP\\", "my file.txt", "x"}));
+    compare::FilterEntries entries =
+        compare::parse_filter_texts("C:\\TEMP\\ \r\n\t\\MY DIR\\\t", "*.TMP \r\n", "\t* .cpp");
+    EXPECT_EQ(entries.excluded_directories, (std::vector<std::string>{"\\TEMP\\", "\\MY DIR\\"}));
+    EXPECT_EQ(entries.excluded_files, (std::vector<compare::FilePattern>{{"*", ".TMP"}}));
+    EXPECT_EQ(entries.included_files, (std::vector<compare::FilePattern>{{"* ", ".CPP"}}));
 }
 
 TEST(FilterLines, DirectoryLines) {
@@ -139,6 +156,41 @@ TEST_F(FilterBase, ListsComeBackInUpperCaseWithoutDrivesAndKeepEveryLine) {
     EXPECT_EQ(texts.directories, "\\TEMP\\\r\n\\WORK\\OLD\\\r\nLOGS\\\r\n");
     EXPECT_EQ(texts.excluded, "*.BAK\r\n*.TMP\r\n");
     EXPECT_EQ(texts.included, "*.CPP\r\nMAIN.H\r\n");
+}
+
+TEST_F(FilterBase, LinesAreStoredWithoutTheBlanksAroundThem) {
+    store_and_save({" c:\\temp\\ \r\n\td:\\my dir \r\n", "*.tmp \r\n\t readme\t", "  *.cpp"});
+    FilterTexts texts = compare::load_filter_texts(reopened());
+    EXPECT_EQ(texts.directories, "\\TEMP\\\r\n\\MY DIR\\\r\n");
+    EXPECT_EQ(texts.excluded, "*.TMP\r\nREADME\r\n");
+    EXPECT_EQ(texts.included, "*.CPP\r\n");
+}
+
+// A pattern typed with a blank after it leaves out what the pattern without
+// it does, in a real scan.
+TEST_F(FilterBase, APatternWithATrailingBlankScansAsWithout) {
+    for (const char *file : {"a.tmp", "b.txt", "sub/c.tmp", "SKIPPED/d.txt"}) tree.file(file, "x");
+    auto scanned = [&](const FilterTexts &texts) {
+        EXPECT_EQ(compare::store_filter_texts(cursor, texts).total(), 0u);
+        compare::ScanSettings settings;
+        settings.table = compare::kMasterTable;
+        settings.base_cursor = cursor;
+        compare::Scan scan(settings);
+        compare::ScanResult result = scan.run({tree.root_text()});
+        std::vector<std::string> names;
+        TableInfo *t = GetTableInfo(compare::kListCursor, compare::kMasterTable);
+        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) {
+            const compare::FileRecord *record = compare::file_record_at(t, i);
+            names.push_back(compare::field_text(record->szFileName, sizeof record->szFileName));
+        }
+        EXPECT_EQ(names.size(), result.records);
+        return names;
+    };
+    store_and_save({"", "", "*.*"});
+    std::vector<std::string> plain = scanned({"SKIPPED\\", "*.TMP", "*.*"});
+    EXPECT_EQ(plain, std::vector<std::string>{"B.TXT"});
+    EXPECT_EQ(scanned({"SKIPPED\\ ", "*.TMP ", "*.* "}), plain);
+    EXPECT_EQ(scanned({"\tSKIPPED\t", "\t*.TMP\t", " *.*"}), plain);
 }
 
 TEST_F(FilterBase, PassesOnTheStoredTables) {
