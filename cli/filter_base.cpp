@@ -10,10 +10,6 @@ namespace cli {
 
 namespace {
 
-// The engine loads no container of 1 MiB or more, and says so in a message
-// box, which would stop a console program: such a file is refused first.
-constexpr uint64_t kLargestBase = 0x100000 - 1;
-
 const char *const kFilterTables[] = {compare::kExcludedDirectoriesTable, compare::kExcludedFilesTable,
                                      compare::kIncludedFilesTable};
 
@@ -29,7 +25,9 @@ std::string file_trouble(const std::string &path) {
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) return error_cause(file);
     platform::file_close(file);
-    if (status.size > kLargestBase) return "too large for a filter base file (1 MiB or more)";
+    // The engine would refuse it in a message box, which stops a console
+    // program: such a file is refused first.
+    if (status.size >= compare::kFilterBaseSizeLimit) return "too large for a filter base file (1 MiB or more)";
     if (!IsMFPFile(path.c_str())) return "not a filter base file (a base file the filter dialog saves)";
     return "";
 }

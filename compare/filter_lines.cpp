@@ -62,6 +62,32 @@ LineVerdict pattern_entry(const std::string &line, FilePattern &pattern) {
     return LineVerdict::Taken;
 }
 
+namespace {
+
+bool names_a_root(const std::string &line) {
+    std::string entry;
+    return directory_entry(line, entry) == LineVerdict::Taken && entry == "\\";
+}
+
+}  // namespace
+
+std::vector<std::string> root_directory_lines(const std::string &directories) {
+    std::vector<std::string> roots;
+    std::string line;
+    size_t at = 0;
+    while (NextLine(directories, at, line))
+        if (names_a_root(line)) roots.push_back(upper_case(line));
+    return roots;
+}
+
+std::string without_root_directory_lines(const std::string &directories) {
+    std::string kept, line;
+    size_t at = 0;
+    while (NextLine(directories, at, line))
+        if (!names_a_root(line)) kept += line + "\r\n";
+    return kept;
+}
+
 void LeftOutLines::count(LineVerdict verdict) {
     switch (verdict) {
     case LineVerdict::DirectoryTooLong: ++directories_too_long; break;

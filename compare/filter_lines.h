@@ -47,6 +47,13 @@ LineVerdict directory_entry(const std::string &line, std::string &entry);
 // extension from it (empty when the line has no dot).
 LineVerdict pattern_entry(const std::string &line, FilePattern &pattern);
 
+// The directory lines that stand for a drive's root (C:\, or a lone
+// backslash), upper case: their entry is the lone backslash that every
+// directory holds, so they leave out every file on every drive.
+std::vector<std::string> root_directory_lines(const std::string &directories);
+// The directory lines without those, one a line.
+std::string without_root_directory_lines(const std::string &directories);
+
 // What a store left out, by reason.
 struct LeftOutLines {
     uint32_t directories_too_long = 0;

@@ -4,6 +4,7 @@
 
 #include "compare/file_tables.h"
 #include "compare/record_text.h"
+#include "platform/platform.h"
 #include "qrt32.h"
 
 #include <cstdio>
@@ -189,10 +190,16 @@ std::string filter_base_path(const std::string &directory) {
     return directory + "\\" + kFilterBaseFile;
 }
 
+bool filter_base_too_large(const std::string &path) {
+    const platform::PathStatus status = platform::path_status(path.c_str());
+    return status.kind == platform::PathKind::Regular && status.size >= kFilterBaseSizeLimit;
+}
+
 int32_t open_filter_base(int32_t &cursor, const std::string &path) {
     if (cursor == 0) cursor = TbGetCursor(kFilterCursorKey);
     if (cursor == 0) return -1;
     if (GetTableInfo(cursor, kFilterHeadTable)) return TB_OK;  // open already, or made by a store
+    if (filter_base_too_large(path)) return kFilterBaseTooLarge;
     if (OpenMBase(cursor, path.c_str(), TB_OPEN_UPDATE) != TB_OK) return -1;
     return GetTableInfo(cursor, kFilterHeadTable) ? TB_OK : -1;
 }
@@ -250,6 +257,16 @@ LeftOutLines store_filter_texts(int32_t cursor, const FilterTexts &texts) {
     store_or_count(member_table(cursor, kIncludedFiles, !included.empty()), included.size(),
                    [&](TableInfo *t) { store_patterns(t, included, entries.left_out); });
     return entries.left_out;
+}
+
+bool store_empties_include_list(int32_t cursor, const FilterTexts &texts) {
+    if (!GetTableInfo(cursor, kFilterHeadTable) || !GetTableInfo(cursor, kIncludedFilesTable)) return false;
+    return parse_filter_texts("", "", texts.included).included_files.empty();
+}
+
+bool include_list_empty(int32_t cursor) {
+    TableInfo *included = cursor != 0 ? GetTableInfo(cursor, kIncludedFilesTable) : nullptr;
+    return included && TbGetNbRecs(included) == 0;
 }
 
 int32_t save_filter_base(int32_t cursor, const std::string &path) {

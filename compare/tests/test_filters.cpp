@@ -7,11 +7,13 @@
 #include "compare/scan.h"
 #include "compare/table_names.h"
 
+#include "platform/test_seams.h"
 #include "qrt32.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,13 @@ TEST(FilterLines, PatternLines) {
     EXPECT_EQ(compare::pattern_entry(std::string(127, 'N') + "." + std::string(62, 'E'), p), compare::LineVerdict::Taken);
     EXPECT_EQ(compare::pattern_entry(std::string(128, 'N') + ".E", p), compare::LineVerdict::PatternTooLong);
     EXPECT_EQ(compare::pattern_entry("N." + std::string(63, 'E'), p), compare::LineVerdict::PatternTooLong);
+}
+
+TEST(FilterLines, DriveRootsAmongTheDirectoryLines) {
+    const std::string lines = "c:\\ \r\n\\KEPT\\\r\n\\\r\nd:\\*.*\r\nC:\\TEMP\r\n\\\\SERVER\\SHARE\\";
+    EXPECT_EQ(compare::root_directory_lines(lines), (std::vector<std::string>{"C:\\", "\\", "D:\\*.*"}));
+    EXPECT_EQ(compare::without_root_directory_lines(lines), "\\KEPT\\\r\nC:\\TEMP\r\n\\\\SERVER\\SHARE\\\r\n");
+    EXPECT_EQ(compare::root_directory_lines("\\A\\\r\nB"), std::vector<std::string>{});
 }
 
 TEST(FilterLines, TheLeftOutBoxNamesEachReason) {
@@ -250,6 +259,47 @@ TEST_F(FilterBase, IncludeListsEmptyAndEverything) {
     EXPECT_EQ(compare::store_filter_texts(cursor, {"", "", "*.*"}).total(), 0u);
     EXPECT_TRUE(passes(cursor, "\\", "A", ""));
     EXPECT_TRUE(passes(cursor, "\\", "A", ".TXT"));
+}
+
+// What the dialog asks about and the counts box says: an include list that
+// would be, or is, stored empty.
+TEST_F(FilterBase, AnEmptyIncludeListIsToldApart) {
+    EXPECT_EQ(compare::open_filter_base(cursor, base_path()), -1);
+    EXPECT_FALSE(compare::store_empties_include_list(cursor, {"", "", ""}));  // a new base gets *.*
+    EXPECT_FALSE(compare::store_empties_include_list(0, {"", "", ""}));
+    EXPECT_EQ(compare::store_filter_texts(cursor, {"", "", "*.CPP"}).total(), 0u);
+    EXPECT_TRUE(compare::store_empties_include_list(cursor, {"\\A\\", "*.BAK", " \t\r\n"}));
+    EXPECT_TRUE(compare::store_empties_include_list(cursor, {"", "", std::string(130, 'N')}));  // all too long
+    EXPECT_FALSE(compare::store_empties_include_list(cursor, {"", "", "*.*"}));
+    EXPECT_FALSE(compare::include_list_empty(cursor));
+    compare::store_filter_texts(cursor, {"", "", ""});
+    EXPECT_TRUE(compare::include_list_empty(cursor));
+    EXPECT_FALSE(compare::include_list_empty(0));
+    // A base without an include table takes every file: nothing to ask.
+    CloseTable(cursor, compare::kIncludedFilesTable);
+    EXPECT_FALSE(compare::store_empties_include_list(cursor, {"", "", ""}));
+    EXPECT_FALSE(compare::include_list_empty(cursor));
+}
+
+// The engine refuses a base of 1 MiB or more with a box of its own, at every
+// try: such a file is not handed to it.
+TEST_F(FilterBase, ABaseFileOfOneMebibyteIsNotHandedToTheEngine) {
+    store_and_save({"\\A\\", "", ""});
+    std::filesystem::resize_file(base_path(), compare::kFilterBaseSizeLimit - 1);
+    EXPECT_FALSE(compare::filter_base_too_large(base_path()));
+    std::filesystem::resize_file(base_path(), compare::kFilterBaseSizeLimit);
+    EXPECT_TRUE(compare::filter_base_too_large(base_path()));
+    static int boxes;
+    boxes = 0;
+    platform::observe_boxes([](const char *, const char *) { ++boxes; });
+    int32_t other = 0;
+    EXPECT_EQ(compare::open_filter_base(other, base_path()), compare::kFilterBaseTooLarge);
+    EXPECT_EQ(compare::open_filter_base(other, base_path()), compare::kFilterBaseTooLarge);
+    platform::observe_boxes(nullptr);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_NE(other, 0);
+    EXPECT_EQ(compare::load_filter_texts(other).directories, "");
+    EXPECT_FALSE(compare::filter_base_too_large(base_path() + ".missing"));
 }
 
 TEST_F(FilterBase, WithoutAClientNothingIsStoredAndEveryLineIsCounted) {
