@@ -178,14 +178,15 @@ TEST_F(FilterBase, LinesAreStoredWithoutTheBlanksAroundThem) {
 // A pattern typed with a blank after it leaves out what the pattern without
 // it does, in a real scan.
 TEST_F(FilterBase, APatternWithATrailingBlankScansAsWithout) {
-    for (const char *file : {"a.tmp", "b.txt", "sub/c.tmp", "SKIPPED/d.txt"}) tree.file(file, "x");
+    for (const char *file : {"a.tmp", "b.txt", "sub/c.tmp", "SKIPPED/d.txt"})
+        tree.file(std::string("tree/") + file, "x");
     auto scanned = [&](const FilterTexts &texts) {
         EXPECT_EQ(compare::store_filter_texts(cursor, texts).total(), 0u);
         compare::ScanSettings settings;
         settings.table = compare::kMasterTable;
         settings.base_cursor = cursor;
         compare::Scan scan(settings);
-        compare::ScanResult result = scan.run({tree.root_text()});
+        compare::ScanResult result = scan.run({(tree.root() / "tree").string()});  // not the base file
         std::vector<std::string> names;
         TableInfo *t = GetTableInfo(compare::kListCursor, compare::kMasterTable);
         for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) {
