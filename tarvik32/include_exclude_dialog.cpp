@@ -1,7 +1,8 @@
 // Dialog 113, "Include/Exclude dialog": the three filter lists, one entry a
 // line.  What a line means and how the lists are stored is the core's
 // (compare/filter_lines.h, compare/filter_tables.h); this file moves the texts
-// between the edits and the base, and tells the user what did not go in.
+// between the edits and the base, asks before it stores lists that leave out
+// every file or take none, and tells the user what did not go in.
 #include "include_exclude_dialog.h"
 
 #include "compare/filter_tables.h"
@@ -115,7 +116,7 @@ const ui::DialogHandlers kHandlers{on_start, on_command, nullptr};
 void report_too_large_base(HWND owner, const std::string &path) {
     std::string text =
         "No More Memory Avaible to load datas\n" + path + "\nIts filters do not apply: every file is scanned.";
-    MessageBoxA(owner, text.c_str(), "ERROR !!", MB_OK | MB_ICONERROR);
+    MessageBoxA(owner, text.c_str(), kEngineErrorCaption, MB_OK | MB_ICONERROR);
 }
 
 std::string current_directory() {
