@@ -10,11 +10,8 @@ namespace cli {
 
 namespace {
 
-// The engine loads no container of 1 MiB or more, and says so in a message
-// box, which would stop a console program: such a file is refused first.
-constexpr uint64_t kLargestBase = 0x100000 - 1;
-
-const char *const kFilterTables[] = {"EXDIR", "EXFILE", "INCLFILE"};
+const char *const kFilterTables[] = {compare::kExcludedDirectoriesTable, compare::kExcludedFilesTable,
+                                     compare::kIncludedFilesTable};
 
 // Why path cannot be opened as a base file at all, or "".
 std::string file_trouble(const std::string &path) {
@@ -28,7 +25,9 @@ std::string file_trouble(const std::string &path) {
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) return error_cause(file);
     platform::file_close(file);
-    if (status.size > kLargestBase) return "too large for a filter base file (1 MiB or more)";
+    // The engine would refuse it in a message box, which stops a console
+    // program: such a file is refused first.
+    if (status.size >= compare::kFilterBaseSizeLimit) return "too large for a filter base file (1 MiB or more)";
     if (!IsMFPFile(path.c_str())) return "not a filter base file (a base file the filter dialog saves)";
     return "";
 }
@@ -53,7 +52,8 @@ std::string FilterBase::open(const std::string &path) {
     // A base of other tables would let every file pass, unlike what was meant.
     if (!holds_filter_table(cursor)) {
         CloseCursor(cursor);
-        return "a base file without filter tables (EXDIR, EXFILE, INCLFILE)";
+        return std::string("a base file without filter tables (") + compare::kExcludedDirectoriesTable + ", " +
+               compare::kExcludedFilesTable + ", " + compare::kIncludedFilesTable + ")";
     }
     if (cursor_ != 0) CloseCursor(cursor_);
     cursor_ = cursor;

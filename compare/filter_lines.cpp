@@ -9,8 +9,18 @@ namespace compare {
 
 namespace {
 
-bool blank(const std::string &line) { return line.find_first_not_of(" \t") == std::string::npos; }
+constexpr const char kBlanks[] = " \t";
 
+// The line without the blanks and tabs around it: "*.TMP " would otherwise
+// ask for an extension ".TMP " that no file has.
+void trim(std::string &line) {
+    size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+        line.clear();
+        return;
+    }
+    line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+}
 
 }  // namespace
 
@@ -20,7 +30,8 @@ bool NextLine(const std::string &text, size_t &position, std::string &line) {
         for (; position < text.size() && text[position] != '\n'; ++position)
             if (text[position] != '\r') line += text[position];
         if (position < text.size()) ++position;  // past the line feed
-        if (!blank(line)) return true;
+        trim(line);
+        if (!line.empty()) return true;
     }
     line.clear();
     return false;
@@ -49,6 +60,32 @@ LineVerdict pattern_entry(const std::string &line, FilePattern &pattern) {
         return LineVerdict::PatternTooLong;
     pattern = parsed;
     return LineVerdict::Taken;
+}
+
+namespace {
+
+bool names_a_root(const std::string &line) {
+    std::string entry;
+    return directory_entry(line, entry) == LineVerdict::Taken && entry == "\\";
+}
+
+}  // namespace
+
+std::vector<std::string> root_directory_lines(const std::string &directories) {
+    std::vector<std::string> roots;
+    std::string line;
+    size_t at = 0;
+    while (NextLine(directories, at, line))
+        if (names_a_root(line)) roots.push_back(upper_case(line));
+    return roots;
+}
+
+std::string without_root_directory_lines(const std::string &directories) {
+    std::string kept, line;
+    size_t at = 0;
+    while (NextLine(directories, at, line))
+        if (!names_a_root(line)) kept += line + "\r\n";
+    return kept;
 }
 
 void LeftOutLines::count(LineVerdict verdict) {

@@ -29,8 +29,10 @@ struct FilePattern {
 
 // The next line of text from position on (which it moves past the line):
 // false at the end of the text.  A line ends at a line feed; carriage returns
-// are dropped wherever they stand.  Lines that hold nothing but blanks are
-// passed over, so an empty line in the middle never ends the list.
+// are dropped wherever they stand.  Blanks and tabs before and after the
+// text of a line are dropped (those inside it stay), and lines that hold
+// nothing else are passed over, so an empty line in the middle never ends
+// the list.
 bool NextLine(const std::string &text, size_t &position, std::string &line);
 
 // Why a line did not become an entry.
@@ -44,6 +46,13 @@ LineVerdict directory_entry(const std::string &line, std::string &entry);
 // A pattern line: upper case, the name before the first dot and the
 // extension from it (empty when the line has no dot).
 LineVerdict pattern_entry(const std::string &line, FilePattern &pattern);
+
+// The directory lines that stand for a drive's root (C:\, or a lone
+// backslash), upper case: their entry is the lone backslash that every
+// directory holds, so they leave out every file on every drive.
+std::vector<std::string> root_directory_lines(const std::string &directories);
+// The directory lines without those, one a line.
+std::string without_root_directory_lines(const std::string &directories);
 
 // What a store left out, by reason.
 struct LeftOutLines {

@@ -3,6 +3,8 @@
 #include "compare/filter_tables.h"
 
 #include "compare/file_tables.h"
+#include "compare/record_text.h"
+#include "platform/platform.h"
 #include "qrt32.h"
 
 #include <cstdio>
@@ -30,12 +32,12 @@ struct Member {
     int32_t field_count;
 };
 
-const Member kExcludedDirectories{"EXDIR", "EXDIR.DB", kDirectoryFields, 1};
-const Member kExcludedFiles{"EXFILE", "EXFILE.DB", kPatternFields, 2};
-const Member kIncludedFiles{"INCLFILE", "INCLFILE.DB", kPatternFields, 2};
+const Member kExcludedDirectories{kExcludedDirectoriesTable, "EXDIR.DB", kDirectoryFields, 1};
+const Member kExcludedFiles{kExcludedFilesTable, "EXFILE.DB", kPatternFields, 2};
+const Member kIncludedFiles{kIncludedFilesTable, "INCLFILE.DB", kPatternFields, 2};
 
 constexpr uint16_t kFirstCapacity = 16;  // records reserved when a table is made
-constexpr int32_t kHeadField = 1;
+constexpr int32_t kDirectoryField = 1;  // szDir, of "EXDIR"
 
 intptr_t define_fields(int32_t cursor, const char *table, const TableField *fields, int32_t count) {
     intptr_t defined = define_memory_table(cursor, table, fields, static_cast<size_t>(count), kFirstCapacity);
@@ -88,39 +90,48 @@ bool create_base(int32_t cursor) {
            add_member(cursor, kIncludedFiles) == TB_OK;
 }
 
-// A zero-ended text of a record, read no further than its field.
-std::string field_text(const uint8_t *record, size_t at, size_t width) {
-    if (!record) return "";
-    const char *text = reinterpret_cast<const char *>(record + at);
-    return std::string(text, strnlen(text, width));
-}
-
 size_t field_width(const TableInfo *table, int field) {
     return field <= table->fieldCount ? static_cast<size_t>(table->fieldSizes[field - 1]) : 0;
 }
 
-std::string directory_lines(TableInfo *table) {
-    std::string text;
-    if (!table) return text;
+std::vector<std::string> directories_of(TableInfo *table) {
+    std::vector<std::string> directories;
+    if (!table) return directories;
+    size_t width = field_width(table, kDirectoryField);
     for (uint16_t i = 1; i <= TbGetNbRecs(table); ++i) {
-        const uint8_t *field = static_cast<const uint8_t *>(TbGetFieldAddress(table, i, kHeadField));
-        text += field_text(field, 0, field_width(table, 1)) + "\r\n";
+        const char *field = static_cast<const char *>(TbGetFieldAddress(table, i, kDirectoryField));
+        if (field) directories.push_back(field_text(field, width));
     }
-    return text;
+    return directories;
 }
 
 // szName is the first 128 bytes of a pattern record, szExt the rest.
-std::string pattern_lines(TableInfo *table) {
-    std::string text;
-    if (!table) return text;
+std::vector<FilePattern> patterns_of(TableInfo *table) {
+    std::vector<FilePattern> patterns;
+    if (!table) return patterns;
     size_t size = table->recordSize;
     size_t name_width = size < kPatternNameWidth ? size : kPatternNameWidth;
     for (uint16_t i = 1; i <= TbGetNbRecs(table); ++i) {
-        const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(table, i));
-        text += field_text(record, 0, name_width);
-        if (size > kPatternNameWidth) text += field_text(record, kPatternNameWidth, size - kPatternNameWidth);
-        text += "\r\n";
+        const char *record = static_cast<const char *>(TbGetRecordAddress(table, i));
+        if (!record) continue;
+        FilePattern pattern;
+        pattern.name = field_text(record, name_width);
+        if (size > kPatternNameWidth)
+            pattern.extension = field_text(record + kPatternNameWidth, size - kPatternNameWidth);
+        patterns.push_back(pattern);
     }
+    return patterns;
+}
+
+std::string lines_of(const std::vector<std::string> &directories) {
+    std::string text;
+    for (const std::string &directory : directories) text += directory + "\r\n";
+    return text;
+}
+
+std::string lines_of(const std::vector<FilePattern> &patterns) {
+    std::string text;
+    for (const FilePattern &pattern : patterns) text += pattern.name + pattern.extension + "\r\n";
     return text;
 }
 
@@ -179,10 +190,16 @@ std::string filter_base_path(const std::string &directory) {
     return directory + "\\" + kFilterBaseFile;
 }
 
+bool filter_base_too_large(const std::string &path) {
+    const platform::PathStatus status = platform::path_status(path.c_str());
+    return status.kind == platform::PathKind::Regular && status.size >= kFilterBaseSizeLimit;
+}
+
 int32_t open_filter_base(int32_t &cursor, const std::string &path) {
     if (cursor == 0) cursor = TbGetCursor(kFilterCursorKey);
     if (cursor == 0) return -1;
     if (GetTableInfo(cursor, kFilterHeadTable)) return TB_OK;  // open already, or made by a store
+    if (filter_base_too_large(path)) return kFilterBaseTooLarge;
     if (OpenMBase(cursor, path.c_str(), TB_OPEN_UPDATE) != TB_OK) return -1;
     return GetTableInfo(cursor, kFilterHeadTable) ? TB_OK : -1;
 }
@@ -199,12 +216,20 @@ int32_t open_filter_file(const char *path, int32_t *cursor) {
     return TB_OK;
 }
 
+StoredFilters read_filter_tables(int32_t cursor) {
+    StoredFilters stored;
+    if (cursor == 0) return stored;  // no client: no tables
+    stored.excluded_directories = directories_of(GetTableInfo(cursor, kExcludedDirectoriesTable));
+    stored.excluded_files = patterns_of(GetTableInfo(cursor, kExcludedFilesTable));
+    TableInfo *included = GetTableInfo(cursor, kIncludedFilesTable);
+    stored.included_files = patterns_of(included);
+    stored.include_table = included != nullptr;
+    return stored;
+}
+
 FilterTexts load_filter_texts(int32_t cursor) {
-    FilterTexts texts;
-    texts.directories = directory_lines(GetTableInfo(cursor, kExcludedDirectories.table));
-    texts.excluded = pattern_lines(GetTableInfo(cursor, kExcludedFiles.table));
-    texts.included = pattern_lines(GetTableInfo(cursor, kIncludedFiles.table));
-    return texts;
+    StoredFilters stored = read_filter_tables(cursor);
+    return {lines_of(stored.excluded_directories), lines_of(stored.excluded_files), lines_of(stored.included_files)};
 }
 
 LeftOutLines store_filter_texts(int32_t cursor, const FilterTexts &texts) {
@@ -232,6 +257,16 @@ LeftOutLines store_filter_texts(int32_t cursor, const FilterTexts &texts) {
     store_or_count(member_table(cursor, kIncludedFiles, !included.empty()), included.size(),
                    [&](TableInfo *t) { store_patterns(t, included, entries.left_out); });
     return entries.left_out;
+}
+
+bool store_empties_include_list(int32_t cursor, const FilterTexts &texts) {
+    if (!GetTableInfo(cursor, kFilterHeadTable) || !GetTableInfo(cursor, kIncludedFilesTable)) return false;
+    return parse_filter_texts("", "", texts.included).included_files.empty();
+}
+
+bool include_list_empty(int32_t cursor) {
+    TableInfo *included = cursor != 0 ? GetTableInfo(cursor, kIncludedFilesTable) : nullptr;
+    return included && TbGetNbRecs(included) == 0;
 }
 
 int32_t save_filter_base(int32_t cursor, const std::string &path) {

@@ -3,37 +3,22 @@
 // "INCLFILE" takes only files that match one of its patterns.
 #include "compare/filters.h"
 
-#include "qrt32.h"
-
-#include <cstring>
+#include "compare/filter_tables.h"
 
 namespace compare {
 
 namespace {
 
-// A zero-ended text of a record, read no further than `width` bytes.
-std::string text_at(const uint8_t *record, size_t at, size_t width) {
-    if (!record || width == 0) return "";
-    const char *text = reinterpret_cast<const char *>(record + at);
-    return std::string(text, strnlen(text, width));
-}
-
 bool contains(std::string_view where, const std::string &what) { return where.find(what) != std::string_view::npos; }
 
 }  // namespace
 
-FilterSet::Patterns FilterSet::patterns_of(int32_t cursor, const char *name, bool &exists) {
+FilterSet::Patterns FilterSet::split(const std::vector<FilePattern> &stored) {
     Patterns patterns;
-    TableInfo *table = GetTableInfo(cursor, name);
-    exists = table != nullptr;
-    if (!table) return patterns;
-    // szName is the first 128 bytes of the record, szExt the rest.
-    size_t size = table->recordSize;
-    for (uint16_t i = 1; i <= TbGetNbRecs(table); ++i) {
-        const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(table, i));
+    for (const FilePattern &s : stored) {
         Pattern p;
-        p.name = text_at(record, 0, size < kPatternNameWidth ? size : kPatternNameWidth);
-        p.extension = size > kPatternNameWidth ? text_at(record, kPatternNameWidth, size - kPatternNameWidth) : "";
+        p.name = s.name;
+        p.extension = s.extension;
         p.any_name = p.name.find('*') != std::string::npos;
         p.any_extension = p.extension.find('*') != std::string::npos;
         (p.any_name ? patterns.by_extension : patterns.by_name).push_back(p);
@@ -43,16 +28,11 @@ FilterSet::Patterns FilterSet::patterns_of(int32_t cursor, const char *name, boo
 
 FilterSet FilterSet::from_tables(int32_t cursor) {
     FilterSet set;
-    if (cursor == 0) return set;  // no base: nothing to test
-    if (TableInfo *exdir = GetTableInfo(cursor, "EXDIR")) {
-        size_t width = exdir->fieldCount ? static_cast<size_t>(exdir->fieldSizes[0]) : 0;
-        for (uint16_t i = 1; i <= TbGetNbRecs(exdir); ++i)
-            set.excluded_directories_.push_back(
-                text_at(static_cast<const uint8_t *>(TbGetFieldAddress(exdir, i, 1)), 0, width));
-    }
-    bool exists = false;
-    set.excluded_files_ = patterns_of(cursor, "EXFILE", exists);
-    set.included_files_ = patterns_of(cursor, "INCLFILE", set.include_table_);
+    StoredFilters stored = read_filter_tables(cursor);
+    set.excluded_directories_ = stored.excluded_directories;
+    set.excluded_files_ = split(stored.excluded_files);
+    set.included_files_ = split(stored.included_files);
+    set.include_table_ = stored.include_table;
     for (const std::vector<Pattern> *list : {&set.included_files_.by_name, &set.included_files_.by_extension})
         for (const Pattern &p : *list)
             if ((p.any_name || p.name.empty()) && (p.any_extension || p.extension.empty()))

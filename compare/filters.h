@@ -46,7 +46,7 @@ private:
         std::string extension;
         bool excluded = false, included = false;
     };
-    static Patterns patterns_of(int32_t cursor, const char *table, bool &exists);
+    static Patterns split(const std::vector<FilePattern> &stored);
     static bool matches(const Pattern &pattern, std::string_view name, std::string_view extension);
     static bool any_matches(const std::vector<Pattern> &patterns, std::string_view name,
                             std::string_view extension);

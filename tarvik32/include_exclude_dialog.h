@@ -9,8 +9,10 @@ namespace tarvik {
 
 // Opens the filter base file once per process, from the main dialog's
 // initialisation.  The file lies in the directory current at the first
-// opening; a failure says nothing, and the next opening tries again.
-void open_filter_base_once();
+// opening; a failure says nothing, and the next opening tries again, but
+// for a file too large to be loaded, which a box owned by owner names, once
+// per process.
+void open_filter_base_once(HWND owner);
 
 // Runs dialog 113 owned by owner; answers 1.  "&OK" stores the three lists
 // and writes the base file (making the base on the first use).

@@ -57,7 +57,7 @@ INT_PTR initialise(HWND dialog, LPARAM) {
     LoadTableOptions(dialog);
     enable_common_buttons(dialog, false);
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
-    open_filter_base_once();
+    open_filter_base_once(dialog);
     return TRUE;
 }
 

@@ -74,6 +74,8 @@ struct DialogState {
     // 0 once the filter base is open (or made by the first "&OK"); -1 until
     // then, and each opening of the main dialog tries again.
     int32_t base_status = -1;
+    // The box that names a base file too large to be loaded has been shown.
+    bool base_too_large_reported = false;
     // The base file, in the directory current when the main dialog was
     // first opened in this process.
     std::string base_path;

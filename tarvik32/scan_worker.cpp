@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/filter_tables.h"
 #include "compare/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
@@ -29,6 +30,7 @@ struct ScanJob {
     LRESULT line_count = 0;  // of the list box; LB_ERR when it could not tell
     std::vector<std::string> lines;
     compare::ScanSettings settings;
+    bool include_list_empty = false;  // the filters take no file
 };
 
 // The visit count is shown at most this often: the pane is for people.
@@ -62,6 +64,7 @@ std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
     settings.crc_wanted = state.crc_wanted;
     settings.relative_paths = ui::is_checked(dialog, side.relative_path);
     settings.base_cursor = state.base_cursor;
+    job->include_list_empty = compare::include_list_empty(state.base_cursor);
     settings.sizes = state.table_sizes;
     settings.abort = &workers().scan_abort_requested;
     return job;
@@ -76,10 +79,11 @@ void show_visit(HWND dialog, uint32_t visit, DWORD &last_shown) {
     send_status_text(dialog, kStatusPane2, text);
 }
 
-void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned", static_cast<int>(lines),
-                  static_cast<int>(result.records));
+void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result, bool include_list_empty) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned%s", static_cast<int>(lines),
+                  static_cast<int>(result.records),
+                  include_list_empty ? "\nThe include list of the scan options is empty: no file was taken." : "");
     send_tell(dialog, text);
     const std::string lost = compare::left_out_report(result);
     if (!lost.empty()) send_message_box(dialog, lost.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
@@ -93,7 +97,7 @@ void finish_on_worker(const ScanJob &job, compare::Scan &scan) {
     compare::ScanResult result = scan.sort();
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
-    report_counts(job.dialog, job.lines.size(), result);
+    report_counts(job.dialog, job.lines.size(), result, job.include_list_empty);
     ScanOutcome outcome{job.side, result.records, job.settings.sizes.growth};
     SendMessageA(job.dialog, kScanFinished, 0, reinterpret_cast<LPARAM>(&outcome));
 }

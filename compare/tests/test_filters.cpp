@@ -3,14 +3,23 @@
 #include "compare/filter_lines.h"
 #include "compare/filter_tables.h"
 #include "compare/filters.h"
+#include "compare/record_text.h"
+#include "compare/scan.h"
+#include "compare/table_names.h"
 
+#include "platform/test_seams.h"
 #include "qrt32.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+namespace compare {
+void PrintTo(const FilePattern &pattern, std::ostream *out) { *out << '"' << pattern.name << pattern.extension << '"'; }
+}  // namespace compare
 
 namespace {
 
@@ -28,6 +37,16 @@ TEST(FilterLines, EmptyLinesAreSkippedAndCarriageReturnsDropped) {
     EXPECT_EQ(lines_of("*.BAK\r\n\r\n*.TMP"), (std::vector<std::string>{"*.BAK", "*.TMP"}));
     EXPECT_EQ(lines_of("\n\n  \r\nA\rB\n\n"), (std::vector<std::string>{"AB"}));
     EXPECT_EQ(lines_of(""), std::vector<std::string>{});
+}
+
+TEST(FilterLines, BlanksAndTabsAroundALineAreDroppedAndThoseInsideKept) {
+    EXPECT_EQ(lines_of(" *.tmp \t\r\n\tC:\\TEMP\\ \r\n  my file.txt  \r\n \t \r\nx"),
+              (std::vector<std::string>{"*.tmp", "C:\\TEMP\\", "my file.txt", "x"}));
+    compare::FilterEntries entries =
+        compare::parse_filter_texts("C:\\TEMP\\ \r\n\t\\MY DIR\\\t", "*.TMP \r\n", "\t* .cpp");
+    EXPECT_EQ(entries.excluded_directories, (std::vector<std::string>{"\\TEMP\\", "\\MY DIR\\"}));
+    EXPECT_EQ(entries.excluded_files, (std::vector<compare::FilePattern>{{"*", ".TMP"}}));
+    EXPECT_EQ(entries.included_files, (std::vector<compare::FilePattern>{{"* ", ".CPP"}}));
 }
 
 TEST(FilterLines, DirectoryLines) {
@@ -68,6 +87,13 @@ TEST(FilterLines, PatternLines) {
     EXPECT_EQ(compare::pattern_entry(std::string(127, 'N') + "." + std::string(62, 'E'), p), compare::LineVerdict::Taken);
     EXPECT_EQ(compare::pattern_entry(std::string(128, 'N') + ".E", p), compare::LineVerdict::PatternTooLong);
     EXPECT_EQ(compare::pattern_entry("N." + std::string(63, 'E'), p), compare::LineVerdict::PatternTooLong);
+}
+
+TEST(FilterLines, DriveRootsAmongTheDirectoryLines) {
+    const std::string lines = "c:\\ \r\n\\KEPT\\\r\n\\\r\nd:\\*.*\r\nC:\\TEMP\r\n\\\\SERVER\\SHARE\\";
+    EXPECT_EQ(compare::root_directory_lines(lines), (std::vector<std::string>{"C:\\", "\\", "D:\\*.*"}));
+    EXPECT_EQ(compare::without_root_directory_lines(lines), "\\KEPT\\\r\nC:\\TEMP\r\n\\\\SERVER\\SHARE\\\r\n");
+    EXPECT_EQ(compare::root_directory_lines("\\A\\\r\nB"), std::vector<std::string>{});
 }
 
 TEST(FilterLines, TheLeftOutBoxNamesEachReason) {
@@ -116,9 +142,10 @@ TEST_F(FilterBase, TheFirstStoreMakesTheBaseAndTheFileHoldsItsThreeTables) {
     TableInfo *head = GetTableInfo(other, compare::kFilterHeadTable);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(TbGetNbRecs(head), 3);
-    for (const char *member : {"EXDIR", "EXFILE", "INCLFILE"})
+    for (const char *member :
+         {compare::kExcludedDirectoriesTable, compare::kExcludedFilesTable, compare::kIncludedFilesTable})
         EXPECT_EQ(IsTableInBase(other, compare::kFilterHeadTable, member), 1) << member;
-    for (const char *patterns : {"EXFILE", "INCLFILE"}) {
+    for (const char *patterns : {compare::kExcludedFilesTable, compare::kIncludedFilesTable}) {
         TableInfo *t = GetTableInfo(other, patterns);
         ASSERT_NE(t, nullptr);
         ASSERT_GE(TbGetNbRecs(t), 1);
@@ -138,6 +165,42 @@ TEST_F(FilterBase, ListsComeBackInUpperCaseWithoutDrivesAndKeepEveryLine) {
     EXPECT_EQ(texts.directories, "\\TEMP\\\r\n\\WORK\\OLD\\\r\nLOGS\\\r\n");
     EXPECT_EQ(texts.excluded, "*.BAK\r\n*.TMP\r\n");
     EXPECT_EQ(texts.included, "*.CPP\r\nMAIN.H\r\n");
+}
+
+TEST_F(FilterBase, LinesAreStoredWithoutTheBlanksAroundThem) {
+    store_and_save({" c:\\temp\\ \r\n\td:\\my dir \r\n", "*.tmp \r\n\t readme\t", "  *.cpp"});
+    FilterTexts texts = compare::load_filter_texts(reopened());
+    EXPECT_EQ(texts.directories, "\\TEMP\\\r\n\\MY DIR\\\r\n");
+    EXPECT_EQ(texts.excluded, "*.TMP\r\nREADME\r\n");
+    EXPECT_EQ(texts.included, "*.CPP\r\n");
+}
+
+// A pattern typed with a blank after it leaves out what the pattern without
+// it does, in a real scan.
+TEST_F(FilterBase, APatternWithATrailingBlankScansAsWithout) {
+    for (const char *file : {"a.tmp", "b.txt", "sub/c.tmp", "SKIPPED/d.txt"})
+        tree.file(std::string("tree/") + file, "x");
+    auto scanned = [&](const FilterTexts &texts) {
+        EXPECT_EQ(compare::store_filter_texts(cursor, texts).total(), 0u);
+        compare::ScanSettings settings;
+        settings.table = compare::kMasterTable;
+        settings.base_cursor = cursor;
+        compare::Scan scan(settings);
+        compare::ScanResult result = scan.run({(tree.root() / "tree").string()});  // not the base file
+        std::vector<std::string> names;
+        TableInfo *t = GetTableInfo(compare::kListCursor, compare::kMasterTable);
+        for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) {
+            const compare::FileRecord *record = compare::file_record_at(t, i);
+            names.push_back(compare::field_text(record->szFileName, sizeof record->szFileName));
+        }
+        EXPECT_EQ(names.size(), result.records);
+        return names;
+    };
+    store_and_save({"", "", "*.*"});
+    std::vector<std::string> plain = scanned({"SKIPPED\\", "*.TMP", "*.*"});
+    EXPECT_EQ(plain, std::vector<std::string>{"B.TXT"});
+    EXPECT_EQ(scanned({"SKIPPED\\ ", "*.TMP ", "*.* "}), plain);
+    EXPECT_EQ(scanned({"\tSKIPPED\t", "\t*.TMP\t", " *.*"}), plain);
 }
 
 TEST_F(FilterBase, PassesOnTheStoredTables) {
@@ -199,6 +262,47 @@ TEST_F(FilterBase, IncludeListsEmptyAndEverything) {
     EXPECT_TRUE(passes(cursor, "\\", "A", ".TXT"));
 }
 
+// What the dialog asks about and the counts box says: an include list that
+// would be, or is, stored empty.
+TEST_F(FilterBase, AnEmptyIncludeListIsToldApart) {
+    EXPECT_EQ(compare::open_filter_base(cursor, base_path()), -1);
+    EXPECT_FALSE(compare::store_empties_include_list(cursor, {"", "", ""}));  // a new base gets *.*
+    EXPECT_FALSE(compare::store_empties_include_list(0, {"", "", ""}));
+    EXPECT_EQ(compare::store_filter_texts(cursor, {"", "", "*.CPP"}).total(), 0u);
+    EXPECT_TRUE(compare::store_empties_include_list(cursor, {"\\A\\", "*.BAK", " \t\r\n"}));
+    EXPECT_TRUE(compare::store_empties_include_list(cursor, {"", "", std::string(130, 'N')}));  // all too long
+    EXPECT_FALSE(compare::store_empties_include_list(cursor, {"", "", "*.*"}));
+    EXPECT_FALSE(compare::include_list_empty(cursor));
+    compare::store_filter_texts(cursor, {"", "", ""});
+    EXPECT_TRUE(compare::include_list_empty(cursor));
+    EXPECT_FALSE(compare::include_list_empty(0));
+    // A base without an include table takes every file: nothing to ask.
+    CloseTable(cursor, compare::kIncludedFilesTable);
+    EXPECT_FALSE(compare::store_empties_include_list(cursor, {"", "", ""}));
+    EXPECT_FALSE(compare::include_list_empty(cursor));
+}
+
+// The engine refuses a base of 1 MiB or more with a box of its own, at every
+// try: such a file is not handed to it.
+TEST_F(FilterBase, ABaseFileOfOneMebibyteIsNotHandedToTheEngine) {
+    store_and_save({"\\A\\", "", ""});
+    std::filesystem::resize_file(base_path(), compare::kFilterBaseSizeLimit - 1);
+    EXPECT_FALSE(compare::filter_base_too_large(base_path()));
+    std::filesystem::resize_file(base_path(), compare::kFilterBaseSizeLimit);
+    EXPECT_TRUE(compare::filter_base_too_large(base_path()));
+    static int boxes;
+    boxes = 0;
+    platform::observe_boxes([](const char *, const char *) { ++boxes; });
+    int32_t other = 0;
+    EXPECT_EQ(compare::open_filter_base(other, base_path()), compare::kFilterBaseTooLarge);
+    EXPECT_EQ(compare::open_filter_base(other, base_path()), compare::kFilterBaseTooLarge);
+    platform::observe_boxes(nullptr);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_NE(other, 0);
+    EXPECT_EQ(compare::load_filter_texts(other).directories, "");
+    EXPECT_FALSE(compare::filter_base_too_large(base_path() + ".missing"));
+}
+
 TEST_F(FilterBase, WithoutAClientNothingIsStoredAndEveryLineIsCounted) {
     EXPECT_EQ(compare::store_filter_texts(0, {"\\A\\\r\n\\B\\", "*.BAK", ""}).not_stored, 3u);
     EXPECT_EQ(GetTableInfo(0, compare::kFilterHeadTable), nullptr);
@@ -243,14 +347,14 @@ TEST_F(FilterBase, AReopenedBaseTakesLongerListsAndTooLongLinesAreLeftOut) {
     compare::LeftOutLines left_out = compare::store_filter_texts(c, {many + std::string(256, 'X'), "", ""});
     EXPECT_EQ(left_out.directories_too_long, 1u);
     EXPECT_EQ(left_out.total(), 1u);
-    EXPECT_EQ(GetNbRecs(c, "EXDIR"), 300);
-    EXPECT_EQ(GetNbRecs(c, "EXFILE"), 0);
+    EXPECT_EQ(GetNbRecs(c, compare::kExcludedDirectoriesTable), 300);
+    EXPECT_EQ(GetNbRecs(c, compare::kExcludedFilesTable), 0);
 }
 
 TEST_F(FilterBase, ATableMissingFromTheBaseIsAddedWhenItGetsLines) {
     store_and_save({"\\A\\", "", ""});
     int32_t c = reopened();
-    CloseTable(c, "EXFILE");
+    CloseTable(c, compare::kExcludedFilesTable);
     EXPECT_EQ(compare::store_filter_texts(c, {"\\A\\", "*.OBJ", ""}).total(), 0u);
     EXPECT_EQ(compare::load_filter_texts(c).excluded, "*.OBJ\r\n");
     EXPECT_EQ(compare::save_filter_base(c, base_path()), TB_OK);

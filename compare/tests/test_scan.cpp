@@ -2,6 +2,7 @@
 // built, the filters, and what is left out.
 #include "compare/crc.h"
 #include "compare/file_tables.h"
+#include "compare/filter_tables.h"
 #include "compare/scan.h"
 
 #include "platform/platform.h"
@@ -303,12 +304,12 @@ protected:
         TbName names[2] = {}, types[2] = {};
         std::snprintf(names[0], TB_NAME_SLOT, "szDir");
         std::snprintf(types[0], TB_NAME_SLOT, "CSTRING256");
-        ASSERT_EQ(DefineTable(kBase, "EXDIR", nullptr, 0, 1, names, types, 1, 0, 0), 0);
-        ASSERT_EQ(OpenTable(kBase, "EXDIR", TB_OPEN_NEW), 0);
+        ASSERT_EQ(DefineTable(kBase, compare::kExcludedDirectoriesTable, nullptr, 0, 1, names, types, 1, 0, 0), 0);
+        ASSERT_EQ(OpenTable(kBase, compare::kExcludedDirectoriesTable, TB_OPEN_NEW), 0);
         for (const std::string &d : dirs) {
             char record[256] = {0};
             std::snprintf(record, sizeof record, "%s", d.c_str());
-            ASSERT_EQ(AddRecord(kBase, "EXDIR", record, sizeof record, TB_ADD_LAST), 0);
+            ASSERT_EQ(AddRecord(kBase, compare::kExcludedDirectoriesTable, record, sizeof record, TB_ADD_LAST), 0);
         }
     }
     std::set<std::string> taken() {
@@ -325,7 +326,7 @@ TEST_F(FilterTest, ExcludedExtensionsByContainment) {
     file("a.tmp");
     file("b.tmpx");
     file("c.txt");
-    pattern_table("EXFILE", {{"*", ".TMP"}});
+    pattern_table(compare::kExcludedFilesTable, {{"*", ".TMP"}});
     EXPECT_EQ(taken(), (std::set<std::string>{"C.TXT"}));
 }
 
@@ -340,14 +341,14 @@ TEST_F(FilterTest, ExcludedDirectoriesAnywhereInThePath) {
 TEST_F(FilterTest, IncludeListsTakeOnlyMatches) {
     file("keep.cpp");
     file("drop.txt");
-    pattern_table("INCLFILE", {{"*", ".CPP"}});
+    pattern_table(compare::kIncludedFilesTable, {{"*", ".CPP"}});
     EXPECT_EQ(taken(), (std::set<std::string>{"KEEP.CPP"}));
 }
 
 TEST_F(FilterTest, AnEmptyIncludeListTakesNothingAndAFilteredFileStillCounts) {
     file("a.txt");
     file("b.txt");
-    pattern_table("INCLFILE", {});
+    pattern_table(compare::kIncludedFilesTable, {});
     settings.base_cursor = kBase;
     settings.crc_wanted = true;
     compare::ScanResult result = scan();
@@ -359,7 +360,7 @@ TEST_F(FilterTest, AnEmptyIncludeListTakesNothingAndAFilteredFileStillCounts) {
 TEST_F(FilterTest, NamePatternsMatchInsideTheName) {
     file("report1.doc");
     file("other.doc");
-    pattern_table("EXFILE", {{"PORT", ""}});
+    pattern_table(compare::kExcludedFilesTable, {{"PORT", ""}});
     EXPECT_EQ(taken(), (std::set<std::string>{"OTHER.DOC"}));
 }
 

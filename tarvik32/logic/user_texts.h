@@ -15,6 +15,8 @@ namespace tarvik {
 constexpr const char kMessageCaption[] = "Message";
 constexpr const char kWarrningCaption[] = "Warrning";  // sic
 constexpr const char kWarningCaption[] = "Warning";
+// The table engine's caption, for the one box the comparer shows in its words.
+constexpr const char kEngineErrorCaption[] = "ERROR !!";
 
 }  // namespace tarvik
 

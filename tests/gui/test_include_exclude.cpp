@@ -12,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "one_member_base.h"
 #include "qrt32.h"
 
 namespace {
@@ -81,6 +84,21 @@ TEST(IncludeExclude, AFailedSaveIsReportedAndTheListsStillApply) {
 TEST(IncludeExclude, LinesTooLongAreLeftOutWithABox) {
     std::string start = gui::fresh_directory("filters-too-long");
     EXPECT_EQ(run_scenario("LinesTooLongAreLeftOut", start), 0u);
+}
+
+TEST(IncludeExclude, AnEmptiedIncludeListIsAskedAboutAndTheCountsSayIt) {
+    std::string start = gui::fresh_directory("filters-empty-include");
+    EXPECT_EQ(run_scenario("AnEmptiedIncludeListIsAskedAbout", start), 0u);
+}
+
+TEST(IncludeExclude, ADriveRootAmongTheExcludedDirectoriesIsAskedAbout) {
+    std::string start = gui::fresh_directory("filters-drive-root");
+    EXPECT_EQ(run_scenario("ADriveRootIsAskedAbout", start), 0u);
+}
+
+TEST(IncludeExclude, ABaseFileOfOneMebibyteIsReportedOnceByName) {
+    std::string start = gui::fresh_directory("filters-too-large");
+    EXPECT_EQ(run_scenario("ABaseFileOfOneMebibyteIsReportedOnce", start), 0u);
 }
 
 // ---- In the child: the scenarios ------------------------------------------------------
@@ -346,6 +364,127 @@ TEST(IncludeExcludeProcess, DISABLED_LinesTooLongAreLeftOut) {
         EXPECT_EQ(lists.excluded, "*.OBJ\r\n");
         EXPECT_EQ(lists.included, "*.*\r\n");  // a new base's include list takes every file
         close_with(filters, IDCANCEL);
+    });
+}
+
+// ---- The boxes that say what the filters will do ---------------------------------
+
+const char kEmptyIncludeQuestion[] =
+    "The include list is empty: no file will be scanned.\n\n"
+    "Yes: store *.* (every file) in its place.\nNo: keep the empty list.";
+const char kEmptyIncludeNote[] = "\nThe include list of the scan options is empty: no file was taken.";
+
+// Scans root into the master list and answers the counts box; what it said.
+std::string counts_box(HWND main, const std::string &root) {
+    SendDlgItemMessageA(main, IDC_MASTER_LIST, LB_RESETCONTENT, 0, 0);
+    add_line(main, IDC_MASTER_LIST, root);
+    gui::press(main, IDC_MASTER_CREATE);
+    gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
+    // The scan has ended once its list shows the files (none, or some).
+    gui::wait_until([&] { return !has(gui::list_lines(main, IDC_MASTER_LIST), root); });
+    gui::press(main, IDC_MASTER_RESET);
+    return gui::seen(box);
+}
+
+TEST(IncludeExcludeProcess, DISABLED_AnEmptiedIncludeListIsAskedAbout) {
+    std::string root = fixture_tree();
+    gui::run_main_dialog([&](HWND main) {
+        // A new base with an empty include list gets *.*: no question.
+        enter(main, {"", "", ""});
+        EXPECT_TRUE(gui::no_message_box());
+        EXPECT_EQ(counts_box(main, root), "Message | 1 Directory and 11 Files were scanned | information");
+
+        // Emptied in an existing base, blanks only: asked, and kept empty.
+        HWND filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        gui::set_text(filters, IDC_INCLUDED_FILES, " \t\r\n");
+        gui::press(filters, IDOK);
+        gui::MessageBoxInfo box = gui::answer_next_box(IDNO);
+        EXPECT_EQ(gui::seen(box), std::string("Warrning | ") + kEmptyIncludeQuestion + " | question");
+        EXPECT_EQ(box.buttons, (std::vector<int>{IDYES, IDNO}));
+        ASSERT_TRUE(gui::wait_destroyed(filters));
+        filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        EXPECT_EQ(gui::text(filters, IDC_INCLUDED_FILES), "");
+        close_with(filters, IDCANCEL);
+        EXPECT_EQ(counts_box(main, root),
+                  std::string("Message | 1 Directory and 0 Files were scanned") + kEmptyIncludeNote + " | information");
+
+        // Asked again, and *.* stored in its place.
+        filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        gui::press(filters, IDOK);
+        EXPECT_EQ(gui::answer_next_box(IDYES).text, kEmptyIncludeQuestion);
+        ASSERT_TRUE(gui::wait_destroyed(filters));
+        filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        EXPECT_EQ(gui::text(filters, IDC_INCLUDED_FILES), "*.*\r\n");
+        close_with(filters, IDCANCEL);
+        EXPECT_EQ(counts_box(main, root), "Message | 1 Directory and 11 Files were scanned | information");
+    });
+}
+
+const char kDriveRootQuestion[] =
+    "The excluded directories hold the root of a drive (C:\\): it leaves out every file on every drive.\n\n"
+    "Yes: keep it in the list.\nNo: take it out of the list.";
+
+TEST(IncludeExcludeProcess, DISABLED_ADriveRootIsAskedAbout) {
+    gui::run_main_dialog([&](HWND main) {
+        // Taken out: the other lines are stored.
+        HWND filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        gui::set_text(filters, IDC_EXCLUDED_DIRECTORIES, "c:\\ \r\n\\kept\\\r\n");
+        gui::press(filters, IDOK);
+        gui::MessageBoxInfo box = gui::answer_next_box(IDNO);
+        EXPECT_EQ(gui::seen(box), std::string("Warrning | ") + kDriveRootQuestion + " | question");
+        EXPECT_EQ(box.buttons, (std::vector<int>{IDYES, IDNO}));
+        ASSERT_TRUE(gui::wait_destroyed(filters));
+        EXPECT_TRUE(gui::no_message_box());
+        filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        EXPECT_EQ(gui::text(filters, IDC_EXCLUDED_DIRECTORIES), "\\KEPT\\\r\n");
+
+        // Kept: stored as the lone backslash that every directory holds.
+        gui::press(filters, IDC_FILTER_BROWSE);
+        ASSERT_TRUE(gui::choose_directory("C:\\"));
+        gui::press(filters, IDOK);
+        EXPECT_EQ(gui::answer_next_box(IDYES).text, kDriveRootQuestion);
+        ASSERT_TRUE(gui::wait_destroyed(filters));
+        filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        EXPECT_EQ(gui::text(filters, IDC_EXCLUDED_DIRECTORIES), "\\KEPT\\\r\n\\\r\n");
+        close_with(filters, IDCANCEL);
+    });
+}
+
+TEST(IncludeExcludeProcess, DISABLED_ABaseFileOfOneMebibyteIsReportedOnce) {
+    // A sound base container, made too large for the engine to load.
+    std::vector<uint8_t> directory(256, 0);
+    std::memcpy(directory.data(), "\\TEMP\\", 6);
+    gui::write_one_member_base(41, start_directory(), base_file(),
+                               {"FOLVANE", "EXDIR", {{"szDir", "CSTRING256"}}, 0, 0, {directory}});
+    ASSERT_EQ(IsMFPFile(base_file().c_str()), 1);
+    {
+        std::fstream file(base_file(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(1048576 - 1);
+        file.put('\0');
+    }
+    ASSERT_EQ(IsMFPFile(base_file().c_str()), 1);
+    gui::run_main_dialog([&](HWND main) {
+        gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
+        EXPECT_EQ(gui::seen(box), "ERROR !! | No More Memory Avaible to load datas\n" + base_file() +
+                                      "\nIts filters do not apply: every file is scanned. | error");
+        // The filters dialog shows no list.
+        HWND filters = open_filters(main);
+        ASSERT_NE(filters, nullptr);
+        EXPECT_EQ(gui::text(filters, IDC_EXCLUDED_DIRECTORIES), "");
+        close_with(filters, IDCANCEL);
+    });
+    // The next opening of the main dialog in this process tries the file
+    // again, and says nothing.
+    gui::run_main_dialog([&](HWND main) {
+        gui::sync(main);
+        EXPECT_TRUE(gui::no_message_box());
     });
 }
 
