@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "compare/directory_path.h"
 #include "compare/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "worker_messages.h"
+#include "logic/scan_texts.h"
 #include "logic/user_texts.h"
 #include "ui/controls.h"
 
@@ -42,7 +44,8 @@ std::vector<std::string> list_lines(HWND list, LRESULT count) {
         std::string line(static_cast<size_t>(length) + 1, '\0');
         SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&line[0]));
         line.resize(static_cast<size_t>(length));
-        lines.push_back(line);
+        // "C:\DATA\" and "C:\DATA" are one directory and give the same records.
+        lines.push_back(compare::tidy_directory_path(line, compare::PathStyle::Windows));
     }
     return lines;
 }
@@ -76,12 +79,10 @@ void show_visit(HWND dialog, uint32_t visit, DWORD &last_shown) {
     send_status_text(dialog, kStatusPane2, text);
 }
 
-void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned", static_cast<int>(lines),
-                  static_cast<int>(result.records));
-    send_tell(dialog, text);
-    const std::string lost = compare::left_out_report(result);
+void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result,
+                   const std::vector<compare::TopNotScanned> &tops) {
+    send_tell(dialog, scan_counts_text(lines, result).c_str());
+    const std::string lost = scan_losses_text(result, tops);
     if (!lost.empty()) send_message_box(dialog, lost.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -93,7 +94,7 @@ void finish_on_worker(const ScanJob &job, compare::Scan &scan) {
     compare::ScanResult result = scan.sort();
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
-    report_counts(job.dialog, job.lines.size(), result);
+    report_counts(job.dialog, job.lines.size(), result, scan.tops_not_scanned());
     ScanOutcome outcome{job.side, result.records, job.settings.sizes.growth};
     SendMessageA(job.dialog, kScanFinished, 0, reinterpret_cast<LPARAM>(&outcome));
 }
