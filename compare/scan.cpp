@@ -235,9 +235,9 @@ ScanResult Scan::sort() {
 
 namespace {
 
-// A count with its noun and verb.
-std::string counted(uint32_t count, const char *, const char *many) {
-    return std::to_string(count) + " " + many;
+// "1 file was", "2 files were": a count with its noun and verb in number.
+std::string counted(uint32_t count, const char *one, const char *many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // "N things were not done: a because, b because", the reasons that occurred.
@@ -270,7 +270,7 @@ std::string left_out_report(const ScanResult &result, const std::vector<TopNotSc
         lines.push_back(with_reasons(
             counted(counts.directories_not_read(), "directory was not read", "directories were not read"),
             {{counts.directories_unreadable, "could not be listed"},
-             {counts.directories_linked, "links or loops"},
+             {counts.directories_linked, counts.directories_linked == 1 ? "link or loop" : "links or loops"},
              {counts.directories_too_deep, deeper.c_str()}}));
     }
     if (result.crc_unread != 0)

@@ -153,6 +153,20 @@ TEST(left_out_report, OneLinePerKindOfLossWithOnlyTheReasonsThatOccurred) {
               "7 files have the name of another file in the same directory but for case");
 }
 
+// One of a kind is said in the singular.
+TEST(left_out_report, OneIsSingular) {
+    compare::ScanResult result;
+    result.not_added = 1;
+    result.walk_counts.directories_linked = 1;
+    result.crc_unread = 1;
+    result.same_names = 1;
+    EXPECT_EQ(compare::left_out_report(result),
+              "1 file was not listed: 1 the list is full\r\n"
+              "1 directory was not read: 1 link or loop\r\n"
+              "1 file could not be read for the CRC (its CRC is 0)\r\n"
+              "1 file has the name of another file in the same directory but for case");
+}
+
 // A listed directory that is not there, or not a directory, is named with
 // its cause before the other losses; the other lines are scanned.
 TEST_F(ScanTest, ListedDirectoriesThatCannotBeWalkedAreNamed) {
