@@ -174,6 +174,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
     TableInfo *master = GetTableInfo(cursor, kMaster);
     TableInfo *output = GetTableInfo(cursor, kOutput);
     if (!master || n == 0) {
+        CloseTable(cursor, kOutput);  // no search ran: no result table
         outcome.master_empty = true;
         return outcome;
     }

@@ -70,7 +70,8 @@ struct DateSearchOutcome {
 // record order.  "After date" and "Before date" compare with the entered
 // local date and time (with "Accessed", 00:00 of the day), strictly; "At
 // Date" takes the entered day from its 00:00 to the next day's 00:00, both
-// included.  "OUTPUT" is defined anew even when the master list is empty.
+// included.  With an empty master list nothing is searched and "OUTPUT" is
+// dropped, so that the list says no search was made, not that none was found.
 DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
                                uint16_t growth);
 

@@ -301,8 +301,8 @@ TEST_F(DateSearchTest, ASecondSearchReplacesTheFirst) {
     EXPECT_STREQ(hits[0].szDiff, "After-");
 }
 
-// An empty or missing master list: "OUTPUT" is there and empty, so the list
-// says no record was found.  Before any search it says none was made.
+// An empty or missing master list: nothing is searched and "OUTPUT" is
+// dropped, so the list says no search was made, as it does before any.
 TEST_F(DateSearchTest, EmptyOrMissingMasterAndTheListTexts) {
     compare::UsageList before = compare::fill_usage_list(kCursor, kGrowth);
     EXPECT_EQ(before.lines, std::vector<std::string>{" Was not processed yet !"});
@@ -310,9 +310,8 @@ TEST_F(DateSearchTest, EmptyOrMissingMasterAndTheListTexts) {
 
     compare::DateSearchOutcome missing = search(date(15, 7, 2024, 12, 0), StampKind::Modified, compare::kBeforeDate);
     EXPECT_TRUE(missing.master_empty);
-    ASSERT_NE(GetTableInfo(kCursor, "OUTPUT"), nullptr);
-    EXPECT_EQ(GetNbRecs(kCursor, "OUTPUT"), 0);
-    EXPECT_EQ(compare::fill_usage_list(kCursor, kGrowth).lines, std::vector<std::string>{" No record found !"});
+    EXPECT_EQ(GetTableInfo(kCursor, "OUTPUT"), nullptr);
+    EXPECT_EQ(compare::fill_usage_list(kCursor, kGrowth).lines, std::vector<std::string>{" Was not processed yet !"});
 
     master({});
     EXPECT_TRUE(search(date(15, 7, 2024, 12, 0), StampKind::Modified, compare::kBeforeDate).master_empty);

@@ -341,7 +341,8 @@ TEST(FileUsage, ZoomAndSaveList) {
     });
 }
 
-// A master list without a file: the empty-master box, then no record found.
+// A master list without a file: the empty-master box; nothing was searched,
+// so the list does not say that no record was found.
 TEST(FileUsage, AnEmptyMasterListSaysSo) {
     std::string empty = gui::fresh_directory("usage-empty");
     gui::run_main_dialog([&](HWND main) {
@@ -350,7 +351,7 @@ TEST(FileUsage, AnEmptyMasterListSaysSo) {
         ASSERT_NE(usage, nullptr);
         gui::press(usage, IDC_USAGE_SEARCH);
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | Master Empty \r\nNO  - Search for dates | information");
-        EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{" No record found !"});
+        EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{" Was not processed yet !"});
         EXPECT_EQ(pane(usage, 2), "0");
     });
 }

@@ -1,0 +1,97 @@
+// What the main dialog tells the user around its answers: a side that was not
+// scanned, a compare that pairs nothing, list lines typed with a trailing
+// backslash, refused settings and dates, where the file dialogs start and
+// what they add to a name, and the folder the directory chooser takes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "main_dialog_session.h"
+#include "test_compare_trees.h"
+
+namespace {
+
+using namespace compare_trees;
+
+bool file_exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// Creates one side's list and answers its counts box; answers that box.
+gui::MessageBoxInfo create_side(HWND main, bool master, const std::string &line) {
+    gui::add_line(main, master ? IDC_MASTER_LIST : IDC_SLAVE_LIST, line);
+    gui::press(main, master ? IDC_MASTER_CREATE : IDC_SLAVE_CREATE);
+    return gui::answer_next_box(IDOK);
+}
+
+void wait_scan_end(HWND main, bool master) {
+    const int create = master ? IDC_MASTER_CREATE : IDC_SLAVE_CREATE;
+    EXPECT_TRUE(gui::wait_until([&] { return !gui::enabled(main, IDC_ABORT_SCAN) && !gui::enabled(main, create) &&
+                                             gui::no_message_box(); }));
+    gui::sync(main);
+}
+
+TEST(Telling, AMissingSlaveFolderIsNamedAndNothingReadsAsNoDifference) {
+    const Trees trees = make_trees("tell-missing");
+    const std::string gone = gui::fresh_directory("tell-missing-gone");
+    RemoveDirectoryA(gone.c_str());
+    gui::run_main_dialog([&](HWND main) {
+        create_list(main, true, trees.master, 6);
+        gui::MessageBoxInfo counts = create_side(main, false, gone);
+        EXPECT_EQ(gui::seen(counts), "Message | 1 Directory and 0 Files were scanned | information");
+        gui::MessageBoxInfo why = gui::answer_next_box(IDOK);
+        EXPECT_EQ(why.caption, "Warrning");
+        EXPECT_TRUE(contains(why.text, gone)) << why.text;
+        EXPECT_TRUE(contains(why.text, "does not exist")) << why.text;
+        wait_scan_end(main, false);
+
+        gui::press(main, IDC_COMPARE);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)),
+                  "Message | Master or Slave Empty \r\nNO  - files were compared  | information");
+        EXPECT_TRUE(gui::wait_until([&] { return status_text(main, 1) == "Comparing Done!"; }));
+        EXPECT_EQ(gui::find_dialog("Result", 1000), nullptr) << "nothing was compared: no result to show";
+        gui::press(main, IDC_DISPLAY_RESULT);
+        HWND result = gui::find_dialog("Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" Was not compared yet !"});
+        gui::press(result, IDC_EXIT);
+    });
+}
+
+// With the defaults (full paths, "Check full path") two roots pair nothing:
+// a box says why and what to do.  Where one file pairs, no such box.
+TEST(Telling, AFirstCompareUnderDifferentRootsSaysWhatToDo) {
+    const Trees trees = make_trees("tell-roots");
+    gui::run_main_dialog([&](HWND main) {
+        create_list(main, true, trees.master, 6);
+        create_list(main, false, trees.slave, 6);
+        gui::press(main, IDC_COMPARE);
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Message");  // the timing box
+        gui::MessageBoxInfo hint = gui::answer_next_box(IDOK);
+        EXPECT_EQ(hint.caption, "Warrning");
+        for (const char *part : {"full path", "Reset", "\"Use relative path\"", "Add", "Create"})
+            EXPECT_TRUE(contains(hint.text, part)) << part << " in " << hint.text;
+        HWND result = gui::find_dialog("Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(gui::text(result, IDC_RESULT_COUNT), "12");
+        gui::press(result, IDC_EXIT);
+    });
+    gui::run_main_dialog([&](HWND main) {
+        use_relative_paths(main);
+        create_list(main, true, trees.master, 6);
+        create_list(main, false, trees.slave, 6);
+        gui::press(main, IDC_COMPARE);
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Message");
+        HWND result = gui::find_dialog("Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_TRUE(gui::no_message_box()) << "files paired: nothing more to say";
+        gui::press(result, IDC_EXIT);
+    });
+}
+
+}  // namespace
