@@ -94,4 +94,24 @@ TEST(Telling, AFirstCompareUnderDifferentRootsSaysWhatToDo) {
     });
 }
 
+// "C:\DATA\" and "C:\DATA" give the same records, so the tree compared
+// with itself so typed shows no difference.
+TEST(Telling, ATrailingBackslashOnAListLineChangesNothing) {
+    const Trees trees = make_trees("tell-slash");
+    gui::run_main_dialog([&](HWND main) {
+        use_relative_paths(main);
+        create_list(main, true, trees.master + "\\", 6);
+        create_list(main, false, trees.master, 6);
+        const Lines master = gui::list_lines(main, IDC_MASTER_LIST);
+        EXPECT_EQ(master, gui::list_lines(main, IDC_SLAVE_LIST));
+        EXPECT_NE(std::find(master.begin(), master.end(), "\\SUB\\MOVED.TXT"), master.end())
+            << ::testing::PrintToString(master);
+        gui::MessageBoxInfo box;
+        HWND result = compare(main, &box);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" No difference were found !"});
+        gui::press(result, IDC_EXIT);
+    });
+}
+
 }  // namespace
