@@ -114,4 +114,50 @@ TEST(Telling, ATrailingBackslashOnAListLineChangesNothing) {
     });
 }
 
+class TellingSettings : public testing::Test {
+protected:
+    void SetUp() override {
+        ini_ = gui::windows_directory() + "\\tarvik.ini";
+        DeleteFileA(ini_.c_str());
+        WritePrivateProfileStringA("QRT32", "MaxRecords", "6000", ini_.c_str());
+        WritePrivateProfileStringA("QRT32", "Growth", "200", ini_.c_str());
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
+        before_ = gui::read_file(ini_);
+    }
+    void TearDown() override { DeleteFileA(ini_.c_str()); }
+    std::string ini_, before_;
+};
+
+// A number the setting cannot hold is refused, named with its field and the
+// range, and nothing is stored; the dialog stays open to mend it.
+TEST_F(TellingSettings, ANumberOutOfRangeIsRefusedAndNothingStored) {
+    const struct {
+        const char *size, *growth, *field;
+    } cases[] = {
+        {"70000", "100", "Initial table size"},
+        {"5000", "65536", "Table growth"},
+        {"-1", "100", "Initial table size"},
+        {"4294967296", "100", "Initial table size"},
+    };
+    gui::run_main_dialog([&](HWND main) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.size) + " / " + c.growth);
+            gui::menu(main, IDM_TABLE_OPTIONS);
+            HWND options = gui::find_dialog("Data Manager Option's Setup");
+            ASSERT_NE(options, nullptr);
+            gui::set_text(options, IDC_INITIAL_TABLE_SIZE, c.size);
+            gui::set_text(options, IDC_TABLE_GROWTH, c.growth);
+            gui::press(options, IDOK);
+            gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
+            EXPECT_EQ(box.caption, "Warrning");
+            EXPECT_TRUE(contains(box.text, c.field)) << box.text;
+            EXPECT_TRUE(contains(box.text, "0 to 65535")) << box.text;
+            EXPECT_TRUE(IsWindow(options)) << "the dialog stays open";
+            gui::press(options, IDCANCEL);
+            ASSERT_TRUE(gui::wait_destroyed(options));
+            EXPECT_EQ(gui::read_file(ini_), before_) << "tarvik.ini unchanged";
+        }
+    });
+}
+
 }  // namespace
