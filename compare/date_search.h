@@ -44,13 +44,15 @@ struct EnteredDate {
     int minute = 0;
 };
 
-// The date check of "S&earch": the date at 00:00:00 converted as local time,
-// out-of-range fields normalised the way mktime does (day 0 is the last day
-// of the previous month, day 31 of February a day of March).  valid is false
-// when the conversion fails or the time does not lie after the epoch;
-// day, month and year are what goes back into the fields in either case.
+// The date check of "S&earch": the date at 00:00:00 converted as local time.
+// A date the calendar does not have (day 0, 31 February, month 13) is
+// refused, not turned into another one: exists and valid are false, and
+// day, month and year are what the conversion would have made of it.  valid
+// is also false when the conversion fails or the time does not lie after
+// the epoch.
 struct CheckedDate {
     bool valid = false;
+    bool exists = false;
     int day = 0;
     int month = 0;
     int year = 0;

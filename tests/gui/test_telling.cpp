@@ -160,4 +160,40 @@ TEST_F(TellingSettings, ANumberOutOfRangeIsRefusedAndNothingStored) {
     });
 }
 
+HWND scan_and_open_usage(HWND main, const std::string &root) {
+    create_side(main, true, root);
+    EXPECT_TRUE(gui::wait_until([&] { return !gui::enabled(main, IDC_ABORT_SCAN) && gui::enabled(main, IDC_FILE_USAGE); }));
+    gui::press(main, IDC_FILE_USAGE);
+    return gui::find_dialog("File Usage ");
+}
+
+// A date that does not exist is refused, not turned into another one.
+TEST(Telling, ADateThatDoesNotExistIsRefused) {
+    const Trees trees = make_trees("tell-date");
+    gui::run_main_dialog([&](HWND main) {
+        HWND usage = scan_and_open_usage(main, trees.master);
+        ASSERT_NE(usage, nullptr);
+        const struct {
+            const char *day, *month, *year;
+        } dates[] = {{"31", "02", "2010"}, {"29", "2", "2011"}, {"0", "3", "2021"}, {"1", "13", "2021"}};
+        for (const auto &d : dates) {
+            SCOPED_TRACE(std::string(d.day) + "/" + d.month + "/" + d.year);
+            gui::set_text(usage, IDC_USAGE_DAY, d.day);
+            gui::set_text(usage, IDC_USAGE_MONTH, d.month);
+            gui::set_text(usage, IDC_USAGE_YEAR, d.year);
+            gui::press(usage, IDC_USAGE_SEARCH);
+            EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Warning | Invalid date | none");
+            EXPECT_TRUE(gui::no_message_box()) << "no search ran";
+            EXPECT_EQ(gui::text(usage, IDC_USAGE_DAY), d.day) << "the fields as typed";
+            EXPECT_EQ(gui::text(usage, IDC_USAGE_MONTH), d.month);
+        }
+        // 29 February of a leap year is a date.
+        gui::set_text(usage, IDC_USAGE_DAY, "29");
+        gui::set_text(usage, IDC_USAGE_MONTH, "2");
+        gui::set_text(usage, IDC_USAGE_YEAR, "2012");
+        gui::press(usage, IDC_USAGE_SEARCH);
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Message");
+    });
+}
+
 }  // namespace
