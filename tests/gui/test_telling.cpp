@@ -196,4 +196,44 @@ TEST(Telling, ADateThatDoesNotExistIsRefused) {
     });
 }
 
+// The file dialogs start where the last file dialog was left, not where the
+// directory chooser went; a name typed without an extension gets ".db" (a
+// list) or ".txt" (a report), one with an extension is kept.
+TEST(Telling, FileDialogsStartInTheirOwnFolderAndAddTheExtension) {
+    const Trees trees = make_trees("tell-files");
+    const std::string saves = gui::fresh_directory("tell-files-saves");
+    gui::run_main_dialog([&](HWND main) {
+        create_list(main, true, trees.master, 6);
+        gui::menu(main, IDM_MASTER_SAVE_AS);
+        ASSERT_TRUE(gui::answer_file_dialog("Save", saves + "\\first.db"));
+        ASSERT_TRUE(file_exists(saves + "\\first.db"));
+
+        // The chooser goes into the slave tree.
+        gui::press(main, IDC_SLAVE_ADD);
+        ASSERT_TRUE(gui::choose_directory(trees.slave));
+
+        gui::menu(main, IDM_MASTER_SAVE_AS);
+        ASSERT_TRUE(gui::answer_file_dialog("Save", "april"));
+        EXPECT_TRUE(file_exists(saves + "\\april.db"));
+        EXPECT_FALSE(file_exists(trees.slave + "\\april.db"));
+        EXPECT_FALSE(file_exists(trees.slave + "\\april"));
+
+        gui::menu(main, IDM_MASTER_SAVE_AS);
+        ASSERT_TRUE(gui::answer_file_dialog("Save", "may.lst"));
+        EXPECT_TRUE(file_exists(saves + "\\may.lst"));
+        EXPECT_FALSE(file_exists(saves + "\\may.lst.db"));
+
+        gui::press(main, IDC_FILE_USAGE);
+        HWND usage = gui::find_dialog("File Usage ");
+        ASSERT_NE(usage, nullptr);
+        gui::press(usage, IDC_USAGE_SEARCH);
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Message");
+        gui::press(usage, IDC_USAGE_SAVE_LIST);
+        ASSERT_TRUE(gui::answer_file_dialog("Save", "usage"));
+        EXPECT_TRUE(file_exists(saves + "\\usage.txt"));
+        EXPECT_FALSE(file_exists(trees.slave + "\\usage.txt"));
+        gui::press(usage, IDC_EXIT);
+    });
+}
+
 }  // namespace
