@@ -236,4 +236,38 @@ TEST(Telling, FileDialogsStartInTheirOwnFolderAndAddTheExtension) {
     });
 }
 
+// A folder highlighted in the chooser's directory list when OK is pressed
+// is the folder taken; without a highlight, the folder shown.
+TEST(Telling, TheChooserTakesTheHighlightedFolder) {
+    const Trees trees = make_trees("tell-chooser");
+    constexpr int kDirectoryList = 1121;
+    gui::run_main_dialog([&](HWND main) {
+        gui::press(main, IDC_MASTER_ADD);
+        ASSERT_TRUE(gui::choose_directory(trees.master));
+        EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST), Lines{trees.master});
+
+        gui::press(main, IDC_SLAVE_ADD);
+        HWND chooser = gui::find_dialog("Directory select");
+        ASSERT_NE(chooser, nullptr);
+        const std::string entry = "[" + trees.master + "]";
+        HWND list = GetDlgItem(chooser, kDirectoryList);
+        SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+        PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(kDirectoryList, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        gui::sync(chooser);
+        // A click on "Sub": highlighted, not opened.
+        LRESULT sub = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("[sub]"));
+        ASSERT_NE(sub, LB_ERR) << ::testing::PrintToString(gui::list_lines(chooser, kDirectoryList));
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(sub), 0);
+        PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(kDirectoryList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        gui::sync(chooser);
+        PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(chooser, IDOK)));
+        ASSERT_TRUE(gui::wait_destroyed(chooser));
+        gui::sync(main);
+        const Lines slave = gui::list_lines(main, IDC_SLAVE_LIST);
+        ASSERT_EQ(slave.size(), 1u);
+        EXPECT_EQ(lstrcmpiA(slave[0].c_str(), (trees.master + "\\Sub").c_str()), 0) << slave[0];
+    });
+}
+
 }  // namespace
