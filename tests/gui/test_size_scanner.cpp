@@ -64,6 +64,9 @@ void scan(HWND scanner, const std::string &directory, Choice choice, int button 
     gui::set_checked(scanner, kAddDirectories, choice.directories);
     gui::set_checked(scanner, kRecurse, choice.recurse);
     gui::press(scanner, button);
+    // The walk runs beside the dialog; the buttons come back at its end.
+    EXPECT_TRUE(gui::wait_until([&] { return gui::enabled(scanner, kNewList) || !gui::no_message_box(); }));
+    gui::sync(scanner);
 }
 
 // Runs the scanner without an owner and hands its window to steps.
@@ -196,12 +199,13 @@ TEST(SizeScanner, CountsAndSizesByTheThreeCheckBoxes) {
                 }
             }
         }
-        // A directory that cannot be listed: "&New List" has emptied the rest.
+        // A directory that cannot be listed: "&New List" has emptied the rest,
+        // and a box names it.
         scan(scanner, root + "\\missing", {true, true, true});
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Warrning");
         EXPECT_TRUE(gui::list_lines(scanner, kList).empty());
         EXPECT_EQ(gui::text(scanner, kCount), "0");
         EXPECT_EQ(gui::text(scanner, kTotal), "0");
-        EXPECT_TRUE(gui::no_message_box());
     });
 }
 
