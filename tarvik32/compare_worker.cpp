@@ -76,8 +76,15 @@ void start_compare(HWND dialog, int32_t key_fields) {
     job->compare.key_fields = key_fields;
     job->compare.growth = dialog_state().table_sizes.growth;
     w.compare_thread = CreateThread(nullptr, 0, compare_worker, job.get(), 0, nullptr);
-    if (w.compare_thread) job.release();  // the worker's now
-    else w.compare_running = false;
+    if (w.compare_thread) {
+        job.release();  // the worker's now
+        return;
+    }
+    // No thread: nothing runs, and the user is told so rather than left
+    // waiting for a result that never comes.
+    w.compare_running = false;
+    MessageBoxA(dialog, "The compare could not be started: no thread could be made for it.", kWarrningCaption,
+                MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace tarvik

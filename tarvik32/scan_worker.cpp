@@ -153,9 +153,12 @@ void start_scan(HWND dialog, const ListSide &side) {
         job.release();  // the worker's now
         return;
     }
-    // No thread: nothing runs, nothing stays busy.
+    // No thread: nothing runs, nothing stays busy, and the user is told.
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
     scan_running(side) = false;
+    enable_group(dialog, side, true);
+    MessageBoxA(dialog, "The scan could not be started: no thread could be made for it.", kWarrningCaption,
+                MB_OK | MB_ICONWARNING);
 }
 
 void finish_scan(HWND dialog, const ScanOutcome &outcome) {
