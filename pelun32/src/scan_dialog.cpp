@@ -16,6 +16,7 @@
 #include "walk/walk.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +25,14 @@ namespace {
 
 // The dialog's walk lives in a window property from its start to its end.
 constexpr char kWalkProperty[] = "pelun32.walk";
+constexpr char kWarrningCaption[] = "Warrning";  // sic: the comparer's caption
 
 SizeWalk *walk_of(HWND dialog) { return static_cast<SizeWalk *>(GetPropA(dialog, kWalkProperty)); }
+
+bool walk_running(HWND dialog) {
+    const SizeWalk *walk = walk_of(dialog);
+    return walk && walk->running();
+}
 
 // While a walk runs the commands that would start another wait for its end.
 void enable_walk_commands(HWND dialog, bool on) {
@@ -59,14 +66,14 @@ void AddScanEntries(HWND dialog, const WalkBatch &batch) {
 void on_walk_ended(HWND dialog, const WalkEnd &end) {
     if (SizeWalk *walk = walk_of(dialog)) walk->ended();
     enable_walk_commands(dialog, true);
-    if (!end.problem.empty()) MessageBoxA(dialog, end.problem.c_str(), "Warrning", MB_OK | MB_ICONINFORMATION);
+    if (!end.problem.empty()) MessageBoxA(dialog, end.problem.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // Walks the directory of the edit with the three check boxes' choices,
 // adding what it lists to the present list and totals as it comes.
 void scan_into_list(HWND dialog) {
     SizeWalk *walk = walk_of(dialog);
-    if (!walk || walk->running()) return;
+    if (!walk) return;
     WalkRequest request;
     request.dialog = dialog;
     request.directory = ui::control_text(dialog, IDC_SCAN_DIRECTORY);
@@ -76,7 +83,7 @@ void scan_into_list(HWND dialog) {
     enable_walk_commands(dialog, false);
     if (walk->start(std::move(request))) return;
     enable_walk_commands(dialog, true);
-    MessageBoxA(dialog, "The directory could not be scanned: no thread could be started for it.", "Warrning",
+    MessageBoxA(dialog, "The directory could not be scanned: no thread could be started for it.", kWarrningCaption,
                 MB_OK | MB_ICONWARNING);
 }
 
@@ -101,6 +108,10 @@ void browse(HWND dialog) {
 }
 
 void on_command(HWND dialog, int id) {
+    // Only one walk at a time: the commands that start one wait for its end
+    // (their buttons are disabled meanwhile; this holds for any other sender).
+    const bool walking = walk_running(dialog);
+    if (walking && (id == IDC_NEW_LIST || id == IDC_APPEND_TO_LIST || id == IDC_BROWSE)) return;
     switch (id) {
     case IDC_EXIT:
     case IDM_EXIT:
@@ -124,7 +135,7 @@ void on_command(HWND dialog, int id) {
 }
 
 void on_init_dialog(HWND dialog) {
-    SetPropA(dialog, kWalkProperty, new SizeWalk);
+    SetPropA(dialog, kWalkProperty, new (std::nothrow) SizeWalk);
     ui::center_and_show(dialog);
     ui::set_class_icon(dialog, module_instance(), "IDI_INIT");
     CheckDlgButton(dialog, IDC_ADD_FILES, BST_CHECKED);
