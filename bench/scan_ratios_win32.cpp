@@ -1,8 +1,9 @@
 // How close the comparer's scans come to the plain Win32 loops on the same
 // tree, in one run side by side:
 //   scan_ratios [--runs N] MASTER_DIR [SLAVE_DIR]
-// runs floor_loops.exe, scan_tree.exe and compare_trees.exe (found beside
-// this program) in turns, N rounds after one to warm the cache, and prints
+// runs floor_loops.exe, scan_tree.exe, compare_trees.exe and size_scan.exe
+// (the size scanner's dialog, which needs a display; found beside this
+// program) in turns, N rounds after one to warm the cache, and prints
 // each one's median time and the ratios.  Every command is its own process,
 // so process start-up (costly under Wine) weighs the same on both sides.
 #include <windows.h>
@@ -104,6 +105,7 @@ int main(int argc, char **argv) {
         {"plain read", floor + " --read " + master, {}},
         {"CRC scan", scan + " --crc " + master, {}},
         {"read-only scan", scan + " --read-only " + master, {}},
+        {"size scanner", quoted(here + "size_scan.exe") + " " + master, {}},
     };
     if (dirs.size() == 2) {
         const std::string slave = quoted(dirs[1]);
@@ -121,10 +123,11 @@ int main(int argc, char **argv) {
     print_ratio("metadata scan / plain walk", commands[0], commands[1], 1.3);
     print_ratio("CRC scan / plain read", commands[2], commands[3], 1.2);
     print_ratio("read-only scan / plain read", commands[2], commands[4], 0);
-    if (commands.size() > 5) {
-        print_ratio("both compared with CRC / both read", commands[5], commands[6], 0);
+    print_ratio("size scanner / metadata scan", commands[1], commands[5], 2.0);
+    if (commands.size() > 6) {
+        print_ratio("both compared with CRC / both read", commands[6], commands[7], 0);
         Command twice{"", "", {2 * median(commands[2].seconds)}};
-        print_ratio("both compared with CRC / 2 x read", twice, commands[6], 0);
+        print_ratio("both compared with CRC / 2 x read", twice, commands[7], 0);
     }
     return 0;
 }

@@ -221,16 +221,19 @@ void name_result(ResultRecord &result, const FileRecord &file) {
 }
 
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
-                       uint32_t *not_listed) {
+                       uint32_t *not_listed, uint32_t *paired) {
     if (not_listed) *not_listed = 0;
+    if (paired) *paired = 0;
     if (!is_file_table(master) || !is_file_table(slave) || !output) return 0;
     const std::vector<FileRecord *> master_records = table_records(master), slave_records = table_records(slave);
-    uint32_t dropped = 0;
+    uint32_t dropped = 0, removed = 0;
     compare_spans(table_span(master, master_records), table_span(slave, slave_records), key_fields,
-                 [&](const ResultRecord &result, uint32_t, uint32_t) {
+                 [&](const ResultRecord &result, uint32_t master_position, uint32_t slave_position) {
+                     if (master_position != 0 && slave_position == 0) ++removed;
                      if (TbAddRecord(output, &result, sizeof result, TB_ADD_LAST) != TB_OK) ++dropped;
                  });
     if (not_listed) *not_listed = dropped;
+    if (paired) *paired = static_cast<uint32_t>(master_records.size()) - removed;
     return static_cast<uint16_t>(master_records.size());
 }
 
@@ -239,8 +242,9 @@ uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t ke
     return master.count;
 }
 
-uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed) {
+uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {
     if (not_listed) *not_listed = 0;
+    if (paired) *paired = 0;
     if (request.output.empty() || request.master.empty() || request.slave.empty()) return 0;
     const int32_t cursor = request.cursor;
     const uint16_t m = GetNbRecs(cursor, request.master.c_str());
@@ -251,8 +255,11 @@ uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed) {
     TableInfo *output = GetTableInfo(cursor, output_name);
     TableInfo *master = GetTableInfo(cursor, request.master.c_str());
     TableInfo *slave = GetTableInfo(cursor, request.slave.c_str());
-    if (!output || !master || !slave || m == 0 || s == 0) return 0;
-    return CompareTables(master, slave, output, request.key_fields, not_listed);
+    if (!output || !master || !slave || m == 0 || s == 0) {
+        CloseTable(cursor, output_name);
+        return 0;
+    }
+    return CompareTables(master, slave, output, request.key_fields, not_listed, paired);
 }
 
 std::string not_listed_text(uint32_t not_listed) {

@@ -46,9 +46,10 @@ void name_result(ResultRecord &result, const FileRecord &file);
 // reports (wCheck 1), after clearing the marks of the last compare.  Answers
 // the number of master records compared; 0 when a table is missing or is not
 // a file table.  `not_listed`, when given, receives the number of findings
-// the output table could not take (it holds at most 65,535 records).
+// the output table could not take (it holds at most 65,535 records);
+// `paired` the number of master records that found a partner.
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
-                       uint32_t *not_listed = nullptr);
+                       uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);
 
 // Receives each finding of a compare, in order: the result record (its
 // record numbers set when they fit in 16 bits) and the 1-based positions of
@@ -62,7 +63,9 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink);
 
 // What the compare worker runs: drops and defines the output table, then
-// compares when both input tables exist and hold records.
+// compares when both input tables exist and hold records.  When there was
+// nothing to compare the output table is dropped again: no result table
+// means no compare, where an empty one would read as "no difference".
 struct CompareRequest {
     int32_t cursor = kListCursor;
     int32_t key_fields = 2;
@@ -72,7 +75,7 @@ struct CompareRequest {
     uint16_t growth = 100;  // of the output table
 };
 // The number of master files compared; 0 when there was nothing to compare.
-uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr);
+uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);
 
 // The warning shown after the timing box when findings were dropped; empty
 // when none was.

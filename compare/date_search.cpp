@@ -158,10 +158,12 @@ CheckedDate check_date(int day, int month, int year) {
     std::tm t = broken_down(day, month, year, 0, 0, 0);
     std::time_t converted = std::mktime(&t);
     CheckedDate checked;
-    checked.valid = converted != static_cast<std::time_t>(-1) && converted > 0;
     checked.day = t.tm_mday;
     checked.month = t.tm_mon + 1;
     checked.year = t.tm_year + 1900;
+    // A date the calendar has comes back from the normalisation unchanged.
+    checked.exists = checked.day == day && checked.month == month && checked.year == year;
+    checked.valid = checked.exists && converted != static_cast<std::time_t>(-1) && converted > 0;
     return checked;
 }
 
@@ -174,6 +176,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
     TableInfo *master = GetTableInfo(cursor, kMaster);
     TableInfo *output = GetTableInfo(cursor, kOutput);
     if (!master || n == 0) {
+        CloseTable(cursor, kOutput);  // no search ran: no result table
         outcome.master_empty = true;
         return outcome;
     }

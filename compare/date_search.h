@@ -44,13 +44,15 @@ struct EnteredDate {
     int minute = 0;
 };
 
-// The date check of "S&earch": the date at 00:00:00 converted as local time,
-// out-of-range fields normalised the way mktime does (day 0 is the last day
-// of the previous month, day 31 of February a day of March).  valid is false
-// when the conversion fails or the time does not lie after the epoch;
-// day, month and year are what goes back into the fields in either case.
+// The date check of "S&earch": the date at 00:00:00 converted as local time.
+// A date the calendar does not have (day 0, 31 February, month 13) is
+// refused, not turned into another one: exists and valid are false, and
+// day, month and year are what the conversion would have made of it.  valid
+// is also false when the conversion fails or the time does not lie after
+// the epoch.
 struct CheckedDate {
     bool valid = false;
+    bool exists = false;
     int day = 0;
     int month = 0;
     int year = 0;
@@ -70,7 +72,8 @@ struct DateSearchOutcome {
 // record order.  "After date" and "Before date" compare with the entered
 // local date and time (with "Accessed", 00:00 of the day), strictly; "At
 // Date" takes the entered day from its 00:00 to the next day's 00:00, both
-// included.  "OUTPUT" is defined anew even when the master list is empty.
+// included.  With an empty master list nothing is searched and "OUTPUT" is
+// dropped, so that the list says no search was made, not that none was found.
 DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
                                uint16_t growth);
 

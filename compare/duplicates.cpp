@@ -57,7 +57,10 @@ uint16_t run_duplicate_search(const DuplicateRequest &request) {
     define_result_table(cursor, output_name, m, request.growth);
     TableInfo *output = GetTableInfo(cursor, output_name);
     TableInfo *master = GetTableInfo(cursor, request.master.c_str());
-    if (!output || !master || m == 0) return 0;
+    if (!output || !master || m == 0) {
+        CloseTable(cursor, output_name);
+        return 0;
+    }
     return FindDuplicates(master, output, request.crc_wanted);
 }
 

@@ -26,7 +26,8 @@ struct DuplicateRequest {
     uint16_t growth = 100;  // of the output table
 };
 // Drops and defines the output table, then searches when the master table
-// exists and holds records: the master count, or 0 when there was nothing.
+// exists and holds records: the master count, or 0 when there was nothing
+// (the output table is then dropped: no search ran, so there is no result).
 uint16_t run_duplicate_search(const DuplicateRequest &request);
 
 }  // namespace compare

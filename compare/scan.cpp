@@ -6,6 +6,8 @@
 #include "walk/walk.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -153,10 +155,20 @@ void Scan::finish_crcs() {
 }
 
 bool Scan::walk_line(const std::string &line) {
+    // A line naming nothing to walk is said as such, not taken for an empty
+    // directory.
+    const walk::TopProblem problem = walk::top_directory_problem(line);
+    if (problem != walk::TopProblem::None) {
+        tops_.push_back({line, problem});
+        ++result_.tops_not_scanned;
+        return !(settings_.abort && settings_.abort->load());
+    }
     // Relative paths drop the listed directory from every path under it; the
-    // drive has already gone with the split.
+    // drive has already gone with the split.  A separator the line ends in
+    // (a root, "C:\") stays with the directories, which all begin with one.
     std::string form = platform::windows_form(line);
     root_cut_ = form.size() - split_list_path(form).drive.size();
+    if (root_cut_ > 0 && form.back() == '\\') --root_cut_;
     file_system_known_ = false;  // another line may stand on another volume
     // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;
@@ -176,6 +188,7 @@ bool Scan::walk_line(const std::string &line) {
 
 bool Scan::walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
+    tops_.clear();
     visit_ = 1;
     filters_read_ = false;  // every walk reads the filter tables afresh
     if (!settings_.list) CloseTable(settings_.cursor, settings_.table.c_str());
@@ -220,35 +233,54 @@ ScanResult Scan::sort() {
     return result_;
 }
 
-std::string left_out_report(const ScanResult &result) {
+namespace {
+
+// "1 file was", "2 files were": a count with its noun and verb in number.
+std::string counted(uint32_t count, const char *one, const char *many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "N things were not done: a because, b because", the reasons that occurred.
+std::string with_reasons(const std::string &head, std::initializer_list<std::pair<uint32_t, const char *>> reasons) {
+    std::string line = head;
+    const char *joint = ": ";
+    for (const auto &reason : reasons) {
+        if (reason.first == 0) continue;
+        line += joint + std::to_string(reason.first) + " " + reason.second;
+        joint = ", ";
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string left_out_report(const ScanResult &result, const std::vector<TopNotScanned> &tops) {
     const walk::WalkCounts &counts = result.walk_counts;
-    std::string report;
-    char line[256];
-    auto add = [&](uint32_t count, const char *text) {
-        if (count == 0) return;
-        std::snprintf(line, sizeof line, text, count);
-        if (!report.empty()) report += "\r\n";
-        report += line;
-    };
-    if (result.left_out() != 0) {
-        std::snprintf(line, sizeof line,
-                      "%u files were not listed: %u name or path too long, %u name not usable, "
-                      "%u could not be read, %u the list is full",
-                      result.left_out(), result.too_long + counts.paths_too_long, counts.names_unusable,
-                      counts.entries_unreadable, result.not_added);
-        report = line;
-    }
+    std::vector<std::string> lines;
+    for (const TopNotScanned &top : tops)
+        lines.push_back(walk::top_problem_text(top.directory, top.problem));
+    if (result.left_out() != 0)
+        lines.push_back(with_reasons(counted(result.left_out(), "file was not listed", "files were not listed"),
+                                     {{result.too_long + counts.paths_too_long, "name or path too long"},
+                                      {counts.names_unusable, "name not usable"},
+                                      {counts.entries_unreadable, "could not be read"},
+                                      {result.not_added, "the list is full"}}));
     if (counts.directories_not_read() != 0) {
-        std::snprintf(line, sizeof line,
-                      "%u directories were not read: %u could not be listed, %u links or loops, "
-                      "%u deeper than %d levels",
-                      counts.directories_not_read(), counts.directories_unreadable, counts.directories_linked,
-                      counts.directories_too_deep, walk::kTopDepth);
-        if (!report.empty()) report += "\r\n";
-        report += line;
+        const std::string deeper = "deeper than " + std::to_string(walk::kTopDepth) + " levels";
+        lines.push_back(with_reasons(
+            counted(counts.directories_not_read(), "directory was not read", "directories were not read"),
+            {{counts.directories_unreadable, "could not be listed"},
+             {counts.directories_linked, counts.directories_linked == 1 ? "link or loop" : "links or loops"},
+             {counts.directories_too_deep, deeper.c_str()}}));
     }
-    add(result.crc_unread, "%u files could not be read for the CRC (their CRC is 0)");
-    add(result.same_names, "%u files have the name of another file in the same directory but for case");
+    if (result.crc_unread != 0)
+        lines.push_back(counted(result.crc_unread, "file could not be read for the CRC (its CRC is 0)",
+                                "files could not be read for the CRC (their CRC is 0)"));
+    if (result.same_names != 0)
+        lines.push_back(counted(result.same_names, "file has the name of another file in the same directory but for case",
+                                "files have the name of another file in the same directory but for case"));
+    std::string report;
+    for (const std::string &line : lines) report += (report.empty() ? "" : "\r\n") + line;
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "compare/filters.h"
 #include "compare/list_path.h"
 #include "platform/platform.h"
+#include "walk/top_directory.h"
 #include "walk/walk.h"
 
 #include <atomic>
@@ -40,6 +41,12 @@ struct ScanSettings {
     FileList *list = nullptr;
 };
 
+// A listed directory the scan could not walk at all, and why.
+struct TopNotScanned {
+    std::string directory;  // the list line
+    walk::TopProblem problem;
+};
+
 struct ScanResult {
     uint16_t records = 0;     // in the table after the scan
     uint32_t listed = 0;      // in the file list after the scan, when it went into one
@@ -50,13 +57,17 @@ struct ScanResult {
     uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
     uint32_t same_names = 0;  // records whose name and directory another record has too
     bool aborted = false;     // the walk was stopped; the table is not sorted
+    uint32_t tops_not_scanned = 0;  // listed directories not walked at all (Scan names them)
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
 };
 
 // The warning the scan's counts box is followed by, one line per kind of
-// loss: files left out, directories not read, CRCs not read, and names that
-// differ only in case.  Empty when nothing was lost.
-std::string left_out_report(const ScanResult &result);
+// loss: listed directories not scanned (each named with its cause), files
+// left out, directories not read, CRCs not read, and names that differ only
+// in case; each names only the reasons that occurred.  Empty when nothing
+// was lost.  `tops`: the listed directories that were not walked, as the
+// scan names them.
+std::string left_out_report(const ScanResult &result, const std::vector<TopNotScanned> &tops = {});
 
 // The scan state one run carries from file to file.
 class Scan {
@@ -68,6 +79,9 @@ public:
     // The two halves of run: the walk (false when aborted) and the sort.
     bool walk(const std::vector<std::string> &lines);
     ScanResult sort();
+    // The listed directories of the last walk that could not be walked at
+    // all, in list order.
+    const std::vector<TopNotScanned> &tops_not_scanned() const { return tops_; }
     // Builds and adds one file's record: the engine's answer, or -1 when the
     // filters (or a field too small for the name) left it out.  With CRCs
     // wanted the record waits for its CRC, which is computed for a batch of
@@ -95,6 +109,7 @@ private:
     FilterSet filters_;
     bool filters_read_ = false;
     ScanResult result_;
+    std::vector<TopNotScanned> tops_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
     std::string list_form_;   // the file's path in list form, reused from file to file

@@ -3,6 +3,10 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <string>
+
+#include "logic/file_names.h"
+#include "module_state.h"
 
 namespace tarvik {
 
@@ -25,7 +29,26 @@ void single_filter(char (&filter)[2 * kFileNameSize + 1], const char *pattern) {
 
 bool is_save_title(const char *title) { return title && lstrcmpiA(title, "save") == 0; }
 
+std::string current_directory() {
+    char directory[kFileNameSize + 1] = "";
+    DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
+    if (length == 0 || length >= sizeof directory) return "";
+    return directory;
+}
+
+// The name a save takes: with the pattern's extension when typed without
+// one, unless that no longer fits the caller's buffer.
+std::string saved_name(const char *chosen, const char *pattern) {
+    std::string name = with_pattern_extension(chosen, pattern);
+    return name.size() < kFileNameSize ? name : chosen;
+}
+
 }  // namespace
+
+void note_start_up_folder() {
+    std::string &folder = dialog_state().file_dialog_folder;
+    if (folder.empty()) folder = current_directory();
+}
 
 int AskFileName(HWND owner, char *buffer, const char *title) {
     if (!buffer) return -1;
@@ -35,9 +58,8 @@ int AskFileName(HWND owner, char *buffer, const char *title) {
     single_filter(filter, pattern);
     char chosen[kFileNameSize];
     copy_bounded(chosen, sizeof chosen, pattern);
-    char directory[kFileNameSize + 1] = "";
-    DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    if (length == 0 || length >= sizeof directory) directory[0] = '\0';
+    note_start_up_folder();
+    std::string &folder = dialog_state().file_dialog_folder;
 
     OPENFILENAMEA request;
     std::memset(&request, 0, sizeof request);
@@ -47,12 +69,15 @@ int AskFileName(HWND owner, char *buffer, const char *title) {
     request.nFilterIndex = 1;
     request.lpstrFile = chosen;
     request.nMaxFile = sizeof chosen;
-    request.lpstrInitialDir = directory[0] ? directory : nullptr;
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     request.lpstrTitle = title;
     request.Flags = OFN_PATHMUSTEXIST;
     BOOL confirmed = is_save_title(title) ? GetSaveFileNameA(&request) : GetOpenFileNameA(&request);
     if (!confirmed) return -1;
-    copy_bounded(buffer, kFileNameSize, chosen);
+    const std::string path = is_save_title(title) ? saved_name(chosen, pattern) : std::string(chosen);
+    const std::string left_in = folder_of(path);
+    if (!left_in.empty()) folder = left_in;
+    copy_bounded(buffer, kFileNameSize, path.c_str());
     return 0;
 }
 

@@ -25,6 +25,16 @@ struct CompareJob {
     compare::CompareRequest compare;
 };
 
+// After a compare with the defaults of two trees under different roots:
+// nothing pairs, and the findings alone do not say why.
+constexpr char kNothingPaired[] =
+    "Not one master file found a partner in the slave list. Lists made with \"Use full path\" keep each "
+    "file's whole directory, so files under different roots never pair: every master file is reported "
+    "removed and every slave file new.\r\n"
+    "To compare the two trees with each other: press \"Reset\" on both sides, choose \"Use relative path\" "
+    "on both sides, \"Add ..\" each side's directory again, press \"Master list Create\" and "
+    "\"Slave list create\", then \"Compare\".";
+
 void open_results(HWND dialog) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DISPLAY_RESULT)));
@@ -34,20 +44,25 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     std::unique_ptr<CompareJob> job(static_cast<CompareJob *>(parameter));
     WorkerState &w = workers();
     send_status_text(job->dialog, kStatusPane1, "Comparing");
-    uint32_t not_listed = 0;
+    uint32_t not_listed = 0, paired = 0;
+    uint16_t compared = 0;
     const std::string told = compare::run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = compare::run_compare(job->compare, &not_listed);
-            if (files == 0) return std::nullopt;
-            return files;
+            compared = compare::run_compare(job->compare, &not_listed, &paired);
+            if (compared == 0) return std::nullopt;
+            return compared;
         },
         "Master or Slave Empty \r\nNO  - files were compared ");
     send_tell(job->dialog, told.c_str());
     if (not_listed != 0)
         send_message_box(job->dialog, compare::not_listed_text(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
+    if (compared != 0 && paired == 0 && job->compare.key_fields >= 2)
+        send_message_box(job->dialog, kNothingPaired, kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     send_status_text(job->dialog, kStatusPane1, "Comparing Done!");
     w.compare_running = false;
-    if (!w.closing) open_results(job->dialog);  // returns once the result dialog is closed
+    // Nothing compared, nothing to show: the box has said so, and a result
+    // list would read as "no difference".
+    if (compared != 0 && !w.closing) open_results(job->dialog);  // returns once the result dialog is closed
     return 1;
 }
 
@@ -61,8 +76,15 @@ void start_compare(HWND dialog, int32_t key_fields) {
     job->compare.key_fields = key_fields;
     job->compare.growth = dialog_state().table_sizes.growth;
     w.compare_thread = CreateThread(nullptr, 0, compare_worker, job.get(), 0, nullptr);
-    if (w.compare_thread) job.release();  // the worker's now
-    else w.compare_running = false;
+    if (w.compare_thread) {
+        job.release();  // the worker's now
+        return;
+    }
+    // No thread: nothing runs, and the user is told so rather than left
+    // waiting for a result that never comes.
+    w.compare_running = false;
+    MessageBoxA(dialog, "The compare could not be started: no thread could be made for it.", kWarrningCaption,
+                MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace tarvik

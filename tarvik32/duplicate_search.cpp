@@ -27,16 +27,20 @@ int DuplicateSearch(HWND dialog, int32_t cursor, int32_t, const char *output, co
     HWND bar = dialog_state().status_bar;
     set_status_text(bar, kStatusPane1, "Searching Duplicates");
     const compare::DuplicateRequest request = request_for(cursor, output, master);
+    uint16_t searched = 0;
     const std::string told = compare::run_timed(
         [&]() -> std::optional<uint16_t> {
-            const uint16_t files = compare::run_duplicate_search(request);
-            if (files == 0) return std::nullopt;
-            return files;
+            searched = compare::run_duplicate_search(request);
+            if (searched == 0) return std::nullopt;
+            return searched;
         },
         "Master Empty \r\nNO  - Search for duplicates");
     ui::tell(dialog, told.c_str());
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DISPLAY_RESULT)));
+    // An empty master list was not searched: the box has said so, and a
+    // result list would read as "no difference".
+    if (searched != 0)
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DISPLAY_RESULT)));
     set_status_text(bar, kStatusPane1, "Searching Done!");
     return 1;
 }

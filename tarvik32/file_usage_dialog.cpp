@@ -72,16 +72,20 @@ compare::StampKind checked_kind(HWND dialog) {
     return compare::StampKind::ModifiedSameDayAsAccess;
 }
 
-// The date fields show the date as the check normalised it; false (after
-// the warning) when it is no date to search by.
+// False (after the warning) when the fields hold no date to search by; a
+// date the calendar does not have is refused as typed, never searched as
+// another one.  A date that passes is written back as plain numbers.
 bool check_entered_date(HWND dialog) {
     compare::CheckedDate date = compare::check_date(field(dialog, IDC_USAGE_DAY), field(dialog, IDC_USAGE_MONTH),
                                   field(dialog, IDC_USAGE_YEAR));
+    if (!date.valid) {
+        MessageBoxA(dialog, "Invalid date", kWarningCaption, MB_OK);
+        return false;
+    }
     show_number(dialog, IDC_USAGE_DAY, "%d", date.day);
     show_number(dialog, IDC_USAGE_MONTH, "%d", date.month);
     show_number(dialog, IDC_USAGE_YEAR, "%d", date.year);
-    if (!date.valid) MessageBoxA(dialog, "Invalid date", kWarningCaption, MB_OK);
-    return date.valid;
+    return true;
 }
 
 compare::EnteredDate entered_date(HWND dialog) {

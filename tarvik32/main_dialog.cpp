@@ -2,6 +2,7 @@
 // colours and its close.  TARVIK32_DlgBox runs it.
 #include <windows.h>
 
+#include "ask_file_name.h"
 #include "commands.h"
 #include "dialog_look.h"
 #include "include_exclude_dialog.h"
@@ -58,6 +59,7 @@ INT_PTR initialise(HWND dialog, LPARAM) {
     enable_common_buttons(dialog, false);
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
     open_filter_base_once(dialog);
+    note_start_up_folder();
     return TRUE;
 }
 

@@ -79,6 +79,11 @@ struct DialogState {
     // The base file, in the directory current when the main dialog was
     // first opened in this process.
     std::string base_path;
+    // Where the file dialogs start: the folder the last of them was left
+    // in, at first the directory current when the main dialog was first
+    // opened.  Never the folder the directory chooser went to, which may lie
+    // in a tree being compared.
+    std::string file_dialog_folder;
 };
 
 struct ModuleState {

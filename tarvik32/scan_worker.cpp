@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "compare/directory_path.h"
 #include "compare/filter_tables.h"
 #include "compare/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
 #include "worker_messages.h"
+#include "logic/scan_texts.h"
 #include "logic/user_texts.h"
 #include "ui/controls.h"
 
@@ -44,7 +46,8 @@ std::vector<std::string> list_lines(HWND list, LRESULT count) {
         std::string line(static_cast<size_t>(length) + 1, '\0');
         SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&line[0]));
         line.resize(static_cast<size_t>(length));
-        lines.push_back(line);
+        // "C:\DATA\" and "C:\DATA" are one directory and give the same records.
+        lines.push_back(compare::tidy_directory_path(line, compare::PathStyle::Windows));
     }
     return lines;
 }
@@ -79,13 +82,10 @@ void show_visit(HWND dialog, uint32_t visit, DWORD &last_shown) {
     send_status_text(dialog, kStatusPane2, text);
 }
 
-void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result, bool include_list_empty) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%d Directory and %d Files were scanned%s", static_cast<int>(lines),
-                  static_cast<int>(result.records),
-                  include_list_empty ? "\nThe include list of the scan options is empty: no file was taken." : "");
-    send_tell(dialog, text);
-    const std::string lost = compare::left_out_report(result);
+void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result,
+                   const std::vector<compare::TopNotScanned> &tops, bool include_list_empty) {
+    send_tell(dialog, scan_counts_text(lines, result, include_list_empty).c_str());
+    const std::string lost = scan_losses_text(result, tops);
     if (!lost.empty()) send_message_box(dialog, lost.c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -97,7 +97,7 @@ void finish_on_worker(const ScanJob &job, compare::Scan &scan) {
     compare::ScanResult result = scan.sort();
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
-    report_counts(job.dialog, job.lines.size(), result, job.include_list_empty);
+    report_counts(job.dialog, job.lines.size(), result, scan.tops_not_scanned(), job.include_list_empty);
     ScanOutcome outcome{job.side, result.records, job.settings.sizes.growth};
     SendMessageA(job.dialog, kScanFinished, 0, reinterpret_cast<LPARAM>(&outcome));
 }
@@ -156,9 +156,12 @@ void start_scan(HWND dialog, const ListSide &side) {
         job.release();  // the worker's now
         return;
     }
-    // No thread: nothing runs, nothing stays busy.
+    // No thread: nothing runs, nothing stays busy, and the user is told.
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), FALSE);
     scan_running(side) = false;
+    enable_group(dialog, side, true);
+    MessageBoxA(dialog, "The scan could not be started: no thread could be made for it.", kWarrningCaption,
+                MB_OK | MB_ICONWARNING);
 }
 
 void finish_scan(HWND dialog, const ScanOutcome &outcome) {

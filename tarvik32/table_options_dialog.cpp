@@ -3,6 +3,7 @@
 #include "table_options_dialog.h"
 
 #include "logic/table_options.h"
+#include "logic/user_texts.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
@@ -33,8 +34,26 @@ INT_PTR initialise(HWND dialog, LPARAM) {
     return TRUE;
 }
 
-// OK keeps and stores the entries; Cancel (and the close box) nothing.
+// A number the field cannot hold is refused with a box, and the field gets
+// the focus for mending; true when the entry may be stored.
+bool entry_in_range(HWND dialog, int id, const NumberField &field) {
+    const std::string refusal = out_of_range_text(field, entry_text(dialog, id));
+    if (refusal.empty()) return true;
+    MessageBoxA(dialog, refusal.c_str(), kWarrningCaption, MB_OK | MB_ICONWARNING);
+    SetFocus(GetDlgItem(dialog, id));
+    SendDlgItemMessageA(dialog, id, EM_SETSEL, 0, -1);
+    return false;
+}
+
+bool entries_in_range(HWND dialog) {
+    return entry_in_range(dialog, IDC_INITIAL_TABLE_SIZE, kInitialSizeField) &&
+           entry_in_range(dialog, IDC_TABLE_GROWTH, kGrowthField);
+}
+
+// OK keeps and stores the entries, unless one is out of range: then nothing
+// is stored and the dialog stays.  Cancel (and the close box) stores nothing.
 void on_command(HWND dialog, int id, int) {
+    if (id == IDOK && !entries_in_range(dialog)) return;
     if (id == IDOK) SaveTableOptions(dialog);
     if (id == IDOK || id == IDCANCEL) EndDialog(dialog, 1);
 }

@@ -71,6 +71,19 @@ void widen_horizontal_extent(HWND list, const std::string &line, int tab_stop) {
         SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width), 0);
 }
 
+void widen_horizontal_extent(HWND list, const std::vector<std::string> &lines, int tab_stop) {
+    int widest = 0;
+    {
+        LineMeter meter(list);
+        for (const std::string &line : lines) {
+            const int width = meter.width(line, tab_stop);
+            if (width > widest) widest = width;
+        }
+    }
+    if (widest + kExtentMargin > static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)))
+        set_extent(list, widest);
+}
+
 void fill_list_box(HWND list, const std::vector<std::string> &lines, int tab_stop) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);

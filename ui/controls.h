@@ -21,8 +21,9 @@ int line_width(HWND list, const std::string &line, int tab_stop = 0);
 // Makes the horizontal extent of a list box as wide as its longest line, so
 // that its horizontal scroll bar reaches the end of every line.
 void set_horizontal_extent(HWND list, int tab_stop = 0);
-// Widens the extent, when needed, for one line just added.
+// Widens the extent, when needed, for one line just added, or for a batch.
 void widen_horizontal_extent(HWND list, const std::string &line, int tab_stop = 0);
+void widen_horizontal_extent(HWND list, const std::vector<std::string> &lines, int tab_stop = 0);
 
 // The whole text of a control, however long (a path or a list cut short would
 // be another one).

@@ -22,6 +22,8 @@ constexpr int kFileNameLabel = 1090;
 constexpr int kFileList = 1120;
 constexpr int kFileTypeLabel = 1089;
 constexpr int kFileTypeCombo = 1136;
+constexpr int kDirectoryList = 1121;
+constexpr int kDriveCombo = 1137;
 constexpr int kLogoX = 20;
 constexpr int kLogoY = 40;
 
@@ -31,6 +33,9 @@ char file_name[kDirectoryBufferSize];
 OPENFILENAMEA *served = nullptr;
 UINT file_ok_message = 0;
 PaintedBitmap painted_logo;
+// A folder of the directory list the user highlighted (clicked or moved
+// to) and did not open: OK takes that folder, not the one shown.
+bool folder_highlighted = false;
 
 void copy_text(char *to, const char *from) {
     std::strncpy(to, from, kDirectoryBufferSize - 1);
@@ -50,11 +55,28 @@ void load_logo(HWND chooser, const OPENFILENAMEA *request) {
     if (wanted) painted_logo.load(chooser, wanted->instance, wanted->bitmap_id);
 }
 
+// Opens the highlighted folder as a double click would, so that the dialog
+// shows it and OK confirms it.
+void open_highlighted_folder(HWND chooser) {
+    HWND list = GetDlgItem(chooser, kDirectoryList);
+    if (!list || SendMessageA(list, LB_GETCURSEL, 0, 0) == LB_ERR) return;
+    SendMessageA(chooser, WM_COMMAND, MAKEWPARAM(kDirectoryList, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+}
+
+// What the user does in the lists decides whether a folder is highlighted.
+void follow_highlight(WPARAM wparam) {
+    const int id = LOWORD(wparam), notification = HIWORD(wparam);
+    if (id == kDirectoryList && notification == LBN_SELCHANGE) folder_highlighted = true;
+    if (id == kDirectoryList && notification == LBN_DBLCLK) folder_highlighted = false;
+    if (id == kDriveCombo && notification == CBN_SELCHANGE) folder_highlighted = false;
+}
+
 }  // namespace
 
 UINT_PTR CALLBACK SelectDirectoryHook(HWND chooser, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         served = reinterpret_cast<OPENFILENAMEA *>(lparam);
+        folder_highlighted = false;
         file_ok_message = RegisterWindowMessageA(FILEOKSTRINGA);
         hide_file_controls(chooser);
         load_logo(chooser, served);
@@ -70,7 +92,14 @@ UINT_PTR CALLBACK SelectDirectoryHook(HWND chooser, UINT message, WPARAM wparam,
         painted_logo.paint(chooser, kLogoX, kLogoY);
         return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK) SetDlgItemTextA(chooser, kFileNameEdit, kChooserFileName);
+        follow_highlight(wparam);
+        if (LOWORD(wparam) == IDOK) {
+            if (folder_highlighted) {
+                folder_highlighted = false;
+                open_highlighted_folder(chooser);
+            }
+            SetDlgItemTextA(chooser, kFileNameEdit, kChooserFileName);
+        }
         return 0;  // the dialog goes on with its own handling
     case WM_DESTROY:
         painted_logo.release();

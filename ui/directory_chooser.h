@@ -21,7 +21,9 @@ struct ChooserLogo {
 // buffer (kDirectoryBufferSize bytes) holds the initial file name ("*") on
 // entry and the chosen directory when the user confirms: answers 0 then, -1
 // when cancelled or without a buffer (the buffer is left as it was).  A
-// drive's root comes back as the letter and colon alone ("C:").
+// drive's root comes back as the letter and colon alone ("C:").  A folder the
+// user highlighted in the directory list without opening it is the one OK
+// takes; otherwise the folder the chooser shows.
 int SelectDirectory(HWND owner, char *buffer, const ChooserLogo &logo);
 UINT_PTR CALLBACK SelectDirectoryHook(HWND chooser, UINT message, WPARAM wparam, LPARAM lparam);
 

@@ -361,7 +361,7 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     const Ran ran = tarvik.run("compare --crc --relative " + trees.sides());
     EXPECT_EQ(ran.out, kEveryDifference) << "what could be compared is shown";
     ASSERT_EQ(ran.err.size(), 1u);
-    const std::string said = "tarvik: " + trees.master + ": 1 files were not listed: 1 name or path too long";
+    const std::string said = "tarvik: " + trees.master + ": 1 file was not listed: 1 name or path too long";
     EXPECT_EQ(ran.err[0].substr(0, said.size()), said);
     EXPECT_EQ(ran.code, 2);
 }
@@ -417,7 +417,7 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     EXPECT_EQ(inside.code, 2) << "a tree against itself, but not all of it was read";
     EXPECT_EQ(inside.out, Lines{});
     ASSERT_EQ(inside.err.size(), 2u) << "once for each side";
-    const std::string said = "tarvik: " + trees.master + ": 1 directories were not read: 1 could not be listed";
+    const std::string said = "tarvik: " + trees.master + ": 1 directory was not read: 1 could not be listed";
     EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,13 @@ TEST_F(CompareTablesTest, FindingsTableOfCases) {
         TableInfo *master = file_table("MASTER", c.master);
         TableInfo *slave = file_table("SLAVE", c.slave);
         TableInfo *output = result_table("OUTPUT");
-        EXPECT_EQ(CompareTables(master, slave, output, c.key_fields), c.master.size());
+        uint32_t paired = 0;
+        EXPECT_EQ(CompareTables(master, slave, output, c.key_fields, nullptr, &paired), c.master.size());
         EXPECT_EQ(results_of("OUTPUT"), c.expected);
+        // Every master file found a partner but those reported removed.
+        const size_t removed = std::count_if(c.expected.begin(), c.expected.end(),
+                                             [](const std::string &line) { return line.rfind("---R--", 0) == 0; });
+        EXPECT_EQ(paired, c.master.size() - removed);
     }
 }
 
@@ -202,8 +208,9 @@ TEST_F(CompareTablesTest, NotAFileTableComparesNothing) {
     EXPECT_TRUE(results_of("OUTPUT").empty());
 }
 
-// The worker's part: "OUTPUT" is dropped and defined anew before the inputs
-// are looked at, so an empty input leaves an empty (not a stale) result.
+// The worker's part: "OUTPUT" is dropped before the inputs are looked at,
+// so an empty input leaves no result (not a stale one, and not an empty one,
+// which would read as "no difference").
 TEST_F(CompareTablesTest, RunCompareDefinesTheOutputAnewAndNeedsBothInputs) {
     TableInfo *old = result_table("OUTPUT");
     add_result(old, result_record("OLD.TXT", "\\", "---R--", 1, 0));
@@ -211,15 +218,18 @@ TEST_F(CompareTablesTest, RunCompareDefinesTheOutputAnewAndNeedsBothInputs) {
 
     file_table("MASTER", {{"A.TXT", "\\D\\"}, {"B.TXT", "\\D\\"}});
     EXPECT_EQ(run_compare(request), 0) << "no slave table";
-    ASSERT_NE(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
-    EXPECT_TRUE(results_of("OUTPUT").empty());
+    EXPECT_EQ(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
 
     file_table("SLAVE", {});
     EXPECT_EQ(run_compare(request), 0) << "an empty slave table";
+    EXPECT_EQ(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
 
     file_table("SLAVE", {{"A.TXT", "\\D\\"}, {"B.TXT", "\\D\\"}});
-    EXPECT_EQ(run_compare(request), 2) << "equal tables: the master count all the same";
+    uint32_t paired = 0;
+    EXPECT_EQ(run_compare(request, nullptr, &paired), 2) << "equal tables: the master count all the same";
+    ASSERT_NE(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
     EXPECT_TRUE(results_of("OUTPUT").empty());
+    EXPECT_EQ(paired, 2u);
 
     request.master = "";
     EXPECT_EQ(run_compare(request), 0) << "a missing table name";

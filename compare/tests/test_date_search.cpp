@@ -123,21 +123,24 @@ TEST(DateSearchFields, ReadDigitsWithBlanksAndEverythingElseAsZero) {
     for (const auto &c : cases) EXPECT_EQ(compare::field_number(c.text), c.number) << '"' << c.text << '"';
 }
 
-// The check normalises the date as the fields will show it, and refuses a
-// date whose midnight does not lie after the epoch.
-TEST_F(DateSearchTest, DateCheckNormalisesAndRefusesTheEpoch) {
+// The check refuses a date the calendar does not have (what the conversion
+// would make of it is kept, but is no date to search by) and a date whose
+// midnight does not lie after the epoch.
+TEST_F(DateSearchTest, DateCheckRefusesDatesThatDoNotExistAndTheEpoch) {
     struct {
         int day, month, year;
         bool valid;
         int out_day, out_month, out_year;
     } cases[] = {
         {15, 7, 2024, true, 15, 7, 2024},
-        {0, 3, 2024, true, 29, 2, 2024},   // day 0: the last day of the month before (leap year)
-        {0, 3, 2023, true, 28, 2, 2023},
-        {0, 1, 2024, true, 31, 12, 2023},  // ... across the year
-        {31, 2, 2023, true, 3, 3, 2023},   // day 31 of February
-        {15, 13, 2023, true, 15, 1, 2024}, // month 13
-        {15, 0, 2024, true, 15, 12, 2023}, // month 0 (a non-numeric month reads as 0)
+        {29, 2, 2024, true, 29, 2, 2024},   // a leap year's 29 February
+        {29, 2, 2023, false, 1, 3, 2023},   // no leap year
+        {0, 3, 2024, false, 29, 2, 2024},   // day 0
+        {0, 1, 2024, false, 31, 12, 2023},
+        {31, 2, 2010, false, 3, 3, 2010},   // day 31 of February
+        {31, 4, 2023, false, 1, 5, 2023},
+        {15, 13, 2023, false, 15, 1, 2024}, // month 13
+        {15, 0, 2024, false, 15, 12, 2023}, // month 0 (a non-numeric month reads as 0)
         {2, 1, 1970, true, 2, 1, 1970},
         {1, 1, 1970, false, 1, 1, 1970},   // 00:00 CET is 23:00 UTC the day before
         {31, 12, 1969, false, 31, 12, 1969},
@@ -146,6 +149,7 @@ TEST_F(DateSearchTest, DateCheckNormalisesAndRefusesTheEpoch) {
         compare::CheckedDate checked = compare::check_date(c.day, c.month, c.year);
         SCOPED_TRACE(std::to_string(c.day) + "." + std::to_string(c.month) + "." + std::to_string(c.year));
         EXPECT_EQ(checked.valid, c.valid);
+        EXPECT_EQ(checked.exists, c.valid || c.year == 1970 || c.year == 1969);
         EXPECT_EQ(checked.day, c.out_day);
         EXPECT_EQ(checked.month, c.out_month);
         EXPECT_EQ(checked.year, c.out_year);
@@ -301,8 +305,8 @@ TEST_F(DateSearchTest, ASecondSearchReplacesTheFirst) {
     EXPECT_STREQ(hits[0].szDiff, "After-");
 }
 
-// An empty or missing master list: "OUTPUT" is there and empty, so the list
-// says no record was found.  Before any search it says none was made.
+// An empty or missing master list: nothing is searched and "OUTPUT" is
+// dropped, so the list says no search was made, as it does before any.
 TEST_F(DateSearchTest, EmptyOrMissingMasterAndTheListTexts) {
     compare::UsageList before = compare::fill_usage_list(kCursor, kGrowth);
     EXPECT_EQ(before.lines, std::vector<std::string>{" Was not processed yet !"});
@@ -310,9 +314,8 @@ TEST_F(DateSearchTest, EmptyOrMissingMasterAndTheListTexts) {
 
     compare::DateSearchOutcome missing = search(date(15, 7, 2024, 12, 0), StampKind::Modified, compare::kBeforeDate);
     EXPECT_TRUE(missing.master_empty);
-    ASSERT_NE(GetTableInfo(kCursor, "OUTPUT"), nullptr);
-    EXPECT_EQ(GetNbRecs(kCursor, "OUTPUT"), 0);
-    EXPECT_EQ(compare::fill_usage_list(kCursor, kGrowth).lines, std::vector<std::string>{" No record found !"});
+    EXPECT_EQ(GetTableInfo(kCursor, "OUTPUT"), nullptr);
+    EXPECT_EQ(compare::fill_usage_list(kCursor, kGrowth).lines, std::vector<std::string>{" Was not processed yet !"});
 
     master({});
     EXPECT_TRUE(search(date(15, 7, 2024, 12, 0), StampKind::Modified, compare::kBeforeDate).master_empty);

@@ -61,11 +61,11 @@ TEST_F(DuplicatesTest, RunDefinesTheOutputAnewAndNeedsAMasterTable) {
     add_result(result_table("OUTPUT"), result_record("OLD.TXT", "\\", "---R--", 1, 0));
     DuplicateRequest request;
     EXPECT_EQ(run_duplicate_search(request), 0) << "no master table";
-    ASSERT_NE(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
-    EXPECT_TRUE(results_of("OUTPUT").empty());
+    EXPECT_EQ(GetTableInfo(kListCursor, "OUTPUT"), nullptr) << "no search, no result";
 
     file_table("MASTER", {});
     EXPECT_EQ(run_duplicate_search(request), 0) << "an empty master table";
+    EXPECT_EQ(GetTableInfo(kListCursor, "OUTPUT"), nullptr);
 
     file_table("MASTER", {{"A.TXT", "\\1\\"}});
     EXPECT_EQ(run_duplicate_search(request), 1) << "one record: the box says 1 file";

@@ -134,7 +134,7 @@ TEST_F(ScanTest, SizesBeyond32BitsAreKeptWhole) {
     EXPECT_EQ(+record(2)->st_uid, 0) << "a small file's record is what an earlier version wrote";
 }
 
-TEST(left_out_report, OneLinePerKindOfLoss) {
+TEST(left_out_report, OneLinePerKindOfLossWithOnlyTheReasonsThatOccurred) {
     compare::ScanResult result;
     EXPECT_EQ(compare::left_out_report(result), "");
     result.too_long = 1;
@@ -150,8 +150,39 @@ TEST(left_out_report, OneLinePerKindOfLoss) {
     result.walk_counts.directories_too_deep = 1;
     result.same_names = 7;
     EXPECT_EQ(compare::left_out_report(result),
-              "3 directories were not read: 0 could not be listed, 2 links or loops, 1 deeper than 256 levels\r\n"
+              "3 directories were not read: 2 links or loops, 1 deeper than 256 levels\r\n"
               "7 files have the name of another file in the same directory but for case");
+}
+
+// One of a kind is said in the singular.
+TEST(left_out_report, OneIsSingular) {
+    compare::ScanResult result;
+    result.not_added = 1;
+    result.walk_counts.directories_linked = 1;
+    result.crc_unread = 1;
+    result.same_names = 1;
+    EXPECT_EQ(compare::left_out_report(result),
+              "1 file was not listed: 1 the list is full\r\n"
+              "1 directory was not read: 1 link or loop\r\n"
+              "1 file could not be read for the CRC (its CRC is 0)\r\n"
+              "1 file has the name of another file in the same directory but for case");
+}
+
+// A listed directory that is not there, or not a directory, is named with
+// its cause before the other losses; the other lines are scanned.
+TEST_F(ScanTest, ListedDirectoriesThatCannotBeWalkedAreNamed) {
+    file("DATA/f.txt");
+    file("plain.txt");
+    const std::string missing = (root / "gone").string(), plain = (root / "plain.txt").string();
+    compare::Scan run(settings);
+    compare::ScanResult result = run.run({missing, (root / "DATA").string(), plain});
+    EXPECT_EQ(result.records, 1);
+    EXPECT_EQ(result.tops_not_scanned, 2u);
+    ASSERT_EQ(run.tops_not_scanned().size(), 2u);
+    EXPECT_EQ(run.tops_not_scanned()[0].directory, missing);
+    EXPECT_EQ(compare::left_out_report(result, run.tops_not_scanned()),
+              missing + " was not scanned: it does not exist\r\n" + plain + " was not scanned: it is not a directory");
+    EXPECT_EQ(result.walk_counts.directories_not_read(), 0u);
 }
 
 TEST_F(ScanTest, RelativePathsDropTheListedDirectory) {
@@ -160,9 +191,10 @@ TEST_F(ScanTest, RelativePathsDropTheListedDirectory) {
     settings.relative_paths = true;
     scan({(root / "DATA").string()});
     EXPECT_EQ(lines(), (std::vector<std::string>{"\\SUB\\F.TXT", "\\G.TXT"}));
-    // A line ending in the separator leaves the leading one out.
+    // A line ending in the separator (as a root, "C:\\", does) gives the
+    // same directories, each with its leading separator.
     scan({(root / "DATA").string() + separator()});
-    EXPECT_EQ(lines(), (std::vector<std::string>{"SUB\\F.TXT", "G.TXT"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"\\SUB\\F.TXT", "\\G.TXT"}));
 }
 
 TEST_F(ScanTest, CrcOnRequest) {

@@ -91,10 +91,9 @@ TEST_F(PosixScanTest, UnreadableDirectoriesAndFilesAreCountedForAnUnprivilegedUs
     EXPECT_EQ(result.crc_unread, 1u);                   // secret.txt
     EXPECT_EQ(result.left_out(), 1u);
     EXPECT_EQ(compare::left_out_report(result),
-              "1 files were not listed: 0 name or path too long, 0 name not usable, 1 could not be read, "
-              "0 the list is full\r\n"
-              "1 directories were not read: 1 could not be listed, 0 links or loops, 0 deeper than 256 levels\r\n"
-              "1 files could not be read for the CRC (their CRC is 0)");
+              "1 file was not listed: 1 could not be read\r\n"
+              "1 directory was not read: 1 could not be listed\r\n"
+              "1 file could not be read for the CRC (its CRC is 0)");
 }
 
 // a.txt and A.TXT share one key once upper-cased: the scan says so, and a

@@ -56,6 +56,30 @@ uint16_t whole_unsigned_low16(const std::string &text, uint16_t fallback) {
     return static_cast<uint16_t>(value & 0xFFFFu);
 }
 
+std::string out_of_range_text(const NumberField &field, const std::string &entry) {
+    size_t i = 0;
+    while (i < entry.size() && is_blank(entry[i])) ++i;
+    const size_t start = i;
+    const bool negative = i < entry.size() && entry[i] == '-';
+    if (negative) ++i;
+    const size_t first_digit = i;
+    int64_t value = 0;
+    for (; i < entry.size() && is_digit(entry[i]); ++i) {
+        value = value * 10 + (entry[i] - '0');
+        if (value > INT32_MAX) value = INT32_MAX;  // far out of range already
+    }
+    if (i == first_digit) return "";
+    const std::string number = entry.substr(start, i - start);
+    while (i < entry.size() && is_blank(entry[i])) ++i;
+    if (i != entry.size()) return "";
+    if (negative) value = -value;
+    if (value >= field.minimum && value <= field.maximum) return "";
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %.24s is not a number from %lld to %lld. Nothing was stored.", field.name,
+                  number.c_str(), static_cast<long long>(field.minimum), static_cast<long long>(field.maximum));
+    return text;
+}
+
 TableOptionTexts read_table_option_texts(const char *settings_file) {
     TableOptionTexts texts;
     texts.initial_size = platform::profile_read(settings_file, kSection, kInitialSizeKey,

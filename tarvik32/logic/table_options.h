@@ -36,6 +36,22 @@ TableOptions options_from_file_texts(const TableOptionTexts &texts);
 // number, else that field's default is taken; low 16 bits kept.
 TableOptions options_from_entries(const std::string &initial_size, const std::string &growth);
 
+// A number field of the settings dialog: how the refusal names it and the
+// range it takes.
+struct NumberField {
+    const char *name;
+    int64_t minimum;
+    int64_t maximum;
+};
+constexpr NumberField kInitialSizeField{"Initial table size / records", 0, 65535};
+constexpr NumberField kGrowthField{"Table growth / records", 0, 65535};
+
+// An entry that is a whole number (an optional minus sign, digits, blanks
+// around them) outside the field's range is refused, never wrapped: the
+// refusal's text.  "" when the entry may be stored -- a number in range, or
+// no number at all, which stores the field's default.
+std::string out_of_range_text(const NumberField &field, const std::string &entry);
+
 // The number rules themselves.
 uint16_t leading_number_low16(const std::string &text);
 uint16_t whole_unsigned_low16(const std::string &text, uint16_t fallback);

@@ -47,6 +47,24 @@ TEST(TableOptions, EntriesFallBackToEachFieldsDefault) {
     EXPECT_EQ(options.growth, 100);
 }
 
+// A number outside the field's range is refused by name and range, never
+// wrapped; what is no number at all is left to the default rule.
+TEST(TableOptions, NumbersOutOfRangeAreRefused) {
+    struct {
+        const char *entry;
+        bool refused;
+    } cases[] = {
+        {"0", false},      {"65535", false}, {" 100", false}, {"", false},       {"abc", false},
+        {"12x", false},    {"+70000", false}, {"65536", true}, {"70000", true},  {" 70000 ", true},
+        {"-1", true},      {"-0", false},    {"99999999999999999999", true},
+    };
+    for (const auto &c : cases) EXPECT_EQ(!out_of_range_text(kInitialSizeField, c.entry).empty(), c.refused) << c.entry;
+    EXPECT_EQ(out_of_range_text(kGrowthField, " 70000"),
+              "Table growth / records: 70000 is not a number from 0 to 65535. Nothing was stored.");
+    EXPECT_EQ(out_of_range_text(kInitialSizeField, "-3"),
+              "Initial table size / records: -3 is not a number from 0 to 65535. Nothing was stored.");
+}
+
 class SettingsFile : public testing::Test {
 protected:
     void SetUp() override {

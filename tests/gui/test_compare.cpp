@@ -121,8 +121,10 @@ TEST(Compare, FullPathsOfTwoRootsPairNothing) {
     gui::run_main_dialog([&](HWND main) {
         create_list(main, true, trees.master, 6);
         create_list(main, false, trees.slave, 6);
-        gui::MessageBoxInfo box;
-        HWND result = compare(main, &box);
+        gui::press(main, IDC_COMPARE);
+        gui::answer_next_box(IDOK);  // the timing box
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Warrning");  // why nothing paired
+        HWND result = gui::find_dialog("Result");
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(gui::text(result, IDC_RESULT_COUNT), "12");
         gui::press(result, IDC_EXIT);
@@ -135,14 +137,17 @@ TEST(Compare, AnEmptySlaveListComparesNothing) {
     gui::run_main_dialog([&](HWND main) {
         create_list(main, true, trees.master, 6);
         create_list(main, false, empty, 0);
-        gui::MessageBoxInfo box;
-        HWND result = compare(main, &box);
+        gui::press(main, IDC_COMPARE);
+        gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
         EXPECT_EQ(gui::seen(box), "Message | Master or Slave Empty \r\nNO  - files were compared  | information");
-        ASSERT_NE(result, nullptr) << "the result dialog opens all the same";
-        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" No difference were found !"});
+        EXPECT_TRUE(gui::wait_until([&] { return status_text(main, 1) == "Comparing Done!"; }));
+        EXPECT_EQ(gui::find_dialog("Result", 1000), nullptr) << "nothing compared, nothing to show";
+        gui::press(main, IDC_DISPLAY_RESULT);
+        HWND result = gui::find_dialog("Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" Was not compared yet !"});
         EXPECT_EQ(gui::text(result, IDC_RESULT_COUNT), "0");
         gui::press(result, IDC_EXIT);
-        EXPECT_TRUE(gui::wait_until([&] { return status_text(main, 1) == "Comparing Done!"; }));
     });
 }
 

@@ -29,10 +29,10 @@ std::string duplicate_tree() {
 const Lines kThreeDuplicates = {"DUP.TXT\t----D-", "DUP.TXT\t----D-", "DUP.TXT\t----D-"};
 const int kCommonButtons[] = {IDC_COMPARE, IDC_DISPLAY_RESULT, IDC_SEARCH_DUPLICATES, IDC_FILE_USAGE};
 
-HWND search(HWND main, gui::MessageBoxInfo *box) {
+HWND search(HWND main, gui::MessageBoxInfo *box, int timeout_ms = gui::kTimeoutMs) {
     gui::press(main, IDC_SEARCH_DUPLICATES);
     *box = gui::answer_next_box(IDOK);
-    return gui::find_dialog("Result");
+    return gui::find_dialog("Result", timeout_ms);
 }
 
 TEST(Duplicates, SearchRightAfterMasterCreate) {
@@ -107,14 +107,16 @@ TEST(Duplicates, AnEmptyMasterListSaysSo) {
     gui::run_main_dialog([&](HWND main) {
         create_list(main, true, empty, 0);
         gui::MessageBoxInfo box;
-        HWND result = search(main, &box);
+        HWND result = search(main, &box, 1000);
         EXPECT_EQ(gui::seen(box), "Message | Master Empty \r\nNO  - Search for duplicates | information");
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" No difference were found !"});
-        gui::press(result, IDC_EXIT);
-        ASSERT_TRUE(gui::wait_destroyed(result));
-        gui::sync(main);  // the command ends after the result dialog has gone
+        EXPECT_EQ(result, nullptr) << "nothing was searched: no result to show";
+        gui::sync(main);
         for (int id : kCommonButtons) EXPECT_TRUE(gui::enabled(main, id)) << id;
+        gui::press(main, IDC_DISPLAY_RESULT);
+        result = gui::find_dialog("Result");
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(gui::list_lines(result, IDC_RESULT_LIST), Lines{" Was not compared yet !"});
+        gui::press(result, IDC_EXIT);
     });
 }
 

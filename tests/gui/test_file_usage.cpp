@@ -258,15 +258,19 @@ TEST(FileUsage, TheDateIsCheckedAndWrittenBack) {
         scan_master(main, root);
         HWND usage = open_usage(main);
         ASSERT_NE(usage, nullptr);
-        // Day 0 (an empty day reads as 0): the last day of the month before.
-        EXPECT_EQ(search(usage, {1, IDC_USAGE_MODIFIED, "", "3", "2021", "0", "0"}), Lines{" No record found !"});
-        EXPECT_EQ(gui::text(usage, IDC_USAGE_DAY), "28");
-        EXPECT_EQ(gui::text(usage, IDC_USAGE_MONTH), "2");
+        // Day 0 (an empty day reads as 0) is no date: refused as typed.
+        enter(usage, {1, IDC_USAGE_MODIFIED, "", "3", "2021", "0", "0"});
+        gui::press(usage, IDC_USAGE_SEARCH);
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Warning | Invalid date | none");
+        EXPECT_EQ(gui::text(usage, IDC_USAGE_DAY), "");
+        EXPECT_EQ(search(usage, {1, IDC_USAGE_MODIFIED, "02", "03", "2021", "0", "0"}), Lines{" No record found !"});
+        EXPECT_EQ(gui::text(usage, IDC_USAGE_DAY), "2");
+        EXPECT_EQ(gui::text(usage, IDC_USAGE_MONTH), "3");
         EXPECT_EQ(gui::text(usage, IDC_USAGE_YEAR), "2021");
-        // Day 31 of June is the 1st of July; hour 24 is midnight after it.
-        search(usage, {0, IDC_USAGE_MODIFIED, "31", "6", "2021", "24", "0"});
-        EXPECT_EQ(gui::text(usage, IDC_USAGE_DAY), "1");
-        EXPECT_EQ(gui::text(usage, IDC_USAGE_MONTH), "7");
+        // Hour 24 is midnight after the day.
+        search(usage, {0, IDC_USAGE_MODIFIED, "30", "6", "2021", "24", "0"});
+        EXPECT_EQ(gui::text(usage, IDC_USAGE_DAY), "30");
+        EXPECT_EQ(gui::text(usage, IDC_USAGE_MONTH), "6");
         EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{stored(root) + "NEW.TXT"});
 
         enter(usage, {2, IDC_USAGE_MODIFIED, "1", "1", "1970", "12", "0"});
@@ -341,7 +345,8 @@ TEST(FileUsage, ZoomAndSaveList) {
     });
 }
 
-// A master list without a file: the empty-master box, then no record found.
+// A master list without a file: the empty-master box; nothing was searched,
+// so the list does not say that no record was found.
 TEST(FileUsage, AnEmptyMasterListSaysSo) {
     std::string empty = gui::fresh_directory("usage-empty");
     gui::run_main_dialog([&](HWND main) {
@@ -350,7 +355,7 @@ TEST(FileUsage, AnEmptyMasterListSaysSo) {
         ASSERT_NE(usage, nullptr);
         gui::press(usage, IDC_USAGE_SEARCH);
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | Master Empty \r\nNO  - Search for dates | information");
-        EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{" No record found !"});
+        EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{" Was not processed yet !"});
         EXPECT_EQ(pane(usage, 2), "0");
     });
 }

@@ -372,7 +372,7 @@ TEST(IncludeExcludeProcess, DISABLED_LinesTooLongAreLeftOut) {
 const char kEmptyIncludeQuestion[] =
     "The include list is empty: no file will be scanned.\n\n"
     "Yes: store *.* (every file) in its place.\nNo: keep the empty list.";
-const char kEmptyIncludeNote[] = "\nThe include list of the scan options is empty: no file was taken.";
+const char kEmptyIncludeNote[] = "\r\nThe include list of the scan options is empty: no file was taken.";
 
 // Scans root into the master list and answers the counts box; what it said.
 std::string counts_box(HWND main, const std::string &root) {

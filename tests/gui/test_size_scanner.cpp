@@ -1,5 +1,6 @@
 // The directory size scanner (pelun32.dll), driven as a user would: on
-// fixture trees made here, through its buttons, check boxes and chooser.
+// fixture trees made here, through its buttons, check boxes and chooser; a
+// long walk runs beside the dialog and ends with it.
 #include "driver.h"
 #include "pelun32.h"
 
@@ -64,6 +65,9 @@ void scan(HWND scanner, const std::string &directory, Choice choice, int button 
     gui::set_checked(scanner, kAddDirectories, choice.directories);
     gui::set_checked(scanner, kRecurse, choice.recurse);
     gui::press(scanner, button);
+    // The walk runs beside the dialog; the buttons come back at its end.
+    EXPECT_TRUE(gui::wait_until([&] { return gui::enabled(scanner, kNewList) || !gui::no_message_box(); }));
+    gui::sync(scanner);
 }
 
 // Runs the scanner without an owner and hands its window to steps.
@@ -83,6 +87,33 @@ std::string style_flags(HWND control) { return std::to_string(GetWindowLongA(con
 HWND make_owner() {
     return CreateWindowExA(0, "STATIC", "scanner owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// 10,000 empty files in 20 folders, made once.
+const std::string &large_tree() {
+    static const std::string root = [] {
+        std::string dir = gui::fresh_directory("size-stop-large");
+        for (int d = 0; d < 20; ++d) {
+            std::string sub = dir + "\\d" + std::to_string(d);
+            CreateDirectoryA(sub.c_str(), nullptr);
+            for (int f = 0; f < 500; ++f) gui::write_file(sub + "\\f" + std::to_string(f) + ".bin", 0);
+        }
+        return dir;
+    }();
+    return root;
+}
+
+// Watches the dialog thread's messages for "&New List" being disabled: the
+// command that starts a walk beside the dialog does so before it returns,
+// however soon the walk ends.
+HWND watched_button = nullptr;
+bool button_disabled = false;
+
+LRESULT CALLBACK watch_enable(int code, WPARAM wparam, LPARAM lparam) {
+    const CWPSTRUCT *sent = reinterpret_cast<const CWPSTRUCT *>(lparam);
+    if (code == HC_ACTION && sent->hwnd == watched_button && sent->message == WM_ENABLE && !sent->wParam)
+        button_disabled = true;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
 }  // namespace
@@ -196,12 +227,13 @@ TEST(SizeScanner, CountsAndSizesByTheThreeCheckBoxes) {
                 }
             }
         }
-        // A directory that cannot be listed: "&New List" has emptied the rest.
+        // A directory that cannot be listed: "&New List" has emptied the rest,
+        // and a box names it.
         scan(scanner, root + "\\missing", {true, true, true});
+        EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Warrning");
         EXPECT_TRUE(gui::list_lines(scanner, kList).empty());
         EXPECT_EQ(gui::text(scanner, kCount), "0");
         EXPECT_EQ(gui::text(scanner, kTotal), "0");
-        EXPECT_TRUE(gui::no_message_box());
     });
 }
 
@@ -334,5 +366,63 @@ TEST(SizeScanner, TheListScrollsSidewaysToItsLongestLine) {
         ASSERT_EQ(gui::list_lines(scanner, kList), Lines{deep});
         EXPECT_GE(gui::horizontal_extent(scanner, kList), gui::text_width(scanner, kList, deep));
         EXPECT_LT(gui::horizontal_extent(scanner, kList), longest);
+    });
+}
+
+TEST(SizeScanner, AFolderThatCannotBeWalkedIsNamed) {
+    const std::string root = gui::fresh_directory("size-stop-missing");
+    ASSERT_TRUE(gui::write_file(root + "\\plain.txt", 5));
+    const struct {
+        std::string directory;
+        const char *cause;
+    } cases[] = {{root + "\\nope", "does not exist"}, {root + "\\plain.txt", "not a directory"}};
+    with_scanner([&](HWND scanner) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.directory);
+            gui::set_text(scanner, kDirectoryEdit, c.directory);
+            gui::press(scanner, kNewList);
+            gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
+            EXPECT_EQ(box.caption, "Warrning");
+            EXPECT_NE(box.text.find(c.directory), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(c.cause), std::string::npos) << box.text;
+            EXPECT_TRUE(gui::wait_until([&] { return gui::enabled(scanner, kNewList); }));
+            EXPECT_EQ(gui::text(scanner, kCount), "0");
+            EXPECT_EQ(gui::text(scanner, kTotal), "0");
+        }
+    });
+}
+
+// While the walk runs the dialog takes commands: "&New List" is refused
+// (disabled) until the walk ends, and "E&xit" ends the dialog, stopping
+// the walk if it still runs.
+TEST(SizeScanner, ExitStopsALongWalk) {
+    const std::string &root = large_tree();
+    INT_PTR code = with_scanner([&](HWND scanner) {
+        gui::set_text(scanner, kDirectoryEdit, root);
+        gui::set_checked(scanner, kRecurse, true);
+        watched_button = GetDlgItem(scanner, kNewList);
+        button_disabled = false;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, watch_enable, nullptr, GetWindowThreadProcessId(scanner, nullptr));
+        ASSERT_NE(hook, nullptr);
+        gui::press(scanner, kNewList);
+        UnhookWindowsHookEx(hook);
+        EXPECT_TRUE(button_disabled) << "the walk runs beside the dialog";
+        gui::press(scanner, kExit);
+        EXPECT_TRUE(gui::wait_destroyed(scanner));
+    });
+    EXPECT_EQ(code, 1);
+}
+
+// Walked to its end, the large tree gives every file once, in one count.
+TEST(SizeScanner, ALongWalkEndsWithEveryEntry) {
+    const std::string &root = large_tree();
+    with_scanner([&](HWND scanner) {
+        gui::set_text(scanner, kDirectoryEdit, root);
+        gui::set_checked(scanner, kRecurse, true);
+        gui::press(scanner, kNewList);
+        ASSERT_TRUE(gui::wait_until([&] { return gui::enabled(scanner, kNewList); }, 60000));
+        EXPECT_EQ(gui::text(scanner, kCount), "10000");
+        EXPECT_EQ(SendDlgItemMessageA(scanner, kList, LB_GETCOUNT, 0, 0), 10000);
+        EXPECT_EQ(gui::text(scanner, kTotal), "0");
     });
 }

@@ -81,11 +81,9 @@ TEST_F(TableOptionsDialog, OkStoresTheEntriesByTheRangeRules) {
         const char *stored_size, *stored_growth;
     } cases[] = {
         {"300", "0", "300", "0"},             // 0 is a value like any other
-        {"65535", "65636", "65535", "100"},   // above 65535: the low 16 bits
-        {"65536", "70000", "0", "4464"},
+        {"65535", " 7", "65535", "7"},        // the largest (beyond it: refused, test_telling.cpp)
         {"", "abc", "5000", "100"},           // no number: the field's default
-        {"-5", "12x", "5000", "100"},
-        {"4294967296", " 7", "5000", "7"},    // beyond an unsigned number
+        {"5x", "12x", "5000", "100"},
     };
     gui::run_main_dialog([&](HWND main) {
         for (const auto &c : cases) {
