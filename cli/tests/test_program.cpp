@@ -202,6 +202,34 @@ TEST(Program, ADirectoryIsStoredByItsFullPathHoweverItIsNamed) {
     EXPECT_EQ(ran.code, 0);
 }
 
+// A separator at the end, doubled or followed by "." names the same
+// directory: every command takes it as the directory itself.
+TEST(Program, TrailingSeparatorsNameTheSameDirectory) {
+    Trees trees;
+    Program tarvik;
+    const std::string sep(1, platform::path_separator());
+    const std::string list = tarvik.path("master.db");
+    for (const std::string &end : {sep, sep + sep, sep + ".", std::string("/")}) {
+        const std::string typed = in_quotes(trees.master + end);
+        for (const char *options : {"", "--relative "}) {
+            const Ran ran = tarvik.run(std::string("compare ") + options + in_quotes(trees.master) + " " + typed);
+            EXPECT_EQ(ran.out, Lines{}) << options << typed;
+            EXPECT_EQ(ran.err, Lines{}) << options << typed;
+            EXPECT_EQ(ran.code, 0) << options << typed;
+        }
+        const Ran duplicates = tarvik.run("duplicates " + typed);
+        EXPECT_EQ(duplicates.err, Lines{}) << typed;
+        EXPECT_EQ(duplicates.code, 0) << typed;
+        const Ran usage = tarvik.run("usage --before 2021-01-01 --modified " + typed);
+        EXPECT_EQ(usage.code, 1) << typed;
+        EXPECT_EQ(usage.err, Lines{}) << typed;
+        ASSERT_EQ(tarvik.run("scan " + typed + " --save " + in_quotes(list)).code, 0) << typed;
+        const Ran against_list = tarvik.run("compare " + in_quotes(list) + " " + in_quotes(trees.master));
+        EXPECT_EQ(against_list.out, Lines{}) << typed;
+        EXPECT_EQ(against_list.code, 0) << typed;
+    }
+}
+
 TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     Trees trees;
     Program tarvik;
