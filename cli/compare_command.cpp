@@ -17,10 +17,12 @@
 #include "compare/report.h"
 #include "compare/result_filter.h"
 
+#include <cstring>
 #include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -55,17 +57,38 @@ const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t pos
     return position == 0 ? nullptr : span.records[position - 1];
 }
 
-// The header holds the number of results, so the compare runs twice: once
-// to count them, once to write them (it gives the same findings each time).
+// What the report needs of a finding once the count is known: the two
+// records' positions and the code (a few bytes, where the result record
+// takes 406); the names come back from the records.
+struct KeptFinding {
+    uint32_t master, slave;
+    char code[sizeof compare::ResultRecord().szDiff];
+};
+
+compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
+    compare::ResultRecord result = compare::blank_result();
+    const compare::FileRecord *file = kept.master != 0 ? record_at(c.master, kept.master) : record_at(c.slave, kept.slave);
+    compare::name_result(result, *file);
+    std::memcpy(result.szDiff, kept.code, sizeof result.szDiff);
+    return result;
+}
+
+// The header holds the number of results: the compare runs once, keeping
+// its findings, and the report is written when their number is known.
 bool write_report(const Compared &c, const Options &options, const Console &console, uint32_t *count) {
-    *count = each_shown(c, options, [](const compare::ResultRecord &, uint32_t, uint32_t) {});
+    std::vector<KeptFinding> kept;
+    *count = each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+        KeptFinding finding{i, j, {}};
+        std::memcpy(finding.code, result.szDiff, sizeof finding.code);
+        kept.push_back(finding);
+    });
     compare::ReportWriter report(options.report.c_str());
     bool written = report.is_open();
     if (written) {
         report.add(compare::report_header(*count, compare::date_text_now()));
-        each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
-            report.add(compare::report_line(result, record_at(c.master, i), record_at(c.slave, j)));
-        });
+        for (const KeptFinding &finding : kept)
+            report.add(compare::report_line(result_of(c, finding), record_at(c.master, finding.master),
+                                            record_at(c.slave, finding.slave)));
         written = report.finish();
     }
     if (!written) error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
