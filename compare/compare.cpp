@@ -163,7 +163,7 @@ private:
             mark_result(result, position, letter, bit);
             differs = true;
         };
-        const int32_t master_time = master.mtime, slave_time = slave.mtime;
+        const uint32_t master_time = master.mtime, slave_time = slave.mtime;
         const int32_t master_crc = master.crc, slave_crc = slave.crc;
         if (master_time != slave_time) finding(kTimePosition, 'T', kTimeBit);
         if (file_size(master) != file_size(slave)) finding(kSizePosition, 'S', kSizeBit);

@@ -38,7 +38,7 @@ std::tm broken_down(int day, int month, int year, int hour, int minute, int dst)
     return t;
 }
 
-bool local_day_of(int32_t stamp, std::tm *out) {
+bool local_day_of(uint32_t stamp, std::tm *out) {
     std::time_t when = stamp;
     const std::tm *converted = std::localtime(&when);
     if (!converted) return false;
@@ -46,7 +46,7 @@ bool local_day_of(int32_t stamp, std::tm *out) {
     return true;
 }
 
-bool same_local_day(int32_t a, int32_t b) {
+bool same_local_day(uint32_t a, uint32_t b) {
     std::tm ta{}, tb{};
     if (!local_day_of(a, &ta) || !local_day_of(b, &tb)) return false;
     return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
@@ -93,8 +93,8 @@ DateReference make_reference(const EnteredDate &d, StampKind kind, int mode) {
 // The time stamp the search tests, or false when the record does not take
 // part: with "Modif.=Last Access" only files last accessed on the local
 // calendar day they were last modified, and then their modification time.
-bool stamp_of(const FileRecord &record, StampKind kind, int32_t *stamp) {
-    const int32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
+bool stamp_of(const FileRecord &record, StampKind kind, uint32_t *stamp) {
+    const uint32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
     switch (kind) {
     case StampKind::Created: *stamp = created; return true;
     case StampKind::Accessed: *stamp = accessed; return true;
@@ -182,7 +182,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
         const FileRecord *record = file_record_at(master, static_cast<uint16_t>(recno));
         if (!record) break;  // not a file table: nothing to search
         ++outcome.searched;
-        int32_t stamp = 0;
+        uint32_t stamp = 0;
         if (!stamp_of(*record, kind, &stamp) || !stamp_matches(stamp, reference)) continue;
         ResultRecord hit = hit_record(*record, static_cast<uint16_t>(recno), mode);
         if (output && TbAddRecord(output, &hit, sizeof hit, TB_ADD_LAST) == TB_OK) ++outcome.hits;

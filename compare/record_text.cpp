@@ -7,7 +7,7 @@
 
 namespace compare {
 
-std::string file_date_text(int32_t seconds) {
+std::string file_date_text(uint32_t seconds) {
     std::time_t when = static_cast<std::time_t>(seconds);
     const std::tm *local = std::localtime(&when);
     if (!local) return "";

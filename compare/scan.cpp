@@ -6,6 +6,9 @@
 #include "walk/walk.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +29,17 @@ bool fits_into(char *field, size_t width, std::string_view text) {
 }
 
 uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
+// A time stamp in the record's unsigned 32 bits, clamped to 1970..2106;
+// *clamped is set when it had to be.
+uint32_t record_time(std::time_t seconds, bool *clamped) {
+    const int64_t s = static_cast<int64_t>(seconds);
+    if (s < 0 || s > int64_t{UINT32_MAX}) {
+        *clamped = true;
+        return s < 0 ? 0 : UINT32_MAX;
+    }
+    return static_cast<uint32_t>(s);
+}
 
 constexpr size_t kCrcBatch = 256;      // files checksummed together
 constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread included
@@ -78,9 +92,11 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.st_nlink = low16(status.nlink);
     record.st_rdev = low16(status.rdev);
     set_file_size(record, status.size);  // owner and group make way for the size's high half
-    record.atime = static_cast<int32_t>(status.accessed);
-    record.mtime = static_cast<int32_t>(status.modified);
-    record.ctime = static_cast<int32_t>(status.changed);
+    bool clamped = false;
+    record.atime = record_time(status.accessed, &clamped);
+    record.mtime = record_time(status.modified, &clamped);
+    record.ctime = record_time(status.changed, &clamped);
+    if (clamped) ++result_.times_out_of_range;
     if (!settings_.crc_wanted) return add(record);
     pending_.push_back({record, path, false});
     if (pending_.size() >= kCrcBatch) flush_pending();
@@ -249,6 +265,8 @@ std::string left_out_report(const ScanResult &result) {
     }
     add(result.crc_unread, "%u files could not be read for the CRC (their CRC is 0)");
     add(result.same_names, "%u files have the name of another file in the same directory but for case");
+    add(result.times_out_of_range,
+        "%u files have a time out of range (before 1970 or after 2106), kept as the nearest time in it");
     return report;
 }
 

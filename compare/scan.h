@@ -49,6 +49,9 @@ struct ScanResult {
     walk::WalkCounts walk_counts;  // left out by the walk, and directories not read
     uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
     uint32_t same_names = 0;  // records whose name and directory another record has too
+    // Files with a time stamp before 1970 or after 2106, which the record's
+    // 32 bits cannot hold: kept as the nearest time they can.
+    uint32_t times_out_of_range = 0;
     bool aborted = false;     // the walk was stopped; the table is not sorted
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
 };

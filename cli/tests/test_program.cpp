@@ -335,6 +335,39 @@ TEST(Program, UsageFindsFilesByDate) {
     }
 }
 
+// Times past 2038 (the end of signed 32-bit seconds) up to 2106 are dates
+// like any other, for the search and the compare.
+TEST(Program, DatesOf2040And2100AreSearchedAndComparedAsDates) {
+    constexpr int64_t k2040 = 2208988800, k2100 = 4102444800;  // both 1 January, 00:00 UTC
+    TempTree tree;
+    write_at(tree, "m/old.txt", "old", kWritten);
+    write_at(tree, "m/y2040.txt", "2040", k2040);
+    write_at(tree, "m/y2100.txt", "2100", k2100);
+    write_at(tree, "s/old.txt", "old", kWritten);
+    write_at(tree, "s/y2040.txt", "2040", k2040);
+    write_at(tree, "s/y2100.txt", "2100", k2040);
+    Program tarvik;
+    const std::string master = in_quotes((tree.root() / "m").string());
+    const struct {
+        const char *options;
+        Lines expected;
+    } cases[] = {
+        {"--before 2024-01-01 --modified", {"OLD.TXT\tBefore\t\\"}},
+        {"--after 2030-01-01 --modified", {"Y2040.TXT\tAfter-\t\\", "Y2100.TXT\tAfter-\t\\"}},
+        {"--after 2050-01-01 --modified", {"Y2100.TXT\tAfter-\t\\"}},
+        {"--at 2100-01-01 --accessed", {"Y2100.TXT\tAt----\t\\"}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(std::string("usage --relative ") + c.options + " " + master);
+        EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.err, Lines{}) << c.options;
+    }
+    const Ran compared = tarvik.run("compare --relative " + master + " " + in_quotes((tree.root() / "s").string()));
+    EXPECT_EQ(compared.out, Lines{"Y2100.TXT\t-T----\t\\"});
+    EXPECT_EQ(compared.err, Lines{});
+    EXPECT_EQ(compared.code, 1);
+}
+
 // Trouble: exit 2, one line on standard error naming the path and the
 // cause, and nothing written.
 TEST(Program, ABadListFileIsRefusedAndNothingIsWritten) {

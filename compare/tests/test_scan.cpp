@@ -133,6 +133,37 @@ TEST_F(ScanTest, SizesBeyond32BitsAreKeptWhole) {
     EXPECT_EQ(+record(2)->st_uid, 0) << "a small file's record is what an earlier version wrote";
 }
 
+// The record's 32-bit times are unsigned: 2040 and 2100 are kept as they
+// are; a time the fields cannot hold is clamped to 1970 or 2106 and counted.
+TEST_F(ScanTest, TimesUpTo2106AreKeptAndTimesOutOfRangeClampedAndCounted) {
+    const struct {
+        const char *name;
+        int64_t written;
+        uint32_t stored;
+    } cases[] = {
+        {"a2040.txt", 2208988800, 2208988800u},    // 2040-01-01, past the signed 32-bit range
+        {"b2100.txt", 4102444800, 4102444800u},    // 2100-01-01
+        {"c2107.txt", 4354000000, UINT32_MAX},     // 2107: past 2106
+        {"d1960.txt", -315619200, 0u},             // 1960-01-01
+        {"e2020.txt", 1600000000, 1600000000u},
+    };
+    for (const auto &c : cases) {
+        file(c.name);
+        ASSERT_TRUE(platform::set_file_times((root / c.name).string().c_str(), c.written, c.written)) << c.name;
+    }
+    const compare::ScanResult result = scan();
+    ASSERT_EQ(result.records, 5);
+    for (uint16_t i = 1; i <= 5; ++i) {
+        const auto &c = cases[i - 1];
+        const uint32_t modified = record(i)->mtime, accessed = record(i)->atime;  // packed: copied out
+        EXPECT_EQ(modified, c.stored) << c.name;
+        EXPECT_EQ(accessed, c.stored) << c.name;
+    }
+    EXPECT_EQ(result.times_out_of_range, 2u);
+    EXPECT_NE(compare::left_out_report(result).find("2 files have a time out of range"), std::string::npos)
+        << compare::left_out_report(result);
+}
+
 TEST(left_out_report, OneLinePerKindOfLoss) {
     compare::ScanResult result;
     EXPECT_EQ(compare::left_out_report(result), "");
