@@ -74,6 +74,7 @@ const OptionRow kOptions[] = {
      }},
     {"name-only", kCompare, false, [](Options &o, const std::string &, std::string *) { return o.name_only = true; }},
     {"quiet", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.quiet = true; }},
+    {"verbose", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.verbose = true; }},
     {"only", kCompare | kDuplicates, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (parse_only(v, &o.shown)) return true;

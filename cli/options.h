@@ -26,7 +26,8 @@ struct Options {
     compare::ResultFilter shown{true, true, true, true, true, true};
     std::string report;  // --report FILE: the text report instead of lines
     std::string save;    // --save LIST: scan's list file
-    bool quiet = false;  // no progress line
+    bool quiet = false;    // no progress line, no summary lines (errors stay)
+    bool verbose = false;  // every link not followed named on standard error
     // The file usage search: mode, date and time stamp.
     int usage_mode = -1;
     compare::EnteredDate usage_date;

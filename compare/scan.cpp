@@ -180,6 +180,7 @@ bool Scan::walk_line(const std::string &line) {
     options.add_files = true;
     options.stop = settings_.abort;
     options.counts = &result_.walk_counts;
+    options.on_link = settings_.on_link;
     int depth = settings_.subdirectories ? walk::kTopDepth : 1;
     return walk::WalkDirectory(line, options, depth,
                                    [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &status) {
@@ -236,37 +237,40 @@ ScanResult Scan::sort() {
     return result_;
 }
 
-std::string left_out_report(const ScanResult &result) {
+std::vector<LeftOutLine> left_out_lines(const ScanResult &result) {
     const walk::WalkCounts &counts = result.walk_counts;
-    std::string report;
+    std::vector<LeftOutLine> lines;
     char line[256];
-    auto add = [&](uint32_t count, const char *text) {
-        if (count == 0) return;
-        std::snprintf(line, sizeof line, text, count);
-        if (!report.empty()) report += "\r\n";
-        report += line;
+    auto add = [&](bool trouble, const char *format, auto... values) {
+        std::snprintf(line, sizeof line, format, values...);
+        lines.push_back({line, trouble});
     };
-    if (result.left_out() != 0) {
-        std::snprintf(line, sizeof line,
-                      "%u files were not listed: %u name or path too long, %u name not usable, "
-                      "%u could not be read, %u the list is full",
-                      result.left_out(), result.too_long + counts.paths_too_long, counts.names_unusable,
-                      counts.entries_unreadable, result.not_added);
-        report = line;
-    }
-    if (counts.directories_not_read() != 0) {
-        std::snprintf(line, sizeof line,
-                      "%u directories were not read: %u could not be listed, %u links or loops, "
-                      "%u deeper than %d levels",
-                      counts.directories_not_read(), counts.directories_unreadable, counts.directories_linked,
-                      counts.directories_too_deep, walk::kTopDepth);
-        if (!report.empty()) report += "\r\n";
-        report += line;
-    }
-    add(result.crc_unread, "%u files could not be read for the CRC (their CRC is 0)");
-    add(result.same_names, "%u files have the name of another file in the same directory but for case");
-    add(result.times_out_of_range,
-        "%u files have a time out of range (before 1970 or after 2106), kept as the nearest time in it");
+    if (result.left_out() != 0)
+        add(true,
+            "%u files were not listed: %u name or path too long, %u name not usable, %u could not be read, "
+            "%u the list is full",
+            result.left_out(), result.too_long + counts.paths_too_long, counts.names_unusable,
+            counts.entries_unreadable, result.not_added);
+    if (counts.directories_not_read() != 0)
+        add(true, "%u directories were not read: %u could not be listed, %u loops, %u deeper than %d levels",
+            counts.directories_not_read(), counts.directories_unreadable, counts.directories_looping,
+            counts.directories_too_deep, walk::kTopDepth);
+    if (counts.links_not_followed() != 0)
+        add(false, "%u links not followed: %u to directories, %u dangling", counts.links_not_followed(),
+            counts.links_to_directories, counts.links_dangling);
+    if (result.crc_unread != 0)
+        add(true, "%u files could not be read for the CRC (their CRC is 0)", result.crc_unread);
+    if (result.same_names != 0)
+        add(false, "%u files have the name of another file in the same directory but for case", result.same_names);
+    if (result.times_out_of_range != 0)
+        add(false, "%u files have a time out of range (before 1970 or after 2106), kept as the nearest time in it",
+            result.times_out_of_range);
+    return lines;
+}
+
+std::string left_out_report(const ScanResult &result) {
+    std::string report;
+    for (const LeftOutLine &line : left_out_lines(result)) report += (report.empty() ? "" : "\r\n") + line.text;
     return report;
 }
 

@@ -35,6 +35,9 @@ struct ScanSettings {
     std::function<void(uint32_t visit)> on_visit;  // after each file taken
     // After each batch of CRCs: the bytes read for them.
     std::function<void(uint64_t bytes)> on_crc_read;
+    // Every link the walk does not follow: its path, and whether its target
+    // is gone (the walk's WalkOptions::on_link).
+    std::function<void(const std::string &path, bool dangling)> on_link;
     // When set, the records go into this list, any number of them, instead
     // of into the table (which holds at most 65,535); the table is left alone.
     FileList *list = nullptr;
@@ -56,9 +59,17 @@ struct ScanResult {
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
 };
 
-// The warning the scan's counts box is followed by, one line per kind of
-// loss: files left out, directories not read, CRCs not read, and names that
-// differ only in case.  Empty when nothing was lost.
+// The warning the scan's counts box is followed by, one line per kind:
+// files left out, directories not read, links not followed, CRCs not read,
+// names that differ only in case, times out of range.  trouble: something
+// the user asked for is missing (a file, a directory, a CRC); the others
+// only say how the tree was taken.
+struct LeftOutLine {
+    std::string text;
+    bool trouble;
+};
+std::vector<LeftOutLine> left_out_lines(const ScanResult &result);
+// The same lines joined by CR LF; empty when there is none.
 std::string left_out_report(const ScanResult &result);
 
 // The scan state one run carries from file to file.

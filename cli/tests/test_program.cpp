@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -480,6 +481,45 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     ASSERT_EQ(inside.err.size(), 2u) << "once for each side";
     const std::string said = "tarvik: " + trees.master + ": 1 directories were not read: 1 could not be listed";
     EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
+}
+
+// Links are not followed, by design: a link to a directory and a link whose
+// target is gone are counted as links on standard error (named with
+// --verbose, left out with --quiet), and the exit code stays that of the
+// compare.
+TEST(Program, LinksAreCountedAsNotFollowedAndAreNoTrouble) {
+    Trees trees;
+    std::error_code failed;
+    fs::create_directory_symlink(fs::path(trees.slave), fs::path(trees.master) / "elsewhere", failed);
+    if (!failed) fs::create_symlink(fs::path(trees.master) / "gone.txt.old", fs::path(trees.master) / "dangling", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    const std::string counted = "tarvik: " + trees.master + ": 2 links not followed: 1 to directories, 1 dangling";
+    Program tarvik;
+    const std::string itself = " " + in_quotes(trees.master) + " " + in_quotes(trees.master);
+    const Ran same = tarvik.run("compare" + itself);
+    EXPECT_EQ(same.out, Lines{});
+    EXPECT_EQ(same.err, (Lines{counted, counted})) << "once for each side";
+    EXPECT_EQ(same.code, 0);
+
+    const Ran verbose = tarvik.run("compare --verbose --relative " + in_quotes(trees.master) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(verbose.code, 1);
+    const Lines named = {"tarvik: " + (fs::path(trees.master) / "dangling").string() + ": link not followed: its target is gone",
+                         "tarvik: " + (fs::path(trees.master) / "elsewhere").string() + ": link not followed: a link to a directory"};
+    Lines said = verbose.err;
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said.back(), counted);
+    said.pop_back();
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, named);
+
+    const Ran quiet = tarvik.run("compare --quiet" + itself);
+    EXPECT_EQ(quiet.err, Lines{});
+    EXPECT_EQ(quiet.code, 0);
+    for (const char *command : {"duplicates ", "usage --before 2000-01-01 --modified "}) {
+        const Ran ran = tarvik.run(command + in_quotes(trees.master));
+        EXPECT_EQ(ran.err, Lines{counted}) << command;
+        EXPECT_EQ(ran.code, 0) << command;
+    }
 }
 
 // A filter base as the Include/Exclude dialog saves it: FOLVANE.MBF in

@@ -176,12 +176,20 @@ TEST(left_out_report, OneLinePerKindOfLoss) {
               "15 files were not listed: 4 name or path too long, 4 name not usable, 5 could not be read, "
               "2 the list is full");
     result = compare::ScanResult();
-    result.walk_counts.directories_linked = 2;
+    result.walk_counts.directories_looping = 2;
     result.walk_counts.directories_too_deep = 1;
+    result.walk_counts.links_to_directories = 3;
+    result.walk_counts.links_dangling = 1;
     result.same_names = 7;
     EXPECT_EQ(compare::left_out_report(result),
-              "3 directories were not read: 0 could not be listed, 2 links or loops, 1 deeper than 256 levels\r\n"
+              "3 directories were not read: 0 could not be listed, 2 loops, 1 deeper than 256 levels\r\n"
+              "4 links not followed: 3 to directories, 1 dangling\r\n"
               "7 files have the name of another file in the same directory but for case");
+    const std::vector<compare::LeftOutLine> lines = compare::left_out_lines(result);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].trouble);
+    EXPECT_FALSE(lines[1].trouble) << "links are not followed by design";
+    EXPECT_FALSE(lines[2].trouble);
 }
 
 TEST_F(ScanTest, RelativePathsDropTheListedDirectory) {
@@ -250,7 +258,8 @@ TEST_F(ScanTest, UnlistableLinesAndVanishedFilesAddNothing) {
     compare::ScanResult result = scan({(root / "missing").string(), root.string()});
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(result.visited, 1u);
-    EXPECT_EQ(result.walk_counts.entries_unreadable, no_links ? 0u : 1u) << "the dangling link is counted";
+    EXPECT_EQ(result.walk_counts.links_dangling, no_links ? 0u : 1u) << "the dangling link is counted";
+    EXPECT_EQ(result.walk_counts.entries_unreadable, 0u) << "as a link, not as a file that could not be read";
     EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a line naming nothing is not a directory";
 }
 

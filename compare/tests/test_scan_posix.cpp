@@ -93,7 +93,7 @@ TEST_F(PosixScanTest, UnreadableDirectoriesAndFilesAreCountedForAnUnprivilegedUs
     EXPECT_EQ(compare::left_out_report(result),
               "1 files were not listed: 0 name or path too long, 0 name not usable, 1 could not be read, "
               "0 the list is full\r\n"
-              "1 directories were not read: 1 could not be listed, 0 links or loops, 0 deeper than 256 levels\r\n"
+              "1 directories were not read: 1 could not be listed, 0 loops, 0 deeper than 256 levels\r\n"
               "1 files could not be read for the CRC (their CRC is 0)");
 }
 

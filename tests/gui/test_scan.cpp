@@ -137,7 +137,7 @@ TEST(Scan, FilesLeftOutAreReportedAfterTheCounts) {
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)),
                   "Warrning | 2 files were not listed: 2 name or path too long, 0 name not usable, "
                   "0 could not be read, 0 the list is full\r\n"
-                  "1 directories were not read: 1 could not be listed, 0 links or loops, 0 deeper than 256 levels\r\n"
+                  "1 directories were not read: 1 could not be listed, 0 loops, 0 deeper than 256 levels\r\n"
                   "1 files could not be read for the CRC (their CRC is 0) | information");
         EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "2"; }));
     });
