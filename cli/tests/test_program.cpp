@@ -308,10 +308,11 @@ TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
     const Ran ran = tarvik.run("duplicates --relative " + in_quotes(tree.root_text()));
     EXPECT_EQ(ran.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\B\\", "README.TXT\t----D-\t\\C\\"}));
     EXPECT_EQ(ran.code, 1);
-    // With CRCs only neighbours with equal contents: B stands between A and C.
-    const Ran crc = tarvik.run("duplicates --crc " + in_quotes(tree.root_text()));
-    EXPECT_EQ(crc.out, Lines{});
-    EXPECT_EQ(crc.code, 0);
+    // With CRCs the files of equal name and contents, wherever they stand:
+    // B, between A and C in the list, differs.
+    const Ran crc = tarvik.run("duplicates --crc --relative " + in_quotes(tree.root_text()));
+    EXPECT_EQ(crc.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\C\\"}));
+    EXPECT_EQ(crc.code, 1);
 }
 
 TEST(Program, UsageFindsFilesByDate) {
