@@ -9,6 +9,7 @@
 
 #include "compare/record_text.h"
 #include "compare/table_names.h"
+#include "platform/platform.h"
 
 #include <climits>
 #include <cstdio>
@@ -38,13 +39,7 @@ std::tm broken_down(int day, int month, int year, int hour, int minute, int dst)
     return t;
 }
 
-bool local_day_of(uint32_t stamp, std::tm *out) {
-    std::time_t when = stamp;
-    const std::tm *converted = std::localtime(&when);
-    if (!converted) return false;
-    *out = *converted;
-    return true;
-}
+bool local_day_of(uint32_t stamp, std::tm *out) { return platform::local_time(stamp, out); }
 
 bool same_local_day(uint32_t a, uint32_t b) {
     std::tm ta{}, tb{};
@@ -58,10 +53,7 @@ bool same_local_day(uint32_t a, uint32_t b) {
 // next day).
 bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
     std::tm t = broken_down(day, month, year, hour, minute, -1);
-    std::time_t converted = std::mktime(&t);
-    if (converted == static_cast<std::time_t>(-1)) return false;
-    *seconds = static_cast<int64_t>(converted);
-    return true;
+    return platform::local_seconds(&t, seconds);
 }
 
 // What a time stamp is tested against: one moment for "After date" and
@@ -156,9 +148,9 @@ int field_number(const std::string &text) {
 
 CheckedDate check_date(int day, int month, int year) {
     std::tm t = broken_down(day, month, year, 0, 0, 0);
-    std::time_t converted = std::mktime(&t);
+    int64_t converted = 0;
     CheckedDate checked;
-    checked.valid = converted != static_cast<std::time_t>(-1) && converted > 0;
+    checked.valid = platform::local_seconds(&t, &converted) && converted > 0;
     checked.day = t.tm_mday;
     checked.month = t.tm_mon + 1;
     checked.year = t.tm_year + 1900;

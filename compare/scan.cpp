@@ -32,8 +32,7 @@ uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
 
 // A time stamp in the record's unsigned 32 bits, clamped to 1970..2106;
 // *clamped is set when it had to be.
-uint32_t record_time(std::time_t seconds, bool *clamped) {
-    const int64_t s = static_cast<int64_t>(seconds);
+uint32_t record_time(int64_t s, bool *clamped) {
     if (s < 0 || s > int64_t{UINT32_MAX}) {
         *clamped = true;
         return s < 0 ? 0 : UINT32_MAX;

@@ -30,7 +30,13 @@ constexpr int64_t kWritten = 1600000000;         // 2020-09-13
 constexpr int64_t kRewritten = kWritten + 3600;  // an hour later
 constexpr int64_t kLater = 1672574400;           // 2023-01-01
 
-std::string in_quotes(const std::string &text) { return "\"" + text + "\""; }
+// In double quotes, for the shell and for the Windows run-time alike: a
+// backslash before the closing quote would escape it, so those are doubled.
+std::string in_quotes(const std::string &text) {
+    size_t trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+    return "\"" + text + std::string(trailing, '\\') + "\"";
+}
 
 std::string file_bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
