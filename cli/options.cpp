@@ -63,6 +63,9 @@ const OptionRow kOptions[] = {
     {"crc", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.crc = true; }},
     {"relative", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.relative = true; }},
     {"one-level", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.one_level = true; }},
+    // The default, as in cp -r and diff -r: accepted so that such habits work.
+    {"recursive", kScanning, false,
+     [](Options &o, const std::string &, std::string *) { return !(o.one_level = false); }},
     {"filters", kScanning, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (v.empty()) {
@@ -97,6 +100,22 @@ const OptionRow kOptions[] = {
      [](Options &o, const std::string &, std::string *e) { return set_usage_kind(o, StampKind::Accessed, e); }},
 };
 
+// The short forms of the common options.
+struct ShortOption {
+    char letter;
+    const char *name;
+};
+
+const ShortOption kShortOptions[] = {
+    {'c', "crc"}, {'q', "quiet"}, {'1', "one-level"}, {'o', "report"}, {'r', "recursive"},
+};
+
+const char *long_name_of(char letter) {
+    for (const ShortOption &o : kShortOptions)
+        if (o.letter == letter) return o.name;
+    return nullptr;
+}
+
 struct CommandRow {
     const char *name;
     Command command;
@@ -117,6 +136,17 @@ const OptionRow *find_option(const std::string &name) {
 }
 
 bool is_option(const std::string &arg) { return arg.size() > 2 && arg.compare(0, 2, "--") == 0; }
+// "-c", or several letters at once ("-cq1"); "-" alone is an operand.
+bool is_short_options(const std::string &arg) { return arg.size() >= 2 && arg[0] == '-' && arg[1] != '-'; }
+
+// Sets one option of the table from its name and, when it takes one, its
+// value; "" when it could, else what is wrong.
+std::string apply_option(Options &o, unsigned bit, const std::string &command, const std::string &shown_as,
+                         const OptionRow &row, const std::string &value) {
+    if (!(row.commands & bit)) return shown_as + " is not an option of " + command;
+    std::string error;
+    return row.set(o, value, &error) ? "" : error;
+}
 
 // What each command needs besides its options; "" when it has it.
 std::string missing_operands(const Options &o) {
@@ -208,6 +238,24 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
     bool options_ended = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
+        if (!options_ended && is_short_options(arg)) {
+            for (size_t k = 1; k < arg.size(); ++k) {
+                const std::string letter = std::string("-") + arg[k];
+                const char *name = long_name_of(arg[k]);
+                if (!name) return failure("unknown option " + letter);
+                const OptionRow &row = *find_option(name);
+                std::string value;
+                if (row.takes_value) {
+                    if (k + 1 < arg.size()) value = arg.substr(k + 1);
+                    else if (i + 1 < args.size()) value = args[++i];
+                    else return failure(letter + " needs a value");
+                    k = arg.size();  // the value is the rest of the word
+                }
+                const std::string error = apply_option(o, bit, first, letter, row, value);
+                if (!error.empty()) return failure(error);
+            }
+            continue;
+        }
         if (options_ended || !is_option(arg)) {
             if (!options_ended && arg == "--") options_ended = true;
             else o.operands.push_back(arg);
@@ -222,7 +270,6 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const OptionRow *row = find_option(name);
         if (!row) return failure("unknown option --" + name);
-        if (!(row->commands & bit)) return failure("--" + name + " is not an option of " + first);
         std::string value;
         if (row->takes_value) {
             if (equals != std::string::npos) value = arg.substr(equals + 1);
@@ -231,8 +278,8 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         } else if (equals != std::string::npos) {
             return failure("--" + name + " takes no value");
         }
-        std::string error;
-        if (!row->set(o, value, &error)) return failure(error);
+        const std::string error = apply_option(o, bit, first, "--" + name, *row, value);
+        if (!error.empty()) return failure(error);
     }
     const std::string missing = missing_operands(o);
     if (!missing.empty()) return failure(missing);
