@@ -43,7 +43,8 @@ uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
                              if (!compare::result_shown(options.shown, result)) return;
                              ++count;
                              shown(result, i, j);
-                         });
+                         },
+                         options.tolerance);
     return count;
 }
 

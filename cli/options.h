@@ -4,6 +4,7 @@
 
 #include "compare/date_search.h"
 #include "compare/result_filter.h"
+#include "compare/time_tolerance.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct Options {
     // How the compare pairs files: name only (one key field) or name and
     // directory (two).
     bool name_only = false;
+    // When two modification times are equal: --time-window, --ignore-dst.
+    compare::TimeTolerance tolerance;
     // Which results are shown: every kind unless --only says otherwise.
     compare::ResultFilter shown{true, true, true, true, true, true};
     std::string report;  // --report FILE: the text report instead of lines
@@ -50,6 +53,9 @@ ParsedLine parse_command_line(const std::vector<std::string> &args);
 // "YYYY-MM-DD", optionally followed by " HH:MM" or "THH:MM": false for
 // anything else and for a date that is not in the calendar.
 bool parse_date(const std::string &text, compare::EnteredDate *date);
+
+// A whole number of seconds, 0 to 4294967295: false for anything else.
+bool parse_seconds(const std::string &text, uint32_t *seconds);
 
 // "T,S,C,R,N,D" in any order, commas optional: false for another letter.
 bool parse_only(const std::string &text, compare::ResultFilter *filter);

@@ -31,6 +31,10 @@ TEST(Options, RefusesEveryMalformedCommandLine) {
         {"usage", "--before", "2024-1-5", "--modified", "a"},
         {"usage", "--before", "2024-01-05 25:00", "--modified", "a"},
         {"usage", "--at", "2024-01-05", "--modified", "--created", "a"},
+        {"compare", "--time-window", "-1", "a", "b"},
+        {"compare", "--time-window", "2s", "a", "b"},
+        {"compare", "--time-window", "4294967296", "a", "b"},
+        {"duplicates", "--ignore-dst", "a"},
         {"compare", "-x", "a", "b"},                 // no such short option
         {"compare", "a", "b", "-o"},                 // no value
         {"compare", "-c1z", "a", "b"},

@@ -376,6 +376,38 @@ TEST(Program, DatesOf2040And2100AreSearchedAndComparedAsDates) {
     EXPECT_EQ(compared.code, 1);
 }
 
+// A copy to a FAT stick keeps times in 2-second steps; some copies shift
+// them by an hour at a change of daylight saving.
+TEST(Program, ATimeWindowAndIgnoringTheHourOfDaylightSavingMakeNearTimesEqual) {
+    TempTree tree;
+    write_at(tree, "m/fat.txt", "fat", kWritten + 1);
+    write_at(tree, "s/fat.txt", "fat", kWritten + 2);    // 1 s apart: a 2-second step
+    write_at(tree, "m/dst.txt", "dst", kWritten);
+    write_at(tree, "s/dst.txt", "dst", kWritten + 3600);  // exactly an hour
+    write_at(tree, "m/both.txt", "both", kWritten);
+    write_at(tree, "s/both.txt", "both", kWritten + 3602);
+    write_at(tree, "m/far.txt", "far", kWritten);
+    write_at(tree, "s/far.txt", "far", kWritten + 3);
+    Program tarvik;
+    const std::string sides = in_quotes((tree.root() / "m").string()) + " " + in_quotes((tree.root() / "s").string());
+    const struct {
+        const char *options;
+        Lines expected;
+    } cases[] = {
+        {"", {"BOTH.TXT\t-T----\t\\", "DST.TXT\t-T----\t\\", "FAR.TXT\t-T----\t\\", "FAT.TXT\t-T----\t\\"}},
+        {"--time-window 2", {"BOTH.TXT\t-T----\t\\", "DST.TXT\t-T----\t\\", "FAR.TXT\t-T----\t\\"}},
+        {"--ignore-dst", {"BOTH.TXT\t-T----\t\\", "FAR.TXT\t-T----\t\\", "FAT.TXT\t-T----\t\\"}},
+        {"--time-window=2 --ignore-dst", {"FAR.TXT\t-T----\t\\"}},
+        {"--time-window 3 --ignore-dst", {}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(std::string("compare --relative ") + c.options + " " + sides);
+        EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.err, Lines{}) << c.options;
+        EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.options;
+    }
+}
+
 // Trouble: exit 2, one line on standard error naming the path and the
 // cause, and nothing written.
 TEST(Program, ABadListFileIsRefusedAndNothingIsWritten) {
