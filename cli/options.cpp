@@ -79,7 +79,7 @@ const OptionRow kOptions[] = {
     {"name-only", kCompare, false, [](Options &o, const std::string &, std::string *) { return o.name_only = true; }},
     {"time-window", kCompare, true,
      [](Options &o, const std::string &v, std::string *error) {
-         if (parse_seconds(v, &o.tolerance.window)) return true;
+         if (compare::parse_seconds(v, &o.tolerance.window)) return true;
          *error = "--time-window takes a whole number of seconds, not '" + v + "'";
          return false;
      }},
@@ -183,18 +183,6 @@ ParsedLine failure(const std::string &error) {
 }
 
 }  // namespace
-
-bool parse_seconds(const std::string &text, uint32_t *seconds) {
-    if (text.empty() || text.size() > 10) return false;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (value > UINT32_MAX) return false;
-    *seconds = static_cast<uint32_t>(value);
-    return true;
-}
 
 bool parse_only(const std::string &text, compare::ResultFilter *filter) {
     compare::ResultFilter f{false, false, false, false, false, false};

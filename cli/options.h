@@ -54,9 +54,6 @@ ParsedLine parse_command_line(const std::vector<std::string> &args);
 // anything else and for a date that is not in the calendar.
 bool parse_date(const std::string &text, compare::EnteredDate *date);
 
-// A whole number of seconds, 0 to 4294967295: false for anything else.
-bool parse_seconds(const std::string &text, uint32_t *seconds);
-
 // "T,S,C,R,N,D" in any order, commas optional: false for another letter.
 bool parse_only(const std::string &text, compare::ResultFilter *filter);
 

@@ -11,4 +11,16 @@ bool times_equal(uint32_t a, uint32_t b, const TimeTolerance &tolerance) {
     return from_an_hour <= tolerance.window;
 }
 
+bool parse_seconds(const std::string &text, uint32_t *seconds) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > UINT32_MAX) return false;
+    *seconds = static_cast<uint32_t>(value);
+    return true;
+}
+
 }  // namespace compare

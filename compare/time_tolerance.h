@@ -7,6 +7,7 @@
 #define COMPARE_TIME_TOLERANCE_H
 
 #include <cstdint>
+#include <string>
 
 namespace compare {
 
@@ -19,6 +20,10 @@ constexpr uint32_t kDaylightSavingShift = 3600;
 
 // True when times a and b (seconds since 1970) count as equal.
 bool times_equal(uint32_t a, uint32_t b, const TimeTolerance &tolerance);
+
+// A window as the user types it: a whole number of seconds, 0 to
+// 4294967295, digits only; false for anything else.
+bool parse_seconds(const std::string &text, uint32_t *seconds);
 
 }  // namespace compare
 
