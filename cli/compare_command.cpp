@@ -31,15 +31,18 @@ namespace {
 struct Compared {
     compare::FileSpan master, slave;
     int32_t key_fields = 2;
+    uint32_t removed = 0;  // master files without a partner, shown or not
 };
 
 // Runs the compare, handing every displayed finding to `shown`; answers
 // their number.
 template <typename Shown>
-uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
+uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
+    c.removed = 0;
     compare::compare_spans(c.master, c.slave, c.key_fields,
                          [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+                             if (j == 0) ++c.removed;
                              if (!compare::result_shown(options.shown, result)) return;
                              ++count;
                              shown(result, i, j);
@@ -48,7 +51,18 @@ uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
     return count;
 }
 
-uint32_t print_findings(const Compared &c, const Options &options, const Console &console) {
+// Two sides of files of which not one pairs are most often two forms of
+// directory: a list saved with full paths against a tree taken relative
+// to its root, or the other way round.
+void hint_when_nothing_pairs(const Compared &c, const Options &options, const Console &console) {
+    if (options.quiet || c.master.count == 0 || c.slave.count == 0 || c.removed != c.master.count) return;
+    std::fprintf(console.err,
+                 "tarvik: not one file pairs: the sides may hold their directories in different forms (a list "
+                 "saved with full paths pairs with a tree only with --full-path, one saved relative to its root "
+                 "only without it)\n");
+}
+
+uint32_t print_findings(Compared &c, const Options &options, const Console &console) {
     return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t, uint32_t) {
         std::fprintf(console.out, "%s\n", output_line(result).c_str());
     });
@@ -76,7 +90,7 @@ compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
 
 // The header holds the number of results: the compare runs once, keeping
 // its findings, and the report is written when their number is known.
-bool write_report(const Compared &c, const Options &options, const Console &console, uint32_t *count) {
+bool write_report(Compared &c, const Options &options, const Console &console, uint32_t *count) {
     std::vector<KeptFinding> kept;
     *count = each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
         KeptFinding finding{i, j, {}};
@@ -141,6 +155,7 @@ int compare_command(const Options &options, const Console &console) {
     bool written = true;
     if (options.report.empty()) count = print_findings(compared, options, console);
     else written = write_report(compared, options, console, &count);
+    hint_when_nothing_pairs(compared, options, console);
     return exit_code(!m.complete || !s.complete || !written, count);
 }
 

@@ -63,6 +63,8 @@ bool set_usage_kind(Options &o, StampKind kind, std::string *error) {
 const OptionRow kOptions[] = {
     {"crc", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.crc = true; }},
     {"relative", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.relative = true; }},
+    {"full-path", kScanning, false,
+     [](Options &o, const std::string &, std::string *) { return !(o.relative = false); }},
     {"one-level", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.one_level = true; }},
     // The default, as in cp -r and diff -r: accepted so that such habits work.
     {"recursive", kScanning, false,

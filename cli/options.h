@@ -17,7 +17,10 @@ struct Options {
     Command command = Command::Help;
     // How a directory is scanned.
     bool crc = false;
-    bool relative = false;
+    // Directories relative to the scanned one (the default, as diff and
+    // rsync compare), or full paths without drive as the dialogs' "Use full
+    // path" keeps them (--full-path).
+    bool relative = true;
     bool one_level = false;
     std::string filters;  // --filters BASE.MBF: the filter base every scan applies
     // How the compare pairs files: name only (one key field) or name and

@@ -61,6 +61,8 @@ TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
     EXPECT_EQ(o.command, Command::Compare);
     EXPECT_TRUE(o.relative);
     EXPECT_FALSE(o.crc);
+    EXPECT_TRUE(parse_command_line({"compare", "m", "s"}).options.relative) << "relative by default";
+    EXPECT_FALSE(parse_command_line({"compare", "--full-path", "m", "s"}).options.relative);
     EXPECT_EQ(o.operands, (std::vector<std::string>{"m", "s"}));
     EXPECT_EQ(o.report, "r.txt");
     EXPECT_EQ(o.filters, "F.MBF");

@@ -181,15 +181,38 @@ TEST(Program, FullPathsKeepTheWholeDirectoryAndAnEmptySideIsCompared) {
     trees.tree.dir("empty");
     const std::string empty = (trees.tree.root() / "empty").string();
     Program tarvik;
-    const Ran ran = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(empty));
+    const Ran ran = tarvik.run("compare --full-path " + in_quotes(trees.master) + " " + in_quotes(empty));
     const std::string m = stored(trees.master);
     EXPECT_EQ(ran.out, (Lines{"CONTENT.TXT\t---R--\t" + m, "GONE.TXT\t---R--\t" + m, "MOVED.TXT\t---R--\t" + m + "SUB\\",
                               "SAME.TXT\t---R--\t" + m, "SIZE.TXT\t---R--\t" + m, "TIME.TXT\t---R--\t" + m}));
     EXPECT_EQ(ran.code, 1);
 
-    const Ran same = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(trees.master));
+    const Ran same = tarvik.run("compare --full-path " + in_quotes(trees.master) + " " + in_quotes(trees.master));
     EXPECT_EQ(same.out, Lines{});
     EXPECT_EQ(same.code, 0) << "a tree against itself";
+}
+
+// Relative to the roots by default; a list saved with full paths pairs with
+// a tree only with --full-path, and when not one file pairs the program
+// says so.
+TEST(Program, DirectoriesAreRelativeByDefaultAndAListsFormIsNamedWhenNothingPairs) {
+    Trees trees;
+    Program tarvik;
+    const Ran relative = tarvik.run("compare --crc " + trees.sides());
+    EXPECT_EQ(relative.out, kEveryDifference);
+    EXPECT_EQ(relative.err, Lines{});
+    const std::string list = tarvik.path("full.db");
+    ASSERT_EQ(tarvik.run("scan --full-path " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    const Ran apart = tarvik.run("compare " + in_quotes(list) + " " + in_quotes(trees.master));
+    EXPECT_EQ(apart.out.size(), 12u) << "six removed, six new";
+    ASSERT_EQ(apart.err.size(), 1u);
+    EXPECT_EQ(apart.err[0].rfind("tarvik: not one file pairs: ", 0), 0u) << apart.err[0];
+    EXPECT_NE(apart.err[0].find("--full-path"), std::string::npos);
+    EXPECT_EQ(apart.code, 1);
+    const Ran together = tarvik.run("compare --full-path " + in_quotes(list) + " " + in_quotes(trees.master));
+    EXPECT_EQ(together.out, Lines{});
+    EXPECT_EQ(together.err, Lines{});
+    EXPECT_EQ(together.code, 0);
 }
 
 // A directory named relatively, or with "." and ".." in it, is stored by its
@@ -198,13 +221,13 @@ TEST(Program, ADirectoryIsStoredByItsFullPathHoweverItIsNamed) {
     Trees trees;
     Program tarvik;
     const std::string roundabout = (fs::path(trees.master) / ".." / "m" / ".").string();
-    Ran ran = tarvik.run("compare " + in_quotes(roundabout) + " " + in_quotes(trees.master));
+    Ran ran = tarvik.run("compare --full-path " + in_quotes(roundabout) + " " + in_quotes(trees.master));
     EXPECT_EQ(ran.out, Lines{});
     EXPECT_EQ(ran.code, 0);
 
     const fs::path relative = fs::path(trees.master).lexically_relative(fs::current_path());
     if (relative.empty()) return;  // another drive: no relative name
-    ran = tarvik.run("compare " + in_quotes(relative.string()) + " " + in_quotes(trees.master));
+    ran = tarvik.run("compare --full-path " + in_quotes(relative.string()) + " " + in_quotes(trees.master));
     EXPECT_EQ(ran.out, Lines{});
     EXPECT_EQ(ran.code, 0);
 }
@@ -218,7 +241,7 @@ TEST(Program, TrailingSeparatorsNameTheSameDirectory) {
     const std::string list = tarvik.path("master.db");
     for (const std::string &end : {sep, sep + sep, sep + ".", std::string("/")}) {
         const std::string typed = in_quotes(trees.master + end);
-        for (const char *options : {"", "--relative "}) {
+        for (const char *options : {"--full-path ", ""}) {
             const Ran ran = tarvik.run(std::string("compare ") + options + in_quotes(trees.master) + " " + typed);
             EXPECT_EQ(ran.out, Lines{}) << options << typed;
             EXPECT_EQ(ran.err, Lines{}) << options << typed;
