@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/filter_base.h"
 #include "cli/messages.h"
+#include "cli/output_format.h"
 #include "cli/results.h"
 #include "cli/sides.h"
 #include "cli/tables.h"
@@ -16,6 +17,7 @@
 #include "compare/date_text.h"
 #include "compare/report.h"
 #include "compare/result_filter.h"
+#include "platform/platform.h"
 
 #include <cstring>
 #include <functional>
@@ -62,14 +64,28 @@ void hint_when_nothing_pairs(const Compared &c, const Options &options, const Co
                  "only without it)\n");
 }
 
+const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t position) {
+    return position == 0 ? nullptr : span.records[position - 1];
+}
+
 uint32_t print_findings(Compared &c, const Options &options, const Console &console) {
-    return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t, uint32_t) {
-        std::fprintf(console.out, "%s\n", output_line(result).c_str());
+    return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+        const std::string text = result_text(result, record_at(c.master, i), record_at(c.slave, j), options);
+        std::fwrite(text.data(), 1, text.size(), console.out);
     });
 }
 
-const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t position) {
-    return position == 0 ? nullptr : span.records[position - 1];
+// Names are compared in their own case, as a case-sensitive file system
+// names files, unless told otherwise (and on Windows); a list the dialogs
+// saved holds upper-case names, so against one both sides are compared
+// without case.
+Options with_case_rule(const Options &given) {
+    Options options = given;
+    bool list_side = false;
+    for (const std::string &operand : options.operands)
+        list_side = list_side || platform::path_status(operand.c_str()).kind == platform::PathKind::Regular;
+    options.keep_case = !options.ignore_case && !list_side;
+    return options;
 }
 
 // What the report needs of a finding once the count is known: the two
@@ -135,7 +151,8 @@ void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const 
 
 }  // namespace
 
-int compare_command(const Options &options, const Console &console) {
+int compare_command(const Options &given, const Console &console) {
+    const Options options = with_case_rule(given);
     FilterBase filters;
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);

@@ -2,6 +2,8 @@
 // the commands that take it, whether it takes a value, and what it sets.
 #include "cli/options.h"
 
+#include "compare/directory_path.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +97,20 @@ const OptionRow kOptions[] = {
          *error = "--only takes letters of T, S, C, R, N and D, not '" + v + "'";
          return false;
      }},
+    {"ignore-case", kListing, false,
+     [](Options &o, const std::string &, std::string *) { return o.ignore_case = true; }},
+    {"format", kListing, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (v == "table") o.format = Format::Table;
+         else if (v == "json") o.format = Format::Json;
+         else if (v == "line") o.format = Format::Line;
+         else {
+             *error = "--format takes line, table or json, not '" + v + "'";
+             return false;
+         }
+         return true;
+     }},
+    {"null", kListing, false, [](Options &o, const std::string &, std::string *) { return o.null_ends = true; }},
     {"report", kListing, true, [](Options &o, const std::string &v, std::string *) { o.report = v; return true; }},
     {"save", kScan, true, [](Options &o, const std::string &v, std::string *) { o.save = v; return true; }},
     {"after", kUsage, true,
@@ -118,7 +134,7 @@ struct ShortOption {
 };
 
 const ShortOption kShortOptions[] = {
-    {'c', "crc"}, {'q', "quiet"}, {'1', "one-level"}, {'o', "report"}, {'r', "recursive"},
+    {'c', "crc"}, {'q', "quiet"}, {'1', "one-level"}, {'o', "report"}, {'r', "recursive"}, {'0', "null"},
 };
 
 const char *long_name_of(char letter) {
@@ -241,6 +257,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         parsed.ok = true;
         return parsed;
     }
+    o.ignore_case = compare::native_path_style() == compare::PathStyle::Windows;
     unsigned bit = 0;
     for (const CommandRow &row : kCommands)
         if (first == row.name) o.command = row.command, bit = row.bit;

@@ -13,6 +13,11 @@ namespace cli {
 
 enum class Command { Compare, Scan, Duplicates, Usage, Help, Version };
 
+// How a result is written: the path line (code, two blanks, the path as
+// found), the dialog's three fields (name, code, directory), or one JSON
+// object.
+enum class Format { Line, Table, Json };
+
 struct Options {
     Command command = Command::Help;
     // How a directory is scanned.
@@ -32,6 +37,11 @@ struct Options {
     compare::ResultFilter shown{true, true, true, true, true, true};
     std::string report;  // --report FILE: the text report instead of lines
     std::string save;    // --save LIST: scan's list file
+    // Names compared without regard to case, as the dialogs compare them:
+    // --ignore-case, and always on Windows, whose file systems do.
+    bool ignore_case = false;
+    Format format = Format::Line;
+    bool null_ends = false;  // -0: each result ends with NUL, for xargs -0
     bool quiet = false;    // no progress line, no summary lines (errors stay)
     bool verbose = false;  // every link not followed named on standard error
     // The file usage search: mode, date and time stamp.
@@ -40,6 +50,9 @@ struct Options {
     compare::StampKind usage_kind = compare::StampKind::Modified;
     bool usage_kind_given = false;
     std::vector<std::string> operands;
+    // Set by the command, not by an option: whether its scans keep names in
+    // their own case (compare_command and search_command say when).
+    bool keep_case = false;
 };
 
 struct ParsedLine {

@@ -64,6 +64,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     // One buffer from file to file, split into views: no copies per file.
     list_form_.assign(path);
     platform::make_windows_form(list_form_);
+    if (settings_.keep_case) case_form_ = list_form_;
     make_upper_case(list_form_);
     PathPartViews parts = split_list_path_views(list_form_);
     if (!filters_read_) {
@@ -71,6 +72,16 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         filters_read_ = true;
     }
     if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
+    if (settings_.keep_case) {
+        // Upper-casing keeps every byte in its place: the same parts, as
+        // found (the extension follows the name, which is all the record
+        // takes of it).
+        auto as_found = [&](std::string_view part) {
+            return std::string_view(case_form_).substr(static_cast<size_t>(part.data() - list_form_.data()), part.size());
+        };
+        parts.directory = as_found(parts.directory);
+        parts.name = as_found(parts.name);
+    }
 
     FileRecord record;
     std::memset(&record, 0, sizeof record);

@@ -29,6 +29,12 @@ struct ScanSettings {
     bool subdirectories = true;             // depth 256, else 1
     bool crc_wanted = false;
     bool relative_paths = false;
+    // Names and directories kept as found, in their own case, instead of in
+    // upper case as the lists keep them (the filters see them in upper case
+    // all the same).  The command line's compare pairs such records exactly,
+    // as a case-sensitive file system names them; a list the dialogs are to
+    // load must not be made so.
+    bool keep_case = false;
     int32_t base_cursor = 0;                // where the filter tables live; 0: none
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
@@ -112,6 +118,7 @@ private:
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
     std::string list_form_;   // the file's path in list form, reused from file to file
+    std::string case_form_;   // the same before upper-casing, with keep_case
     // The volume of the last file and its file-system name.
     uint32_t file_system_dev_ = 0;
     bool file_system_known_ = false;
