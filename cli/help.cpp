@@ -65,7 +65,8 @@ const char *help_text() {
            "  --version       the version\n"
            "\n"
            "Exit status: 0 no result, 1 results shown, 2 trouble (an unreadable side, a\n"
-           "bad list or filter file, a bad option, or files left out of a scan).\n";
+           "bad list or filter file, a bad option, or files left out of a scan).  Links\n"
+           "are never followed: they are counted on standard error, and are no trouble.\n";
 }
 
 std::string version_text() { return std::string("tarvik ") + TARVIK_VERSION + "\n"; }
