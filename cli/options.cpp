@@ -156,10 +156,17 @@ const CommandRow kCommands[] = {
     {"usage", Command::Usage, kUsage},
 };
 
-const OptionRow *find_option(const std::string &name) {
-    for (const OptionRow &row : kOptions)
-        if (name == row.name) return &row;
-    return nullptr;
+// The row of an option for a command: one name may have a row for each of
+// several commands that take it in different senses; a row of another
+// command answers when none is the command's own, for the error line.
+const OptionRow *find_option(const std::string &name, unsigned command_bit) {
+    const OptionRow *other = nullptr;
+    for (const OptionRow &row : kOptions) {
+        if (name != row.name) continue;
+        if (row.commands & command_bit) return &row;
+        if (!other) other = &row;
+    }
+    return other;
 }
 
 bool is_option(const std::string &arg) { return arg.size() > 2 && arg.compare(0, 2, "--") == 0; }
@@ -271,7 +278,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
                 const std::string letter = std::string("-") + arg[k];
                 const char *name = long_name_of(arg[k]);
                 if (!name) return failure("unknown option " + letter);
-                const OptionRow &row = *find_option(name);
+                const OptionRow &row = *find_option(name, bit);
                 std::string value;
                 if (row.takes_value) {
                     if (k + 1 < arg.size()) value = arg.substr(k + 1);
@@ -296,7 +303,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionRow *row = find_option(name);
+        const OptionRow *row = find_option(name, bit);
         if (!row) return failure("unknown option --" + name);
         std::string value;
         if (row->takes_value) {
