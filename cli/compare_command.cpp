@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/filter_base.h"
 #include "cli/messages.h"
+#include "cli/output_format.h"
 #include "cli/results.h"
 #include "cli/sides.h"
 #include "cli/tables.h"
@@ -16,11 +17,14 @@
 #include "compare/date_text.h"
 #include "compare/report.h"
 #include "compare/result_filter.h"
+#include "platform/platform.h"
 
+#include <cstring>
 #include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace cli {
 
@@ -29,43 +33,93 @@ namespace {
 struct Compared {
     compare::FileSpan master, slave;
     int32_t key_fields = 2;
+    uint32_t removed = 0;  // master files without a partner, shown or not
 };
 
 // Runs the compare, handing every displayed finding to `shown`; answers
 // their number.
 template <typename Shown>
-uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
+uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
+    c.removed = 0;
     compare::compare_spans(c.master, c.slave, c.key_fields,
                          [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+                             if (j == 0) ++c.removed;
                              if (!compare::result_shown(options.shown, result)) return;
                              ++count;
                              shown(result, i, j);
-                         });
+                         },
+                         options.tolerance);
     return count;
 }
 
-uint32_t print_findings(const Compared &c, const Options &options, const Console &console) {
-    return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t, uint32_t) {
-        std::fprintf(console.out, "%s\n", output_line(result).c_str());
-    });
+// Two sides of files of which not one pairs are most often two forms of
+// directory: a list saved with full paths against a tree taken relative
+// to its root, or the other way round.
+void hint_when_nothing_pairs(const Compared &c, const Options &options, const Console &console) {
+    if (options.quiet || c.master.count == 0 || c.slave.count == 0 || c.removed != c.master.count) return;
+    std::fprintf(console.err,
+                 "tarvik: not one file pairs: the sides may hold their directories in different forms (a list "
+                 "saved with full paths pairs with a tree only with --full-path, one saved relative to its root "
+                 "only without it)\n");
 }
 
 const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t position) {
     return position == 0 ? nullptr : span.records[position - 1];
 }
 
-// The header holds the number of results, so the compare runs twice: once
-// to count them, once to write them (it gives the same findings each time).
-bool write_report(const Compared &c, const Options &options, const Console &console, uint32_t *count) {
-    *count = each_shown(c, options, [](const compare::ResultRecord &, uint32_t, uint32_t) {});
+uint32_t print_findings(Compared &c, const Options &options, const Console &console) {
+    return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+        const std::string text = result_text(result, record_at(c.master, i), record_at(c.slave, j), options);
+        std::fwrite(text.data(), 1, text.size(), console.out);
+    });
+}
+
+// Names are compared in their own case, as a case-sensitive file system
+// names files, unless told otherwise (and on Windows); a list the dialogs
+// saved holds upper-case names, so against one both sides are compared
+// without case.
+Options with_case_rule(const Options &given) {
+    Options options = given;
+    bool list_side = false;
+    for (const std::string &operand : options.operands)
+        list_side = list_side || platform::path_status(operand.c_str()).kind == platform::PathKind::Regular;
+    options.keep_case = !options.ignore_case && !list_side;
+    return options;
+}
+
+// What the report needs of a finding once the count is known: the two
+// records' positions and the code (a few bytes, where the result record
+// takes 406); the names come back from the records.
+struct KeptFinding {
+    uint32_t master, slave;
+    char code[sizeof compare::ResultRecord().szDiff];
+};
+
+compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
+    compare::ResultRecord result = compare::blank_result();
+    const compare::FileRecord *file = kept.master != 0 ? record_at(c.master, kept.master) : record_at(c.slave, kept.slave);
+    compare::name_result(result, *file);
+    std::memcpy(result.szDiff, kept.code, sizeof result.szDiff);
+    return result;
+}
+
+// The header holds the number of results: the compare runs once, keeping
+// its findings, and the report is written when their number is known.
+bool write_report(Compared &c, const Options &options, const Console &console, uint32_t *count) {
+    std::vector<KeptFinding> kept;
+    *count = each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+        KeptFinding finding{i, j, {}};
+        std::memcpy(finding.code, result.szDiff, sizeof finding.code);
+        kept.push_back(finding);
+    });
     compare::ReportWriter report(options.report.c_str());
     bool written = report.is_open();
     if (written) {
         report.add(compare::report_header(*count, compare::date_text_now()));
-        each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
-            report.add(compare::report_line(result, record_at(c.master, i), record_at(c.slave, j)));
-        });
+        for (const KeptFinding &finding : kept)
+            report.add(compare::report_line(result_of(c, finding), record_at(c.master, finding.master),
+                                            record_at(c.slave, finding.slave)));
         written = report.finish();
     }
     if (!written) error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
@@ -97,7 +151,8 @@ void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const 
 
 }  // namespace
 
-int compare_command(const Options &options, const Console &console) {
+int compare_command(const Options &given, const Console &console) {
+    const Options options = with_case_rule(given);
     FilterBase filters;
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
@@ -117,6 +172,7 @@ int compare_command(const Options &options, const Console &console) {
     bool written = true;
     if (options.report.empty()) count = print_findings(compared, options, console);
     else written = write_report(compared, options, console, &count);
+    hint_when_nothing_pairs(compared, options, console);
     return exit_code(!m.complete || !s.complete || !written, count);
 }
 

@@ -2,6 +2,9 @@
 // the commands that take it, whether it takes a value, and what it sets.
 #include "cli/options.h"
 
+#include "compare/directory_path.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -62,7 +65,12 @@ bool set_usage_kind(Options &o, StampKind kind, std::string *error) {
 const OptionRow kOptions[] = {
     {"crc", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.crc = true; }},
     {"relative", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.relative = true; }},
+    {"full-path", kScanning, false,
+     [](Options &o, const std::string &, std::string *) { return !(o.relative = false); }},
     {"one-level", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.one_level = true; }},
+    // The default, as in cp -r and diff -r: accepted so that such habits work.
+    {"recursive", kScanning, false,
+     [](Options &o, const std::string &, std::string *) { return !(o.one_level = false); }},
     {"filters", kScanning, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (v.empty()) {
@@ -73,13 +81,36 @@ const OptionRow kOptions[] = {
          return true;
      }},
     {"name-only", kCompare, false, [](Options &o, const std::string &, std::string *) { return o.name_only = true; }},
+    {"time-window", kCompare, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (compare::parse_seconds(v, &o.tolerance.window)) return true;
+         *error = "--time-window takes a whole number of seconds, not '" + v + "'";
+         return false;
+     }},
+    {"ignore-dst", kCompare, false,
+     [](Options &o, const std::string &, std::string *) { return o.tolerance.ignore_dst = true; }},
     {"quiet", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.quiet = true; }},
+    {"verbose", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.verbose = true; }},
     {"only", kCompare | kDuplicates, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (parse_only(v, &o.shown)) return true;
          *error = "--only takes letters of T, S, C, R, N and D, not '" + v + "'";
          return false;
      }},
+    {"ignore-case", kListing, false,
+     [](Options &o, const std::string &, std::string *) { return o.ignore_case = true; }},
+    {"format", kListing, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (v == "table") o.format = Format::Table;
+         else if (v == "json") o.format = Format::Json;
+         else if (v == "line") o.format = Format::Line;
+         else {
+             *error = "--format takes line, table or json, not '" + v + "'";
+             return false;
+         }
+         return true;
+     }},
+    {"null", kListing, false, [](Options &o, const std::string &, std::string *) { return o.null_ends = true; }},
     {"report", kListing, true, [](Options &o, const std::string &v, std::string *) { o.report = v; return true; }},
     {"save", kScan, true, [](Options &o, const std::string &v, std::string *) { o.save = v; return true; }},
     {"after", kUsage, true,
@@ -96,6 +127,22 @@ const OptionRow kOptions[] = {
      [](Options &o, const std::string &, std::string *e) { return set_usage_kind(o, StampKind::Accessed, e); }},
 };
 
+// The short forms of the common options.
+struct ShortOption {
+    char letter;
+    const char *name;
+};
+
+const ShortOption kShortOptions[] = {
+    {'c', "crc"}, {'q', "quiet"}, {'1', "one-level"}, {'o', "report"}, {'r', "recursive"}, {'0', "null"},
+};
+
+const char *long_name_of(char letter) {
+    for (const ShortOption &o : kShortOptions)
+        if (o.letter == letter) return o.name;
+    return nullptr;
+}
+
 struct CommandRow {
     const char *name;
     Command command;
@@ -109,13 +156,31 @@ const CommandRow kCommands[] = {
     {"usage", Command::Usage, kUsage},
 };
 
-const OptionRow *find_option(const std::string &name) {
-    for (const OptionRow &row : kOptions)
-        if (name == row.name) return &row;
-    return nullptr;
+// The row of an option for a command: one name may have a row for each of
+// several commands that take it in different senses; a row of another
+// command answers when none is the command's own, for the error line.
+const OptionRow *find_option(const std::string &name, unsigned command_bit) {
+    const OptionRow *other = nullptr;
+    for (const OptionRow &row : kOptions) {
+        if (name != row.name) continue;
+        if (row.commands & command_bit) return &row;
+        if (!other) other = &row;
+    }
+    return other;
 }
 
 bool is_option(const std::string &arg) { return arg.size() > 2 && arg.compare(0, 2, "--") == 0; }
+// "-c", or several letters at once ("-cq1"); "-" alone is an operand.
+bool is_short_options(const std::string &arg) { return arg.size() >= 2 && arg[0] == '-' && arg[1] != '-'; }
+
+// Sets one option of the table from its name and, when it takes one, its
+// value; "" when it could, else what is wrong.
+std::string apply_option(Options &o, unsigned bit, const std::string &command, const std::string &shown_as,
+                         const OptionRow &row, const std::string &value) {
+    if (!(row.commands & bit)) return shown_as + " is not an option of " + command;
+    std::string error;
+    return row.set(o, value, &error) ? "" : error;
+}
 
 // What each command needs besides its options; "" when it has it.
 std::string missing_operands(const Options &o) {
@@ -199,6 +264,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         parsed.ok = true;
         return parsed;
     }
+    o.ignore_case = compare::native_path_style() == compare::PathStyle::Windows;
     unsigned bit = 0;
     for (const CommandRow &row : kCommands)
         if (first == row.name) o.command = row.command, bit = row.bit;
@@ -207,6 +273,24 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
     bool options_ended = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
+        if (!options_ended && is_short_options(arg)) {
+            for (size_t k = 1; k < arg.size(); ++k) {
+                const std::string letter = std::string("-") + arg[k];
+                const char *name = long_name_of(arg[k]);
+                if (!name) return failure("unknown option " + letter);
+                const OptionRow &row = *find_option(name, bit);
+                std::string value;
+                if (row.takes_value) {
+                    if (k + 1 < arg.size()) value = arg.substr(k + 1);
+                    else if (i + 1 < args.size()) value = args[++i];
+                    else return failure(letter + " needs a value");
+                    k = arg.size();  // the value is the rest of the word
+                }
+                const std::string error = apply_option(o, bit, first, letter, row, value);
+                if (!error.empty()) return failure(error);
+            }
+            continue;
+        }
         if (options_ended || !is_option(arg)) {
             if (!options_ended && arg == "--") options_ended = true;
             else o.operands.push_back(arg);
@@ -219,9 +303,8 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        const OptionRow *row = find_option(name);
+        const OptionRow *row = find_option(name, bit);
         if (!row) return failure("unknown option --" + name);
-        if (!(row->commands & bit)) return failure("--" + name + " is not an option of " + first);
         std::string value;
         if (row->takes_value) {
             if (equals != std::string::npos) value = arg.substr(equals + 1);
@@ -230,8 +313,8 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         } else if (equals != std::string::npos) {
             return failure("--" + name + " takes no value");
         }
-        std::string error;
-        if (!row->set(o, value, &error)) return failure(error);
+        const std::string error = apply_option(o, bit, first, "--" + name, *row, value);
+        if (!error.empty()) return failure(error);
     }
     const std::string missing = missing_operands(o);
     if (!missing.empty()) return failure(missing);

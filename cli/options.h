@@ -4,6 +4,7 @@
 
 #include "compare/date_search.h"
 #include "compare/result_filter.h"
+#include "compare/time_tolerance.h"
 
 #include <string>
 #include <vector>
@@ -12,27 +13,46 @@ namespace cli {
 
 enum class Command { Compare, Scan, Duplicates, Usage, Help, Version };
 
+// How a result is written: the path line (code, two blanks, the path as
+// found), the dialog's three fields (name, code, directory), or one JSON
+// object.
+enum class Format { Line, Table, Json };
+
 struct Options {
     Command command = Command::Help;
     // How a directory is scanned.
     bool crc = false;
-    bool relative = false;
+    // Directories relative to the scanned one (the default, as diff and
+    // rsync compare), or full paths without drive as the dialogs' "Use full
+    // path" keeps them (--full-path).
+    bool relative = true;
     bool one_level = false;
     std::string filters;  // --filters BASE.MBF: the filter base every scan applies
     // How the compare pairs files: name only (one key field) or name and
     // directory (two).
     bool name_only = false;
+    // When two modification times are equal: --time-window, --ignore-dst.
+    compare::TimeTolerance tolerance;
     // Which results are shown: every kind unless --only says otherwise.
     compare::ResultFilter shown{true, true, true, true, true, true};
     std::string report;  // --report FILE: the text report instead of lines
     std::string save;    // --save LIST: scan's list file
-    bool quiet = false;  // no progress line
+    // Names compared without regard to case, as the dialogs compare them:
+    // --ignore-case, and always on Windows, whose file systems do.
+    bool ignore_case = false;
+    Format format = Format::Line;
+    bool null_ends = false;  // -0: each result ends with NUL, for xargs -0
+    bool quiet = false;    // no progress line, no summary lines (errors stay)
+    bool verbose = false;  // every link not followed named on standard error
     // The file usage search: mode, date and time stamp.
     int usage_mode = -1;
     compare::EnteredDate usage_date;
     compare::StampKind usage_kind = compare::StampKind::Modified;
     bool usage_kind_given = false;
     std::vector<std::string> operands;
+    // Set by the command, not by an option: whether its scans keep names in
+    // their own case (compare_command and search_command say when).
+    bool keep_case = false;
 };
 
 struct ParsedLine {

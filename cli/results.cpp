@@ -2,6 +2,7 @@
 #include "cli/results.h"
 
 #include "cli/messages.h"
+#include "cli/output_format.h"
 #include "cli/tables.h"
 #include "compare/date_search.h"
 #include "compare/date_text.h"
@@ -20,26 +21,28 @@ uint32_t fill_displayed(Display display, const Options &options) {
     return compare::fill_display_table(tables, options.shown).count;
 }
 
-void print_lines(const Console &console) {
+void print_lines(const Options &options, const Console &console) {
     TableInfo *displayed = GetTableInfo(compare::kListCursor, compare::DisplayedResults().displayed.c_str());
+    TableInfo *master = GetTableInfo(compare::kListCursor, compare::kMasterTable);
     const uint16_t count = displayed ? TbGetNbRecs(displayed) : 0;
     for (uint32_t i = 1; i <= count; ++i) {
         const compare::ResultRecord *result = compare::result_record_at(displayed, static_cast<uint16_t>(i));
-        if (result) std::fprintf(console.out, "%s\n", output_line(*result).c_str());
+        if (!result) continue;
+        const uint16_t recno = result->wRecMaster;
+        const compare::FileRecord *file =
+            master && recno != 0 && recno <= TbGetNbRecs(master) ? compare::file_record_at(master, recno) : nullptr;
+        const std::string text = result_text(*result, file, nullptr, options);
+        std::fwrite(text.data(), 1, text.size(), console.out);
     }
 }
 
 }  // namespace
 
-std::string output_line(const compare::ResultRecord &result) {
-    return compare::result_line(result) + "\t" + compare::field_text(result.szPath, sizeof result.szPath);
-}
-
 Shown show_results(Display display, const Options &options, const Console &console) {
     Shown shown;
     shown.count = fill_displayed(display, options);
     if (options.report.empty()) {
-        print_lines(console);
+        print_lines(options, console);
         shown.ok = true;
         return shown;
     }

@@ -18,10 +18,6 @@ namespace cli {
 // whose codes hold no such letter).
 enum class Display { ByLetters, Everything };
 
-// The line of one displayed result: its name, a tab, its code (the result
-// dialog's line), a tab and its directory.
-std::string output_line(const compare::ResultRecord &result);
-
 struct Shown {
     bool ok = false;      // false: the report could not be written (said on err)
     uint32_t count = 0;   // results displayed

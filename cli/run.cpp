@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/tables.h"
+#include "compare/directory_path.h"
 #include "compare/file_tables.h"
 
 #include <new>
@@ -30,6 +31,15 @@ int run_command(const Options &options, const Console &console) {
     return kTrouble;
 }
 
+// Every operand in one form before anything looks at it: "A/", "A//" and
+// "A/." are "A" (on Windows "A\" too, which the status call would refuse),
+// so that a tree named both ways is the same tree.
+Options with_tidy_operands(Options options) {
+    for (std::string &operand : options.operands)
+        operand = compare::tidy_directory_path(operand, compare::native_path_style());
+    return options;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string> &args, const Console &console) {
@@ -40,7 +50,7 @@ int run(const std::vector<std::string> &args, const Console &console) {
     }
     int code = kTrouble;
     try {
-        code = run_command(parsed.options, console);
+        code = run_command(with_tidy_operands(parsed.options), console);
     } catch (const std::bad_alloc &) {
         std::fprintf(console.err, "tarvik: out of memory\n");
     }

@@ -1,4 +1,4 @@
-// tarvik scan [--crc] [--relative] [--one-level] [--filters BASE.MBF] DIR... --save LIST.db
+// tarvik scan [--crc] [--full-path] [--one-level] [--filters BASE.MBF] DIR... --save LIST.db
 #include "cli/commands.h"
 #include "cli/filter_base.h"
 #include "cli/messages.h"

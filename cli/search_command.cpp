@@ -8,8 +8,12 @@
 
 namespace cli {
 
-int search_command(const Options &options, const Console &console, Display display,
+int search_command(const Options &given, const Console &console, Display display,
                    const std::function<void()> &search) {
+    // The searches compare names without case; the names are shown as found
+    // unless told otherwise.
+    Options options = given;
+    options.keep_case = !options.ignore_case;
     FilterBase filters;
     if (!open_filters(options, console, filters)) return kTrouble;
     Progress progress(console.err, console.err_is_terminal && !options.quiet);

@@ -48,14 +48,11 @@ void Side::say(const Console &console) const {
     for (const std::string &line : notes_) std::fprintf(console.err, "%s\n", line.c_str());
 }
 
-bool Side::note_left_out(const std::string &subject, const compare::ScanResult &result) {
-    const std::string report = compare::left_out_report(result);
-    for (size_t start = 0; start < report.size();) {
-        size_t end = report.find("\r\n", start);
-        if (end == std::string::npos) end = report.size();
-        note(subject, report.substr(start, end - start));
-        start = end + 2;
-    }
+// What was lost is always said; how the tree was taken (links, names
+// apart only by case, times out of range) is left out by --quiet.
+bool Side::note_left_out(const std::string &subject, const compare::ScanResult &result, bool quiet) {
+    for (const compare::LeftOutLine &line : compare::left_out_lines(result))
+        if (line.trouble || !quiet) note(subject, line.text);
     const walk::WalkCounts &walk = result.walk_counts;
     return result.left_out() == 0 && walk.directories_unreadable == 0 && walk.directories_too_deep == 0 &&
            result.crc_unread == 0;
@@ -74,16 +71,21 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.subdirectories = !options.one_level;
     settings.crc_wanted = options.crc;
     settings.relative_paths = options.relative;
+    settings.keep_case = options.keep_case;
     settings.base_cursor = filter_cursor_;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     in_list_ = into == Into::List;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
+    if (options.verbose)
+        settings.on_link = [&](const std::string &path, bool dangling) {
+            note(path, dangling ? "link not followed: its target is gone" : "link not followed: a link to a directory");
+        };
     compare::Scan scan(settings);
     const compare::ScanResult result = scan.run(full_paths(directories));
     outcome.usable = true;
-    outcome.complete = note_left_out(subject_of(directories), result);
+    outcome.complete = note_left_out(subject_of(directories), result, options.quiet);
     outcome.table_full = result.not_added > 0;
     return outcome;
 }

@@ -53,7 +53,7 @@ public:
 
 private:
     SideOutcome load(const std::string &path);
-    bool note_left_out(const std::string &subject, const compare::ScanResult &result);
+    bool note_left_out(const std::string &subject, const compare::ScanResult &result, bool quiet);
     const char *table_;
     int32_t filter_cursor_;
     std::vector<std::string> notes_;

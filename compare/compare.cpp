@@ -29,9 +29,6 @@ void clear_old_marks(const FileSpan &slave) {
     }
 }
 
-bool same_contents(const FileRecord &a, const FileRecord &b) {
-    return a.mtime == b.mtime && file_size(a) == file_size(b) && a.crc == b.crc;
-}
 
 // A record number for a result field: records past 65,535 (only in a file
 // list) have none.
@@ -42,8 +39,9 @@ uint16_t result_number(uint32_t number) { return number <= 0xFFFF ? static_cast<
 // none, as record numbers are.
 class Comparison {
 public:
-    Comparison(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink)
-        : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink) {}
+    Comparison(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
+               const TimeTolerance &tolerance)
+        : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance) {}
 
     void run() {
         clear_old_marks(slave_);
@@ -57,6 +55,16 @@ public:
 
 private:
     FileRecord &master_record(uint32_t i) { return *master_.records[i - 1]; }
+
+    // The exact test unless a tolerance was asked for: the common case
+    // costs no more than it did.
+    bool same_time(uint32_t a, uint32_t b) const {
+        return a == b || ((tolerance_.window != 0 || tolerance_.ignore_dst) && times_equal(a, b, tolerance_));
+    }
+
+    bool same_contents(const FileRecord &a, const FileRecord &b) const {
+        return same_time(a.mtime, b.mtime) && file_size(a) == file_size(b) && a.crc == b.crc;
+    }
     FileRecord &slave_record(uint32_t j) { return *slave_.records[j - 1]; }
 
     bool key_less(const FileRecord &a, const FileRecord &b) const {
@@ -127,7 +135,8 @@ private:
         for (uint32_t i = 1; i <= master_.count; ++i) {
             first_[i] = first_of_key(master_record(i));
             if (first_[i] == 0) continue;
-            const uint32_t j = free_in_run(i, same_contents);
+            const uint32_t j =
+                free_in_run(i, [this](const FileRecord &a, const FileRecord &b) { return same_contents(a, b); });
             if (j != 0) take(i, j);
         }
     }
@@ -163,9 +172,9 @@ private:
             mark_result(result, position, letter, bit);
             differs = true;
         };
-        const int32_t master_time = master.mtime, slave_time = slave.mtime;
+        const uint32_t master_time = master.mtime, slave_time = slave.mtime;
         const int32_t master_crc = master.crc, slave_crc = slave.crc;
-        if (master_time != slave_time) finding(kTimePosition, 'T', kTimeBit);
+        if (!same_time(master_time, slave_time)) finding(kTimePosition, 'T', kTimeBit);
         if (file_size(master) != file_size(slave)) finding(kSizePosition, 'S', kSizeBit);
         if (master_crc != slave_crc) finding(kCrcPosition, 'C', kCrcBit);
         if (!differs) return;
@@ -195,6 +204,7 @@ private:
     const FileSpan &master_, &slave_;
     int32_t key_fields_;
     const FindingSink &sink_;
+    const TimeTolerance tolerance_;
     std::vector<uint32_t> first_;    // per master record: the first slave record of its key
     std::vector<uint32_t> partner_;  // per master record: the slave record paired with it
     uint32_t hint_ = 0;                        // where the next search starts
@@ -221,7 +231,7 @@ void name_result(ResultRecord &result, const FileRecord &file) {
 }
 
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
-                       uint32_t *not_listed, uint32_t *paired) {
+                       uint32_t *not_listed, uint32_t *paired, const TimeTolerance &tolerance) {
     if (not_listed) *not_listed = 0;
     if (paired) *paired = 0;
     if (!is_file_table(master) || !is_file_table(slave) || !output) return 0;
@@ -231,14 +241,16 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
                  [&](const ResultRecord &result, uint32_t master_position, uint32_t slave_position) {
                      if (master_position != 0 && slave_position == 0) ++removed;
                      if (TbAddRecord(output, &result, sizeof result, TB_ADD_LAST) != TB_OK) ++dropped;
-                 });
+                 },
+                 tolerance);
     if (not_listed) *not_listed = dropped;
     if (paired) *paired = static_cast<uint32_t>(master_records.size()) - removed;
     return static_cast<uint16_t>(master_records.size());
 }
 
-uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink) {
-    Comparison(master, slave, key_fields, sink).run();
+uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance) {
+    Comparison(master, slave, key_fields, sink, tolerance).run();
     return master.count;
 }
 
@@ -259,7 +271,7 @@ uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32
         CloseTable(cursor, output_name);
         return 0;
     }
-    return CompareTables(master, slave, output, request.key_fields, not_listed, paired);
+    return CompareTables(master, slave, output, request.key_fields, not_listed, paired, request.tolerance);
 }
 
 std::string not_listed_text(uint32_t not_listed) {

@@ -7,6 +7,7 @@
 #include "compare/file_list.h"
 #include "compare/file_tables.h"
 #include "compare/table_names.h"
+#include "compare/time_tolerance.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +49,11 @@ void name_result(ResultRecord &result, const FileRecord &file);
 // a file table.  `not_listed`, when given, receives the number of findings
 // the output table could not take (it holds at most 65,535 records);
 // `paired` the number of master records that found a partner.
+// Modification times are equal within `tolerance` (exact by default), for
+// the pairing as for the finding T.
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
-                       uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);
+                       uint32_t *not_listed = nullptr, uint32_t *paired = nullptr,
+                       const TimeTolerance &tolerance = TimeTolerance());
 
 // Receives each finding of a compare, in order: the result record (its
 // record numbers set when they fit in 16 bits) and the 1-based positions of
@@ -60,7 +64,8 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 // table's, or a file list's of any length), the findings handed to `sink`
 // as they are made instead of going into a table.  The slave records' marks
 // are set as CompareTables sets them.  Answers the number of master records.
-uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink);
+uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance = TimeTolerance());
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both input tables exist and hold records.  When there was
@@ -73,6 +78,7 @@ struct CompareRequest {
     std::string master = kMasterTable;
     std::string slave = kSlaveTable;
     uint16_t growth = 100;  // of the output table
+    TimeTolerance tolerance;  // when two modification times are equal
 };
 // The number of master files compared; 0 when there was nothing to compare.
 uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);

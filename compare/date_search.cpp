@@ -9,6 +9,7 @@
 
 #include "compare/record_text.h"
 #include "compare/table_names.h"
+#include "platform/platform.h"
 
 #include <climits>
 #include <cstdio>
@@ -38,15 +39,9 @@ std::tm broken_down(int day, int month, int year, int hour, int minute, int dst)
     return t;
 }
 
-bool local_day_of(int32_t stamp, std::tm *out) {
-    std::time_t when = stamp;
-    const std::tm *converted = std::localtime(&when);
-    if (!converted) return false;
-    *out = *converted;
-    return true;
-}
+bool local_day_of(uint32_t stamp, std::tm *out) { return platform::local_time(stamp, out); }
 
-bool same_local_day(int32_t a, int32_t b) {
+bool same_local_day(uint32_t a, uint32_t b) {
     std::tm ta{}, tb{};
     if (!local_day_of(a, &ta) || !local_day_of(b, &tb)) return false;
     return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
@@ -58,10 +53,7 @@ bool same_local_day(int32_t a, int32_t b) {
 // next day).
 bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
     std::tm t = broken_down(day, month, year, hour, minute, -1);
-    std::time_t converted = std::mktime(&t);
-    if (converted == static_cast<std::time_t>(-1)) return false;
-    *seconds = static_cast<int64_t>(converted);
-    return true;
+    return platform::local_seconds(&t, seconds);
 }
 
 // What a time stamp is tested against: one moment for "After date" and
@@ -93,8 +85,8 @@ DateReference make_reference(const EnteredDate &d, StampKind kind, int mode) {
 // The time stamp the search tests, or false when the record does not take
 // part: with "Modif.=Last Access" only files last accessed on the local
 // calendar day they were last modified, and then their modification time.
-bool stamp_of(const FileRecord &record, StampKind kind, int32_t *stamp) {
-    const int32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
+bool stamp_of(const FileRecord &record, StampKind kind, uint32_t *stamp) {
+    const uint32_t accessed = record.atime, modified = record.mtime, created = record.ctime;
     switch (kind) {
     case StampKind::Created: *stamp = created; return true;
     case StampKind::Accessed: *stamp = accessed; return true;
@@ -156,8 +148,9 @@ int field_number(const std::string &text) {
 
 CheckedDate check_date(int day, int month, int year) {
     std::tm t = broken_down(day, month, year, 0, 0, 0);
-    std::time_t converted = std::mktime(&t);
+    int64_t converted = 0;
     CheckedDate checked;
+    checked.valid = platform::local_seconds(&t, &converted) && converted > 0;
     checked.day = t.tm_mday;
     checked.month = t.tm_mon + 1;
     checked.year = t.tm_year + 1900;
@@ -185,7 +178,7 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
         const FileRecord *record = file_record_at(master, static_cast<uint16_t>(recno));
         if (!record) break;  // not a file table: nothing to search
         ++outcome.searched;
-        int32_t stamp = 0;
+        uint32_t stamp = 0;
         if (!stamp_of(*record, kind, &stamp) || !stamp_matches(stamp, reference)) continue;
         ResultRecord hit = hit_record(*record, static_cast<uint16_t>(recno), mode);
         if (output && TbAddRecord(output, &hit, sizeof hit, TB_ADD_LAST) == TB_OK) ++outcome.hits;

@@ -1,6 +1,8 @@
 // The fixed date form.
 #include "compare/date_text.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
 
 namespace compare {
@@ -17,12 +19,7 @@ const char *name_of(const char *const *names, int count, int index) {
 
 }  // namespace
 
-bool local_time_of(std::time_t when, std::tm *out) {
-    const std::tm *converted = std::localtime(&when);
-    if (!converted) return false;
-    *out = *converted;
-    return true;
-}
+bool local_time_of(int64_t when, std::tm *out) { return platform::local_time(when, out); }
 
 std::string date_text(const std::tm &t) {
     char text[64];

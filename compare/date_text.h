@@ -4,6 +4,7 @@
 #ifndef COMPARE_DATE_TEXT_H
 #define COMPARE_DATE_TEXT_H
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -14,7 +15,7 @@ std::string date_text(const std::tm &local_time);
 // cannot convert the clock's time.
 std::string date_text_now();
 // The local time of a moment; false when the system cannot convert it.
-bool local_time_of(std::time_t when, std::tm *out);
+bool local_time_of(int64_t when, std::tm *out);
 
 }  // namespace compare
 

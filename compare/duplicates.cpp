@@ -1,7 +1,11 @@
-// The duplicate search over neighbours of the sorted master table.
+// The duplicate searches: over neighbours of the sorted master table (the
+// dialog's), and over every group of equal names (the command line's).
 #include "compare/duplicates.h"
 
 #include "compare/compare.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace compare {
 
@@ -26,7 +30,57 @@ void add_duplicate(TableInfo *output, const FileRecord &file, uint16_t recno) {
     TbAddRecord(output, &result, sizeof result, TB_ADD_LAST);
 }
 
+// Names ordered without regard to case, within the field's width.
+bool name_before(const FileRecord &a, const FileRecord &b) {
+    for (size_t k = 0; k < sizeof a.szFileName; ++k) {
+        const char x = fold(a.szFileName[k]), y = fold(b.szFileName[k]);
+        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+        if (x == '\0') return false;
+    }
+    return false;
+}
+
+// Marks the records of one run of equal names that have a partner: all of
+// them, or with CRCs those whose CRC occurs twice in the run.
+void mark_group(const std::vector<const FileRecord *> &records, const std::vector<uint32_t> &run, bool crc_wanted,
+                std::vector<bool> &marked) {
+    if (run.size() < 2) return;
+    if (!crc_wanted) {
+        for (uint32_t n : run) marked[n] = true;
+        return;
+    }
+    std::vector<uint32_t> by_crc = run;
+    auto crc_of = [&](uint32_t n) { return static_cast<uint32_t>(records[n]->crc); };
+    std::stable_sort(by_crc.begin(), by_crc.end(), [&](uint32_t a, uint32_t b) { return crc_of(a) < crc_of(b); });
+    for (size_t k = 0; k < by_crc.size(); ++k) {
+        const bool before = k > 0 && crc_of(by_crc[k - 1]) == crc_of(by_crc[k]);
+        const bool after = k + 1 < by_crc.size() && crc_of(by_crc[k + 1]) == crc_of(by_crc[k]);
+        if (before || after) marked[by_crc[k]] = true;
+    }
+}
+
 }  // namespace
+
+uint16_t FindDuplicateGroups(TableInfo *master, TableInfo *output, bool crc_wanted) {
+    if (!master || master->recordSize != sizeof(FileRecord) || !output) return 0;
+    const uint16_t count = TbGetNbRecs(master);
+    std::vector<const FileRecord *> records;
+    for (uint32_t i = 1; i <= count; ++i) records.push_back(file_record_at(master, static_cast<uint16_t>(i)));
+    std::vector<uint32_t> by_name(records.size());
+    for (uint32_t n = 0; n < by_name.size(); ++n) by_name[n] = n;
+    std::stable_sort(by_name.begin(), by_name.end(),
+                     [&](uint32_t a, uint32_t b) { return name_before(*records[a], *records[b]); });
+    std::vector<bool> marked(records.size(), false);
+    for (size_t start = 0; start < by_name.size();) {
+        size_t end = start + 1;
+        while (end < by_name.size() && same_name(*records[by_name[start]], *records[by_name[end]])) ++end;
+        mark_group(records, std::vector<uint32_t>(by_name.begin() + start, by_name.begin() + end), crc_wanted, marked);
+        start = end;
+    }
+    for (uint32_t n = 0; n < records.size(); ++n)
+        if (marked[n]) add_duplicate(output, *records[n], static_cast<uint16_t>(n + 1));
+    return count;
+}
 
 uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted) {
     if (!master || master->recordSize != sizeof(FileRecord) || !output) return 0;
@@ -61,7 +115,8 @@ uint16_t run_duplicate_search(const DuplicateRequest &request) {
         CloseTable(cursor, output_name);
         return 0;
     }
-    return FindDuplicates(master, output, request.crc_wanted);
+    return request.every_group ? FindDuplicateGroups(master, output, request.crc_wanted)
+                               : FindDuplicates(master, output, request.crc_wanted);
 }
 
 }  // namespace compare

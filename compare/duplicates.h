@@ -18,12 +18,21 @@ namespace compare {
 // nothing is added for a table of one record or less.
 uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted);
 
+// The command line's search: every record whose name (without regard to
+// case) another record of the table has too, wherever the two stand, and
+// with crc_wanted whose name and CRC another record has; each record once,
+// in table order, with the code "----D-".  Two names of one directory that
+// differ only in case are such a pair.  The table need not be sorted.
+// Answers the master record count.
+uint16_t FindDuplicateGroups(TableInfo *master, TableInfo *output, bool crc_wanted);
+
 struct DuplicateRequest {
     int32_t cursor = kListCursor;
     std::string output = kOutputTable;
     std::string master = kMasterTable;
     bool crc_wanted = false;
-    uint16_t growth = 100;  // of the output table
+    bool every_group = false;  // FindDuplicateGroups instead of the neighbours
+    uint16_t growth = 100;     // of the output table
 };
 // Drops and defines the output table, then searches when the master table
 // exists and holds records: the master count, or 0 when there was nothing

@@ -34,10 +34,12 @@ struct FileRecord {
     uint16_t st_rdev;
     int32_t st_size;       // the low 32 bits of the size
     // The table fields st_atime, st_mtime and st_ctime, in seconds since
-    // 1970-01-01 UTC (named apart from the system's st_* macros).
-    int32_t atime;
-    int32_t mtime;
-    int32_t ctime;
+    // 1970-01-01 UTC (named apart from the system's st_* macros), unsigned:
+    // 32 bits then reach 2106, and every time before 2038 reads as it did
+    // when the fields were taken as signed.
+    uint32_t atime;
+    uint32_t mtime;
+    uint32_t ctime;
     int32_t crc;           // 0 when not computed
 };
 

@@ -2,16 +2,16 @@
 #include "compare/record_text.h"
 
 #include "compare/date_text.h"
+#include "platform/platform.h"
 
 #include <ctime>
 
 namespace compare {
 
-std::string file_date_text(int32_t seconds) {
-    std::time_t when = static_cast<std::time_t>(seconds);
-    const std::tm *local = std::localtime(&when);
-    if (!local) return "";
-    return date_text(*local);
+std::string file_date_text(uint32_t seconds) {
+    std::tm local{};
+    if (!platform::local_time(seconds, &local)) return "";
+    return date_text(local);
 }
 
 std::string zoom_file_text(const FileRecord &record) {

@@ -19,10 +19,10 @@ inline std::string field_text(const char *field, size_t width) {
     return std::string(field, strnlen(field, width));
 }
 
-// A time stamp of a file record (seconds since 1970 UTC) as local date and
-// time in the 24-character form of the list labels, without a line break;
-// "" when the system cannot convert it (times before 1970 on Windows).
-std::string file_date_text(int32_t seconds);
+// A time stamp of a file record (seconds since 1970 UTC, unsigned) as local
+// date and time in the 24-character form of the list labels, without a line
+// break; "" when the system cannot convert it.
+std::string file_date_text(uint32_t seconds);
 
 // One file for the zoom dialog: path, name, size, the three dates and the
 // CRC, one per line, lines separated by CR LF.

@@ -6,6 +6,9 @@
 #include "walk/walk.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 #include <initializer_list>
 #include <utility>
 #include <atomic>
@@ -28,6 +31,16 @@ bool fits_into(char *field, size_t width, std::string_view text) {
 }
 
 uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
+
+// A time stamp in the record's unsigned 32 bits, clamped to 1970..2106;
+// *clamped is set when it had to be.
+uint32_t record_time(int64_t s, bool *clamped) {
+    if (s < 0 || s > int64_t{UINT32_MAX}) {
+        *clamped = true;
+        return s < 0 ? 0 : UINT32_MAX;
+    }
+    return static_cast<uint32_t>(s);
+}
 
 constexpr size_t kCrcBatch = 256;      // files checksummed together
 constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread included
@@ -53,6 +66,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     // One buffer from file to file, split into views: no copies per file.
     list_form_.assign(path);
     platform::make_windows_form(list_form_);
+    if (settings_.keep_case) case_form_ = list_form_;
     make_upper_case(list_form_);
     PathPartViews parts = split_list_path_views(list_form_);
     if (!filters_read_) {
@@ -60,6 +74,16 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         filters_read_ = true;
     }
     if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
+    if (settings_.keep_case) {
+        // Upper-casing keeps every byte in its place: the same parts, as
+        // found (the extension follows the name, which is all the record
+        // takes of it).
+        auto as_found = [&](std::string_view part) {
+            return std::string_view(case_form_).substr(static_cast<size_t>(part.data() - list_form_.data()), part.size());
+        };
+        parts.directory = as_found(parts.directory);
+        parts.name = as_found(parts.name);
+    }
 
     FileRecord record;
     std::memset(&record, 0, sizeof record);
@@ -80,9 +104,11 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.st_nlink = low16(status.nlink);
     record.st_rdev = low16(status.rdev);
     set_file_size(record, status.size);  // owner and group make way for the size's high half
-    record.atime = static_cast<int32_t>(status.accessed);
-    record.mtime = static_cast<int32_t>(status.modified);
-    record.ctime = static_cast<int32_t>(status.changed);
+    bool clamped = false;
+    record.atime = record_time(status.accessed, &clamped);
+    record.mtime = record_time(status.modified, &clamped);
+    record.ctime = record_time(status.changed, &clamped);
+    if (clamped) ++result_.times_out_of_range;
     if (!settings_.crc_wanted) return add(record);
     pending_.push_back({record, path, false});
     if (pending_.size() >= kCrcBatch) flush_pending();
@@ -176,6 +202,7 @@ bool Scan::walk_line(const std::string &line) {
     options.add_files = true;
     options.stop = settings_.abort;
     options.counts = &result_.walk_counts;
+    options.on_link = settings_.on_link;
     int depth = settings_.subdirectories ? walk::kTopDepth : 1;
     return walk::WalkDirectory(line, options, depth,
                                    [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &status) {
@@ -254,33 +281,50 @@ std::string with_reasons(const std::string &head, std::initializer_list<std::pai
 
 }  // namespace
 
-std::string left_out_report(const ScanResult &result, const std::vector<TopNotScanned> &tops) {
+std::vector<LeftOutLine> left_out_lines(const ScanResult &result, const std::vector<TopNotScanned> &tops) {
     const walk::WalkCounts &counts = result.walk_counts;
-    std::vector<std::string> lines;
-    for (const TopNotScanned &top : tops)
-        lines.push_back(walk::top_problem_text(top.directory, top.problem));
+    std::vector<LeftOutLine> lines;
+    for (const TopNotScanned &top : tops) lines.push_back({walk::top_problem_text(top.directory, top.problem), true});
     if (result.left_out() != 0)
-        lines.push_back(with_reasons(counted(result.left_out(), "file was not listed", "files were not listed"),
-                                     {{result.too_long + counts.paths_too_long, "name or path too long"},
-                                      {counts.names_unusable, "name not usable"},
-                                      {counts.entries_unreadable, "could not be read"},
-                                      {result.not_added, "the list is full"}}));
+        lines.push_back({with_reasons(counted(result.left_out(), "file was not listed", "files were not listed"),
+                                      {{result.too_long + counts.paths_too_long, "name or path too long"},
+                                       {counts.names_unusable, "name not usable"},
+                                       {counts.entries_unreadable, "could not be read"},
+                                       {result.not_added, "the list is full"}}),
+                         true});
     if (counts.directories_not_read() != 0) {
         const std::string deeper = "deeper than " + std::to_string(walk::kTopDepth) + " levels";
-        lines.push_back(with_reasons(
-            counted(counts.directories_not_read(), "directory was not read", "directories were not read"),
-            {{counts.directories_unreadable, "could not be listed"},
-             {counts.directories_linked, counts.directories_linked == 1 ? "link or loop" : "links or loops"},
-             {counts.directories_too_deep, deeper.c_str()}}));
+        lines.push_back(
+            {with_reasons(counted(counts.directories_not_read(), "directory was not read", "directories were not read"),
+                          {{counts.directories_unreadable, "could not be listed"},
+                           {counts.directories_looping, counts.directories_looping == 1 ? "loop" : "loops"},
+                           {counts.directories_too_deep, deeper.c_str()}}),
+             true});
     }
+    if (counts.links_not_followed() != 0)
+        lines.push_back({with_reasons(counted(counts.links_not_followed(), "link not followed", "links not followed"),
+                                      {{counts.links_to_directories, "to directories"},
+                                       {counts.links_dangling, "dangling"}}),
+                         false});
     if (result.crc_unread != 0)
-        lines.push_back(counted(result.crc_unread, "file could not be read for the CRC (its CRC is 0)",
-                                "files could not be read for the CRC (their CRC is 0)"));
+        lines.push_back({counted(result.crc_unread, "file could not be read for the CRC (its CRC is 0)",
+                                 "files could not be read for the CRC (their CRC is 0)"),
+                         true});
     if (result.same_names != 0)
-        lines.push_back(counted(result.same_names, "file has the name of another file in the same directory but for case",
-                                "files have the name of another file in the same directory but for case"));
+        lines.push_back({counted(result.same_names, "file has the name of another file in the same directory but for case",
+                                 "files have the name of another file in the same directory but for case"),
+                         false});
+    if (result.times_out_of_range != 0)
+        lines.push_back({counted(result.times_out_of_range,
+                                 "file has a time out of range (before 1970 or after 2106), kept as the nearest time in it",
+                                 "files have a time out of range (before 1970 or after 2106), kept as the nearest time in it"),
+                         false});
+    return lines;
+}
+
+std::string left_out_report(const ScanResult &result, const std::vector<TopNotScanned> &tops) {
     std::string report;
-    for (const std::string &line : lines) report += (report.empty() ? "" : "\r\n") + line;
+    for (const LeftOutLine &line : left_out_lines(result, tops)) report += (report.empty() ? "" : "\r\n") + line.text;
     return report;
 }
 

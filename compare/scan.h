@@ -30,12 +30,21 @@ struct ScanSettings {
     bool subdirectories = true;             // depth 256, else 1
     bool crc_wanted = false;
     bool relative_paths = false;
+    // Names and directories kept as found, in their own case, instead of in
+    // upper case as the lists keep them (the filters see them in upper case
+    // all the same).  The command line's compare pairs such records exactly,
+    // as a case-sensitive file system names them; a list the dialogs are to
+    // load must not be made so.
+    bool keep_case = false;
     int32_t base_cursor = 0;                // where the filter tables live; 0: none
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
     std::function<void(uint32_t visit)> on_visit;  // after each file taken
     // After each batch of CRCs: the bytes read for them.
     std::function<void(uint64_t bytes)> on_crc_read;
+    // Every link the walk does not follow: its path, and whether its target
+    // is gone (the walk's WalkOptions::on_link).
+    std::function<void(const std::string &path, bool dangling)> on_link;
     // When set, the records go into this list, any number of them, instead
     // of into the table (which holds at most 65,535); the table is left alone.
     FileList *list = nullptr;
@@ -56,17 +65,27 @@ struct ScanResult {
     walk::WalkCounts walk_counts;  // left out by the walk, and directories not read
     uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
     uint32_t same_names = 0;  // records whose name and directory another record has too
+    // Files with a time stamp before 1970 or after 2106, which the record's
+    // 32 bits cannot hold: kept as the nearest time they can.
+    uint32_t times_out_of_range = 0;
     bool aborted = false;     // the walk was stopped; the table is not sorted
     uint32_t tops_not_scanned = 0;  // listed directories not walked at all (Scan names them)
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
 };
 
-// The warning the scan's counts box is followed by, one line per kind of
-// loss: listed directories not scanned (each named with its cause), files
-// left out, directories not read, CRCs not read, and names that differ only
-// in case; each names only the reasons that occurred.  Empty when nothing
-// was lost.  `tops`: the listed directories that were not walked, as the
-// scan names them.
+// The warning the scan's counts box is followed by, one line per kind:
+// listed directories not scanned (each named with its cause), files left
+// out, directories not read, links not followed, CRCs not read, names that
+// differ only in case, times out of range; each names only the reasons that
+// occurred.  trouble: something the user asked for is missing (a directory,
+// a file, a CRC); the others only say how the tree was taken.  `tops`: the
+// listed directories that were not walked, as the scan names them.
+struct LeftOutLine {
+    std::string text;
+    bool trouble;
+};
+std::vector<LeftOutLine> left_out_lines(const ScanResult &result, const std::vector<TopNotScanned> &tops = {});
+// The same lines joined by CR LF; empty when there is none.
 std::string left_out_report(const ScanResult &result, const std::vector<TopNotScanned> &tops = {});
 
 // The scan state one run carries from file to file.
@@ -113,6 +132,7 @@ private:
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
     std::string list_form_;   // the file's path in list form, reused from file to file
+    std::string case_form_;   // the same before upper-casing, with keep_case
     // The volume of the last file and its file-system name.
     uint32_t file_system_dev_ = 0;
     bool file_system_known_ = false;

@@ -94,6 +94,15 @@ bool file_attributes(int32_t file, uint32_t *attributes);
 // Sets a file's last access and last write times (seconds since 1970, UTC).
 bool set_file_times(const char *path, int64_t access_time, int64_t write_time);
 
+// Local time in 64-bit seconds since 1970 UTC, past 2038 on every system
+// (localtime and mktime of the 32-bit Windows run-time stop there).
+// local_time: the broken-down local time of `seconds`; false when the
+// system cannot convert it.  local_seconds: the seconds of a broken-down
+// local time, its fields normalised as mktime normalises them (tm_isdst -1:
+// whatever the time zone has in force then); false when it cannot.
+bool local_time(int64_t seconds, std::tm *out);
+bool local_seconds(std::tm *local, int64_t *seconds);
+
 // Reads a file for its contents only, in binary, leaving its times alone: on
 // POSIX without moving its access time where the system permits (O_NOATIME),
 // never rewriting times (that would move the status-change time backup tools
@@ -137,9 +146,11 @@ enum class PathKind { Directory, Regular, Other, Failure };
 struct PathStatus {
     PathKind kind = PathKind::Failure;
     uint64_t size = 0;             // 64-bit: right for files of 2 GiB and more
-    std::time_t modified = 0;      // st_mtime
-    std::time_t accessed = 0;      // st_atime
-    std::time_t changed = 0;       // st_ctime (the creation time on Windows)
+    // Seconds since 1970 UTC in 64 bits on every system: the 32-bit Windows
+    // run-time's time_t ends in January 2038.
+    int64_t modified = 0;          // st_mtime
+    int64_t accessed = 0;          // st_atime
+    int64_t changed = 0;           // st_ctime (the creation time on Windows)
     uint32_t mode = 0;             // st_mode
     // The rest of the status call's fields, as the system gives them.
     uint32_t dev = 0, ino = 0, nlink = 0, uid = 0, gid = 0, rdev = 0;

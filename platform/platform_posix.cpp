@@ -264,6 +264,18 @@ void message_box(const char *text, const char *caption) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
 }
 
+bool local_time(int64_t seconds, std::tm *out) {
+    const time_t when = static_cast<time_t>(seconds);
+    return out && localtime_r(&when, out) != nullptr;
+}
+
+bool local_seconds(std::tm *local, int64_t *seconds) {
+    const time_t converted = mktime(local);
+    if (converted == static_cast<time_t>(-1)) return false;
+    *seconds = static_cast<int64_t>(converted);
+    return true;
+}
+
 bool file_dos_date_time(int32_t file, uint16_t *dos_date, uint16_t *dos_time) {
     struct stat st;
     if (fstat(file, &st) != 0) return false;

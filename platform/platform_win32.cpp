@@ -212,6 +212,22 @@ FILETIME file_time_of(int64_t unix_time) {
 
 }  // namespace
 
+// The run-time's 64-bit calls (its time_t is 32 bits wide on i686).
+bool local_time(int64_t seconds, std::tm *out) {
+    __time64_t when = seconds;
+    const std::tm *converted = _localtime64(&when);
+    if (!out || !converted) return false;
+    *out = *converted;
+    return true;
+}
+
+bool local_seconds(std::tm *local, int64_t *seconds) {
+    const __time64_t converted = _mktime64(local);
+    if (converted == static_cast<__time64_t>(-1)) return false;
+    *seconds = static_cast<int64_t>(converted);
+    return true;
+}
+
 bool set_file_times(const char *path, int64_t access_time, int64_t write_time) {
     if (!path) return false;
     HANDLE h = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -309,12 +325,12 @@ uint64_t as_u64(const FILETIME &time) {
 
 // FILETIME ticks (100 ns since 1601) as seconds since 1970, rounded down as
 // the run-time library's status call does.
-std::time_t unix_seconds(const FILETIME &time) {
+int64_t unix_seconds(const FILETIME &time) {
     const int64_t kTicksFrom1601To1970 = 116444736000000000LL;
     int64_t ticks = static_cast<int64_t>(as_u64(time)) - kTicksFrom1601To1970;
     int64_t seconds = ticks / 10000000;
     if (ticks % 10000000 < 0) --seconds;
-    return static_cast<std::time_t>(seconds);
+    return seconds;
 }
 
 std::wstring wide_of(const std::string &text) {

@@ -19,9 +19,9 @@ PathStatus status_from(const Stat &st) {
                 : type == S_IFREG ? PathKind::Regular
                                   : PathKind::Other;
     status.size = static_cast<uint64_t>(st.st_size);
-    status.modified = st.st_mtime;
-    status.accessed = st.st_atime;
-    status.changed = st.st_ctime;
+    status.modified = static_cast<int64_t>(st.st_mtime);
+    status.accessed = static_cast<int64_t>(st.st_atime);
+    status.changed = static_cast<int64_t>(st.st_ctime);
     status.mode = st.st_mode;
     status.dev = static_cast<uint32_t>(st.st_dev);
     status.ino = static_cast<uint32_t>(st.st_ino);

@@ -43,6 +43,6 @@ hyperfine -N -w 1 -r 3 -i "$tarvik compare --relative --quiet m1m s1m" \
   "rsync -rn --itemize-changes --delete m1m/ s1m/"
 /usr/bin/time -f "tarvik: %e s, peak %M KB" "$tarvik" compare --relative --quiet m1m s1m > tarvik-1m.txt || true
 /usr/bin/time -f "rsync: %e s, peak %M KB" rsync -rn --itemize-changes --delete m1m/ s1m/ > rsync-1m.txt
-echo "tarvik's findings:"; cut -f2 tarvik-1m.txt | sort | uniq -c
+echo "tarvik's findings:"; cut -c1-6 tarvik-1m.txt | sort | uniq -c
 echo "rsync's:"; cut -c1-11 rsync-1m.txt | sort | uniq -c
 echo "the changes made:"; cut -d' ' -f1 s1m.changes | sort | uniq -c

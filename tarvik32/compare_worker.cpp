@@ -75,6 +75,7 @@ void start_compare(HWND dialog, int32_t key_fields) {
     job->dialog = dialog;
     job->compare.key_fields = key_fields;
     job->compare.growth = dialog_state().table_sizes.growth;
+    job->compare.tolerance = dialog_state().time_tolerance;
     w.compare_thread = CreateThread(nullptr, 0, compare_worker, job.get(), 0, nullptr);
     if (w.compare_thread) {
         job.release();  // the worker's now

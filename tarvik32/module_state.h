@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include "compare/file_tables.h"
+#include "compare/time_tolerance.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,6 +60,8 @@ struct DialogState {
 
     // The table size settings.
     compare::TableSizes table_sizes;
+    // When the compare takes two modification times as equal.
+    compare::TimeTolerance time_tolerance;
 
     HWND status_bar = nullptr;
 

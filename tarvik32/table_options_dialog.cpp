@@ -4,6 +4,7 @@
 
 #include "logic/table_options.h"
 #include "logic/user_texts.h"
+#include "time_tolerance_controls.h"
 #include "dialog_look.h"
 #include "module_state.h"
 #include "tarvik32_resource.h"
@@ -67,6 +68,7 @@ void LoadTableOptions(HWND window) {
     keep_in_module(options_from_file_texts(texts));
     show_text(window, IDC_INITIAL_TABLE_SIZE, texts.initial_size);
     show_text(window, IDC_TABLE_GROWTH, texts.growth);
+    load_time_tolerance(window);
 }
 
 void SaveTableOptions(HWND window) {
@@ -75,6 +77,7 @@ void SaveTableOptions(HWND window) {
     keep_in_module(options);
     // A failed write is not reported: the settings hold for this run.
     write_table_options(kSettingsFile, options);
+    save_time_tolerance(window);
 }
 
 INT_PTR run_table_options_dialog(HWND owner) {

@@ -68,6 +68,8 @@
 // ---- Table options dialog 107 ----
 #define IDC_INITIAL_TABLE_SIZE 1026
 #define IDC_TABLE_GROWTH 1027
+#define IDC_TIME_WINDOW 1040
+#define IDC_IGNORE_DST 1041
 
 // ---- About box 112 ----
 #define IDC_ABOUT_NOTICE 1014

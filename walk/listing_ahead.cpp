@@ -211,12 +211,12 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
         if (directory.depth - 1 <= 0) {
             listed.lost = &WalkCounts::directories_too_deep;
         } else if (e.is_link) {
-            listed.lost = &WalkCounts::directories_linked;
+            listed.lost = &WalkCounts::links_to_directories;
         } else {
             if (!e.has_identity) e.has_identity = platform::directory_identity(listed.path, e.identity);
             const auto &on_path = directory.on_path;
             if (e.has_identity && std::find(on_path.begin(), on_path.end(), e.identity) != on_path.end()) {
-                listed.lost = &WalkCounts::directories_linked;
+                listed.lost = &WalkCounts::directories_looping;
                 break;
             }
             auto child = std::make_shared<ListedDirectory>();
@@ -235,7 +235,7 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
     case platform::PathKind::Other:
         break;  // neither file nor directory: not wanted
     case platform::PathKind::Failure:
-        listed.lost = &WalkCounts::entries_unreadable;
+        listed.lost = e.is_link ? &WalkCounts::links_dangling : &WalkCounts::entries_unreadable;
         break;
     }
     return listed;

@@ -31,6 +31,13 @@ private:
         if (options_.counts) ++(options_.counts->*field);
     }
 
+    void lost(const ListedEntry &listed) {
+        count(listed.lost);
+        const bool dangling = listed.lost == &WalkCounts::links_dangling;
+        if (options_.on_link && (dangling || listed.lost == &WalkCounts::links_to_directories))
+            options_.on_link(listed.path, dangling);
+    }
+
     bool walk_listed(const std::shared_ptr<ListedDirectory> &listed_directory, bool top = false) {
         ahead_.take(listed_directory);
         ListedDirectory &directory = *listed_directory;
@@ -44,7 +51,7 @@ private:
         do {
             for (const ListedEntry &listed : directory.entries) {
                 if (stop_requested(options_)) return false;
-                if (listed.lost) count(listed.lost);
+                if (listed.lost) lost(listed);
                 if (listed.child && !walk_listed(listed.child)) return false;
                 if (listed.to_sink) sink_(listed.path, listed.entry, listed.entry.status);
             }

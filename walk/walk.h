@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,13 +29,18 @@ platform::PathKind ClassifyPath(const std::string &path);
 // without a word.
 struct WalkCounts {
     // Directories: could not be listed (no read or search permission,
-    // vanished), reached through a link or reparse point or already on the
-    // path being walked (a loop), or below the depth limit.
+    // vanished), already on the path being walked (a loop the walk saw
+    // without a link), or below the depth limit.
     uint32_t directories_unreadable = 0;
-    uint32_t directories_linked = 0;
+    uint32_t directories_looping = 0;
     uint32_t directories_too_deep = 0;
+    // Links, which the walk does not follow into directories by design, so
+    // they are no loss: links (and reparse points) to directories, and
+    // links whose target is gone.
+    uint32_t links_to_directories = 0;
+    uint32_t links_dangling = 0;
     // Entries that are neither taken nor skipped on purpose: their status
-    // could not be read (vanished, a dangling link), the name cannot be
+    // could not be read (vanished between listing and status), the name cannot be
     // stored (Windows: not in the code page and without a short name), or
     // the path is too long for the system's calls.
     uint32_t entries_unreadable = 0;
@@ -42,8 +48,9 @@ struct WalkCounts {
     uint32_t paths_too_long = 0;
 
     uint32_t directories_not_read() const {
-        return directories_unreadable + directories_linked + directories_too_deep;
+        return directories_unreadable + directories_looping + directories_too_deep;
     }
+    uint32_t links_not_followed() const { return links_to_directories + links_dangling; }
     uint32_t entries_left_out() const { return entries_unreadable + names_unusable + paths_too_long; }
 };
 
@@ -57,6 +64,9 @@ struct WalkOptions {
     const std::atomic<bool> *stop = nullptr;
     // Where the walk counts what it left out; null: not counted.
     WalkCounts *counts = nullptr;
+    // Told of every link not followed, on the walk's own thread: its path,
+    // and whether its target is gone.  Empty: not told.
+    std::function<void(const std::string &path, bool dangling)> on_link;
     // Threads that list directories ahead of the walk (the sink is always
     // called on the walk's own thread, in the same order): -1 as many as
     // suit the machine, 0 none.
@@ -74,7 +84,8 @@ using EntrySink = std::function<void(const std::string &path, const platform::Di
 // when add_directories is set, so its contents come before it.  A directory
 // reached through a link or reparse point, or one already on the path being
 // walked, is never entered (it still goes to the sink), so links back into
-// the tree cannot make the walk loop; a file reached through a link is taken.
+// the tree cannot make the walk loop; a file reached through a link is taken,
+// a link whose target is gone is counted as a link.
 // Entries of any other kind (devices, FIFOs) are skipped; entries whose status
 // cannot be read, whose name cannot be stored or whose path is too long are
 // skipped and counted.  Nothing happens when depth is 0 or less or the

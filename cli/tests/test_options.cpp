@@ -31,6 +31,14 @@ TEST(Options, RefusesEveryMalformedCommandLine) {
         {"usage", "--before", "2024-1-5", "--modified", "a"},
         {"usage", "--before", "2024-01-05 25:00", "--modified", "a"},
         {"usage", "--at", "2024-01-05", "--modified", "--created", "a"},
+        {"compare", "--time-window", "-1", "a", "b"},
+        {"compare", "--time-window", "2s", "a", "b"},
+        {"compare", "--time-window", "4294967296", "a", "b"},
+        {"duplicates", "--ignore-dst", "a"},
+        {"compare", "-x", "a", "b"},                 // no such short option
+        {"compare", "a", "b", "-o"},                 // no value
+        {"compare", "-c1z", "a", "b"},
+        {"scan", "-o", "r.txt", "dir", "--save", "x.db"},  // --report is not an option of scan
     };
     for (const auto &args : bad) {
         const cli::ParsedLine parsed = parse_command_line(args);
@@ -53,11 +61,35 @@ TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
     EXPECT_EQ(o.command, Command::Compare);
     EXPECT_TRUE(o.relative);
     EXPECT_FALSE(o.crc);
+    EXPECT_TRUE(parse_command_line({"compare", "m", "s"}).options.relative) << "relative by default";
+    EXPECT_FALSE(parse_command_line({"compare", "--full-path", "m", "s"}).options.relative);
     EXPECT_EQ(o.operands, (std::vector<std::string>{"m", "s"}));
     EXPECT_EQ(o.report, "r.txt");
     EXPECT_EQ(o.filters, "F.MBF");
     EXPECT_TRUE(o.shown.removed && o.shown.added);
     EXPECT_FALSE(o.shown.time || o.shown.size || o.shown.crc || o.shown.duplicate);
+}
+
+// The short forms, alone or several in one word, and -o's value joined or
+// apart; -r is the default (recursion), for the habit of diff -r.
+TEST(Options, ShortFormsOfTheCommonOptions) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"compare", "-c", "-q", "-1", "-o", "r.txt", "m", "s"},
+             {"compare", "-cq1o", "r.txt", "m", "s"},
+             {"compare", "m", "-q1c", "-or.txt", "s"},
+         }) {
+        const cli::ParsedLine parsed = parse_command_line(args);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        const cli::Options &o = parsed.options;
+        EXPECT_TRUE(o.crc && o.quiet && o.one_level);
+        EXPECT_EQ(o.report, "r.txt");
+        EXPECT_EQ(o.operands, (std::vector<std::string>{"m", "s"}));
+    }
+    const cli::ParsedLine recursive = parse_command_line({"compare", "-r", "m", "s"});
+    ASSERT_TRUE(recursive.ok) << recursive.error;
+    EXPECT_FALSE(recursive.options.one_level);
+    const cli::ParsedLine dash = parse_command_line({"compare", "-", "s"});
+    EXPECT_EQ(dash.options.operands, (std::vector<std::string>{"-", "s"})) << "'-' alone is an operand";
 }
 
 TEST(Options, ShowsEveryKindOfResultUnlessTold) {

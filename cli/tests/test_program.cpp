@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +30,13 @@ constexpr int64_t kWritten = 1600000000;         // 2020-09-13
 constexpr int64_t kRewritten = kWritten + 3600;  // an hour later
 constexpr int64_t kLater = 1672574400;           // 2023-01-01
 
-std::string in_quotes(const std::string &text) { return "\"" + text + "\""; }
+// In double quotes, for the shell and for the Windows run-time alike: a
+// backslash before the closing quote would escape it, so those are doubled.
+std::string in_quotes(const std::string &text) {
+    size_t trailing = 0;
+    while (trailing < text.size() && text[text.size() - 1 - trailing] == '\\') ++trailing;
+    return "\"" + text + std::string(trailing, '\\') + "\"";
+}
 
 std::string file_bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,6 +63,7 @@ Lines lines_of(const std::string &text) {
 struct Ran {
     int code = -1;
     Lines out, err;
+    std::string raw_out;  // standard output as written
 };
 
 // Runs the program with the arguments (already quoted), its two streams
@@ -63,13 +71,17 @@ struct Ran {
 class Program {
 public:
     Ran run(const std::string &arguments) { return run_as("", arguments); }
+    // The result dialog's fields and its names without case, as the lists
+    // keep them: name, tab, code, tab, directory, all in upper case.
+    Ran table(const std::string &arguments) { return run(arguments + " --format=table --ignore-case"); }
     // The same, the program started by `launcher` (a command and its options).
     Ran run_as(const std::string &launcher, const std::string &arguments) {
         const std::string out = path("out"), err = path("err");
         Ran ran;
         ran.code = platform::run_command(launcher + TARVIK_PROGRAM + " " + arguments + " > " + in_quotes(out) + " 2> " +
                                          in_quotes(err));
-        ran.out = lines_of(file_bytes(out));
+        ran.raw_out = file_bytes(out);
+        ran.out = lines_of(ran.raw_out);
         ran.err = lines_of(file_bytes(err));
         return ran;
     }
@@ -131,10 +143,192 @@ const Lines kEveryDifference = {
 TEST(Program, ComparePrintsEachKindOfDifferenceOnce) {
     Trees trees;
     Program tarvik;
-    const Ran ran = tarvik.run("compare --crc --relative " + trees.sides());
+    const Ran ran = tarvik.table("compare --crc --relative " + trees.sides());
     EXPECT_EQ(ran.out, kEveryDifference) << "master findings in list order, then the new files";
     EXPECT_EQ(ran.err, Lines{});
     EXPECT_EQ(ran.code, 1);
+}
+
+// A path as this system shows it: natively as found, "/" between the parts;
+// tarvik.exe ignores case, as Windows does, and shows names as the lists
+// keep them (upper case), "\" between the parts.
+std::string shown(std::string path) {
+    if (platform::path_separator() == '/') return path;
+    for (char &c : path) {
+        if (c == '/') c = '\\';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return path;
+}
+
+// The findings of the fixture trees as lines: the code first, then the path
+// below the root.
+TEST(Program, EachFindingIsItsCodeAndItsPathAsFoundOnDisk) {
+    Trees trees;
+    Program tarvik;
+    const Ran ran = tarvik.run("compare -c " + trees.sides());
+    EXPECT_EQ(ran.out, (Lines{"-----C  " + shown("content.txt"), "---R--  " + shown("gone.txt"),
+                              "---R--  " + shown("Sub/moved.txt"), "--S--C  " + shown("size.txt"),
+                              "-T----  " + shown("time.txt"), "---N--  " + shown("fresh.txt"),
+                              "---N--  " + shown("Other/moved.txt")}));
+    EXPECT_EQ(ran.code, 1);
+    // -0 ends each with NUL instead, for xargs -0.
+    const Ran nul = tarvik.run("compare -c -0 --only R " + trees.sides());
+    EXPECT_EQ(nul.raw_out, "---R--  " + shown("gone.txt") + std::string(1, '\0') + "---R--  " +
+                               shown("Sub/moved.txt") + std::string(1, '\0'));
+    const Ran searches = tarvik.run("usage --before 2021-01-01 --modified " + in_quotes(trees.master));
+    EXPECT_EQ(searches.out.size(), 6u);
+    EXPECT_EQ(searches.out[0], "Before  " + shown("content.txt"));
+}
+
+// Names differ by case alone on Linux: natively they are different files
+// unless --ignore-case; tarvik.exe, as Windows, takes them as one.  A list
+// saved by the dialogs (or tarvik scan) holds upper-case names: against it
+// both sides are compared without case.
+TEST(Program, NamesAreComparedInTheirCaseNativelyAndWithoutCaseOnWindowsOrWhenTold) {
+    TempTree tree;
+    write_at(tree, "m/Readme.TXT", "read", kWritten);
+    write_at(tree, "s/README.txt", "read", kWritten);
+    write_at(tree, "m/Data/x.c", "x", kWritten);
+    write_at(tree, "s/data/x.c", "x", kWritten);
+    Program tarvik;
+    const std::string m = in_quotes((tree.root() / "m").string()), s = in_quotes((tree.root() / "s").string());
+    const Lines apart = {"---R--  Readme.TXT", "---R--  Data/x.c", "---N--  README.txt", "---N--  data/x.c"};
+    const Ran by_default = tarvik.run("compare " + m + " " + s);
+    if (platform::path_separator() == '/') {
+        EXPECT_EQ(by_default.out, apart);
+        EXPECT_EQ(by_default.code, 1);
+    } else {
+        EXPECT_EQ(by_default.out, Lines{});
+        EXPECT_EQ(by_default.code, 0);
+    }
+    const Ran ignoring = tarvik.run("compare --ignore-case " + m + " " + s);
+    EXPECT_EQ(ignoring.out, Lines{});
+    EXPECT_EQ(ignoring.code, 0);
+    const std::string list = tarvik.path("slave.db");
+    ASSERT_EQ(tarvik.run("scan " + s + " --save " + in_quotes(list)).code, 0);
+    const Ran against_list = tarvik.run("compare " + m + " " + in_quotes(list));
+    EXPECT_EQ(against_list.out, Lines{});
+    EXPECT_EQ(against_list.code, 0);
+}
+
+// A small JSON reader for the lines of --format=json: objects, strings,
+// whole numbers; anything else fails the read.
+struct Json {
+    enum Kind { Null, Number, String, Object } kind = Null;
+    uint64_t number = 0;
+    std::string text;
+    std::vector<std::pair<std::string, Json>> members;
+    const Json *member(const std::string &name) const {
+        for (const auto &m : members)
+            if (m.first == name) return &m.second;
+        return nullptr;
+    }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(const std::string &text) : s_(text) {}
+    bool read(Json *value) { return value_of(value) && (skip(), at_ == s_.size()); }
+
+private:
+    void skip() {
+        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
+    }
+    bool take(char c) {
+        skip();
+        if (at_ >= s_.size() || s_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    bool string_of(std::string *out) {
+        if (!take('"')) return false;
+        for (; at_ < s_.size(); ++at_) {
+            const char c = s_[at_];
+            if (c == '"') return ++at_, true;
+            if (static_cast<unsigned char>(c) < 0x20) return false;
+            if (c != '\\') {
+                *out += c;
+                continue;
+            }
+            if (++at_ >= s_.size()) return false;
+            const char e = s_[at_];
+            if (e == '"' || e == '\\' || e == '/') *out += e;
+            else if (e == 'n') *out += '\n';
+            else if (e == 't') *out += '\t';
+            else if (e == 'u' && at_ + 4 < s_.size()) {
+                *out += static_cast<char>(std::stoi(s_.substr(at_ + 1, 4), nullptr, 16));
+                at_ += 4;
+            } else return false;
+        }
+        return false;
+    }
+    bool value_of(Json *v) {
+        skip();
+        if (at_ >= s_.size()) return false;
+        if (s_[at_] == '"') return v->kind = Json::String, string_of(&v->text);
+        if (s_[at_] >= '0' && s_[at_] <= '9') {
+            v->kind = Json::Number;
+            for (; at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9'; ++at_) v->number = v->number * 10 + (s_[at_] - '0');
+            return true;
+        }
+        if (!take('{')) return false;
+        v->kind = Json::Object;
+        if (take('}')) return true;
+        do {
+            std::pair<std::string, Json> m;
+            if (!string_of(&m.first) || !take(':') || !value_of(&m.second)) return false;
+            v->members.push_back(std::move(m));
+        } while (take(','));
+        return take('}');
+    }
+    const std::string &s_;
+    size_t at_ = 0;
+};
+
+TEST(Program, JsonLinesAreOneObjectEachWithBothSidesWhereKnown) {
+    Trees trees;
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --crc --format=json " + trees.sides());
+    ASSERT_EQ(ran.out.size(), 7u);
+    std::vector<Json> read(ran.out.size());
+    for (size_t n = 0; n < ran.out.size(); ++n) ASSERT_TRUE(JsonReader(ran.out[n]).read(&read[n])) << ran.out[n];
+    auto number = [](const Json &object, const char *side, const char *field) -> int64_t {
+        const Json *s = object.member(side);
+        const Json *f = s ? s->member(field) : nullptr;
+        return f && f->kind == Json::Number ? static_cast<int64_t>(f->number) : -1;
+    };
+    const Json &content = read[0], &gone = read[1], &size = read[3], &fresh = read[5];
+    EXPECT_EQ(content.member("path")->text, shown("content.txt"));
+    EXPECT_EQ(content.member("code")->text, "-----C");
+    EXPECT_EQ(number(content, "master", "size"), 9);
+    EXPECT_EQ(number(content, "slave", "time"), kWritten);
+    EXPECT_NE(number(content, "master", "crc"), number(content, "slave", "crc"));
+    EXPECT_EQ(number(size, "slave", "size"), 10);
+    EXPECT_EQ(gone.member("code")->text, "---R--");
+    EXPECT_EQ(gone.member("slave"), nullptr) << "a removed file has no slave side";
+    EXPECT_EQ(fresh.member("master"), nullptr) << "a new file has no master side";
+    EXPECT_EQ(number(fresh, "slave", "size"), 5);
+    EXPECT_EQ(read[6].member("path")->text, shown("Other/moved.txt"));
+
+    // Without CRCs none is known; a name with quotes (Linux has them) is one
+    // JSON string all the same.
+    TempTree odd;
+    const std::string quoted = platform::path_separator() == '/' ? "say \"hi\".txt" : "say hi.txt";
+    write_at(odd, "m/" + quoted, "x", kWritten);
+    write_at(odd, "m/plain.txt", "y", kWritten);
+    odd.dir("s");
+    const Ran plain = tarvik.run("compare --format json " + in_quotes((odd.root() / "m").string()) + " " +
+                                 in_quotes((odd.root() / "s").string()));
+    ASSERT_FALSE(plain.out.empty());
+    for (const std::string &line : plain.out) {
+        Json object;
+        ASSERT_TRUE(JsonReader(line).read(&object)) << line;
+        EXPECT_EQ(number(object, "master", "crc"), -1) << line;
+    }
+    Json first;
+    ASSERT_TRUE(JsonReader(plain.out.back()).read(&first));
+    EXPECT_EQ(first.member("path")->text, shown(quoted));
 }
 
 // Each option against the same trees: what it adds or takes away.
@@ -162,7 +356,7 @@ TEST(Program, EachCompareOptionChangesWhatIsFound) {
         {"--crc --relative --only D", {}},
     };
     for (const auto &c : cases) {
-        const Ran ran = tarvik.run(std::string("compare ") + c.options + " " + trees.sides());
+        const Ran ran = tarvik.table(std::string("compare ") + c.options + " " + trees.sides());
         EXPECT_EQ(ran.out, c.expected) << c.options;
         EXPECT_EQ(ran.err, Lines{}) << c.options;
         EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.options;
@@ -174,15 +368,38 @@ TEST(Program, FullPathsKeepTheWholeDirectoryAndAnEmptySideIsCompared) {
     trees.tree.dir("empty");
     const std::string empty = (trees.tree.root() / "empty").string();
     Program tarvik;
-    const Ran ran = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(empty));
+    const Ran ran = tarvik.table("compare --full-path " + in_quotes(trees.master) + " " + in_quotes(empty));
     const std::string m = stored(trees.master);
     EXPECT_EQ(ran.out, (Lines{"CONTENT.TXT\t---R--\t" + m, "GONE.TXT\t---R--\t" + m, "MOVED.TXT\t---R--\t" + m + "SUB\\",
                               "SAME.TXT\t---R--\t" + m, "SIZE.TXT\t---R--\t" + m, "TIME.TXT\t---R--\t" + m}));
     EXPECT_EQ(ran.code, 1);
 
-    const Ran same = tarvik.run("compare " + in_quotes(trees.master) + " " + in_quotes(trees.master));
+    const Ran same = tarvik.table("compare --full-path " + in_quotes(trees.master) + " " + in_quotes(trees.master));
     EXPECT_EQ(same.out, Lines{});
     EXPECT_EQ(same.code, 0) << "a tree against itself";
+}
+
+// Relative to the roots by default; a list saved with full paths pairs with
+// a tree only with --full-path, and when not one file pairs the program
+// says so.
+TEST(Program, DirectoriesAreRelativeByDefaultAndAListsFormIsNamedWhenNothingPairs) {
+    Trees trees;
+    Program tarvik;
+    const Ran relative = tarvik.table("compare --crc " + trees.sides());
+    EXPECT_EQ(relative.out, kEveryDifference);
+    EXPECT_EQ(relative.err, Lines{});
+    const std::string list = tarvik.path("full.db");
+    ASSERT_EQ(tarvik.run("scan --full-path " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    const Ran apart = tarvik.table("compare " + in_quotes(list) + " " + in_quotes(trees.master));
+    EXPECT_EQ(apart.out.size(), 12u) << "six removed, six new";
+    ASSERT_EQ(apart.err.size(), 1u);
+    EXPECT_EQ(apart.err[0].rfind("tarvik: not one file pairs: ", 0), 0u) << apart.err[0];
+    EXPECT_NE(apart.err[0].find("--full-path"), std::string::npos);
+    EXPECT_EQ(apart.code, 1);
+    const Ran together = tarvik.table("compare --full-path " + in_quotes(list) + " " + in_quotes(trees.master));
+    EXPECT_EQ(together.out, Lines{});
+    EXPECT_EQ(together.err, Lines{});
+    EXPECT_EQ(together.code, 0);
 }
 
 // A directory named relatively, or with "." and ".." in it, is stored by its
@@ -191,15 +408,43 @@ TEST(Program, ADirectoryIsStoredByItsFullPathHoweverItIsNamed) {
     Trees trees;
     Program tarvik;
     const std::string roundabout = (fs::path(trees.master) / ".." / "m" / ".").string();
-    Ran ran = tarvik.run("compare " + in_quotes(roundabout) + " " + in_quotes(trees.master));
+    Ran ran = tarvik.table("compare --full-path " + in_quotes(roundabout) + " " + in_quotes(trees.master));
     EXPECT_EQ(ran.out, Lines{});
     EXPECT_EQ(ran.code, 0);
 
     const fs::path relative = fs::path(trees.master).lexically_relative(fs::current_path());
     if (relative.empty()) return;  // another drive: no relative name
-    ran = tarvik.run("compare " + in_quotes(relative.string()) + " " + in_quotes(trees.master));
+    ran = tarvik.table("compare --full-path " + in_quotes(relative.string()) + " " + in_quotes(trees.master));
     EXPECT_EQ(ran.out, Lines{});
     EXPECT_EQ(ran.code, 0);
+}
+
+// A separator at the end, doubled or followed by "." names the same
+// directory: every command takes it as the directory itself.
+TEST(Program, TrailingSeparatorsNameTheSameDirectory) {
+    Trees trees;
+    Program tarvik;
+    const std::string sep(1, platform::path_separator());
+    const std::string list = tarvik.path("master.db");
+    for (const std::string &end : {sep, sep + sep, sep + ".", std::string("/")}) {
+        const std::string typed = in_quotes(trees.master + end);
+        for (const char *options : {"--full-path ", ""}) {
+            const Ran ran = tarvik.table(std::string("compare ") + options + in_quotes(trees.master) + " " + typed);
+            EXPECT_EQ(ran.out, Lines{}) << options << typed;
+            EXPECT_EQ(ran.err, Lines{}) << options << typed;
+            EXPECT_EQ(ran.code, 0) << options << typed;
+        }
+        const Ran duplicates = tarvik.table("duplicates " + typed);
+        EXPECT_EQ(duplicates.err, Lines{}) << typed;
+        EXPECT_EQ(duplicates.code, 0) << typed;
+        const Ran usage = tarvik.table("usage --before 2021-01-01 --modified " + typed);
+        EXPECT_EQ(usage.code, 1) << typed;
+        EXPECT_EQ(usage.err, Lines{}) << typed;
+        ASSERT_EQ(tarvik.run("scan " + typed + " --save " + in_quotes(list)).code, 0) << typed;
+        const Ran against_list = tarvik.table("compare " + in_quotes(list) + " " + in_quotes(trees.master));
+        EXPECT_EQ(against_list.out, Lines{}) << typed;
+        EXPECT_EQ(against_list.code, 0) << typed;
+    }
 }
 
 TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
@@ -214,7 +459,7 @@ TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     write_at(trees.tree, "m/time.txt", "time", kLater);
     write_at(trees.tree, "m/added.txt", "added", kWritten);
     fs::remove(fs::path(trees.master) / "gone.txt");
-    const Ran ran = tarvik.run("compare --crc --relative " + in_quotes(list) + " " + in_quotes(tree_now));
+    const Ran ran = tarvik.table("compare --crc --relative " + in_quotes(list) + " " + in_quotes(tree_now));
     EXPECT_EQ(ran.out, (Lines{"GONE.TXT\t---R--\t\\", "TIME.TXT\t-T----\t\\", "ADDED.TXT\t---N--\t\\"}));
     EXPECT_EQ(ran.err, Lines{});
     EXPECT_EQ(ran.code, 1);
@@ -250,7 +495,7 @@ TEST(Program, ReportIsTheResultDialogsTextReport) {
     Trees trees;
     Program tarvik;
     const std::string report = tarvik.path("report.txt");
-    const Ran ran = tarvik.run("compare --crc --relative --only S,R " + trees.sides() + " --report " + in_quotes(report));
+    const Ran ran = tarvik.table("compare --crc --relative --only S,R " + trees.sides() + " --report " + in_quotes(report));
     EXPECT_EQ(ran.out, Lines{}) << "the report instead of the lines";
     EXPECT_EQ(ran.code, 1);
     const std::string bytes = file_bytes(report);
@@ -276,13 +521,14 @@ TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
     write_at(tree, "c/readme.txt", "one", kWritten);
     write_at(tree, "a/alone.txt", "one", kWritten);
     Program tarvik;
-    const Ran ran = tarvik.run("duplicates --relative " + in_quotes(tree.root_text()));
+    const Ran ran = tarvik.table("duplicates --relative " + in_quotes(tree.root_text()));
     EXPECT_EQ(ran.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\B\\", "README.TXT\t----D-\t\\C\\"}));
     EXPECT_EQ(ran.code, 1);
-    // With CRCs only neighbours with equal contents: B stands between A and C.
-    const Ran crc = tarvik.run("duplicates --crc " + in_quotes(tree.root_text()));
-    EXPECT_EQ(crc.out, Lines{});
-    EXPECT_EQ(crc.code, 0);
+    // With CRCs the files of equal name and contents, wherever they stand:
+    // B, between A and C in the list, differs.
+    const Ran crc = tarvik.table("duplicates --crc --relative " + in_quotes(tree.root_text()));
+    EXPECT_EQ(crc.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\C\\"}));
+    EXPECT_EQ(crc.code, 1);
 }
 
 TEST(Program, UsageFindsFilesByDate) {
@@ -301,8 +547,73 @@ TEST(Program, UsageFindsFilesByDate) {
         {"--before 2000-01-01 --modified", {}},
     };
     for (const auto &c : cases) {
-        const Ran ran = tarvik.run(std::string("usage --relative ") + c.options + " " + dir);
+        const Ran ran = tarvik.table(std::string("usage --relative ") + c.options + " " + dir);
         EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.options;
+    }
+}
+
+// Times past 2038 (the end of signed 32-bit seconds) up to 2106 are dates
+// like any other, for the search and the compare.
+TEST(Program, DatesOf2040And2100AreSearchedAndComparedAsDates) {
+    constexpr int64_t k2040 = 2208988800, k2100 = 4102444800;  // both 1 January, 00:00 UTC
+    TempTree tree;
+    write_at(tree, "m/old.txt", "old", kWritten);
+    write_at(tree, "m/y2040.txt", "2040", k2040);
+    write_at(tree, "m/y2100.txt", "2100", k2100);
+    write_at(tree, "s/old.txt", "old", kWritten);
+    write_at(tree, "s/y2040.txt", "2040", k2040);
+    write_at(tree, "s/y2100.txt", "2100", k2040);
+    Program tarvik;
+    const std::string master = in_quotes((tree.root() / "m").string());
+    const struct {
+        const char *options;
+        Lines expected;
+    } cases[] = {
+        {"--before 2024-01-01 --modified", {"OLD.TXT\tBefore\t\\"}},
+        {"--after 2030-01-01 --modified", {"Y2040.TXT\tAfter-\t\\", "Y2100.TXT\tAfter-\t\\"}},
+        {"--after 2050-01-01 --modified", {"Y2100.TXT\tAfter-\t\\"}},
+        {"--at 2100-01-01 --accessed", {"Y2100.TXT\tAt----\t\\"}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.table(std::string("usage --relative ") + c.options + " " + master);
+        EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.err, Lines{}) << c.options;
+    }
+    const Ran compared = tarvik.table("compare --relative " + master + " " + in_quotes((tree.root() / "s").string()));
+    EXPECT_EQ(compared.out, Lines{"Y2100.TXT\t-T----\t\\"});
+    EXPECT_EQ(compared.err, Lines{});
+    EXPECT_EQ(compared.code, 1);
+}
+
+// A copy to a FAT stick keeps times in 2-second steps; some copies shift
+// them by an hour at a change of daylight saving.
+TEST(Program, ATimeWindowAndIgnoringTheHourOfDaylightSavingMakeNearTimesEqual) {
+    TempTree tree;
+    write_at(tree, "m/fat.txt", "fat", kWritten + 1);
+    write_at(tree, "s/fat.txt", "fat", kWritten + 2);    // 1 s apart: a 2-second step
+    write_at(tree, "m/dst.txt", "dst", kWritten);
+    write_at(tree, "s/dst.txt", "dst", kWritten + 3600);  // exactly an hour
+    write_at(tree, "m/both.txt", "both", kWritten);
+    write_at(tree, "s/both.txt", "both", kWritten + 3602);
+    write_at(tree, "m/far.txt", "far", kWritten);
+    write_at(tree, "s/far.txt", "far", kWritten + 3);
+    Program tarvik;
+    const std::string sides = in_quotes((tree.root() / "m").string()) + " " + in_quotes((tree.root() / "s").string());
+    const struct {
+        const char *options;
+        Lines expected;
+    } cases[] = {
+        {"", {"BOTH.TXT\t-T----\t\\", "DST.TXT\t-T----\t\\", "FAR.TXT\t-T----\t\\", "FAT.TXT\t-T----\t\\"}},
+        {"--time-window 2", {"BOTH.TXT\t-T----\t\\", "DST.TXT\t-T----\t\\", "FAR.TXT\t-T----\t\\"}},
+        {"--ignore-dst", {"BOTH.TXT\t-T----\t\\", "FAR.TXT\t-T----\t\\", "FAT.TXT\t-T----\t\\"}},
+        {"--time-window=2 --ignore-dst", {"FAR.TXT\t-T----\t\\"}},
+        {"--time-window 3 --ignore-dst", {}},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.table(std::string("compare --relative ") + c.options + " " + sides);
+        EXPECT_EQ(ran.out, c.expected) << c.options;
+        EXPECT_EQ(ran.err, Lines{}) << c.options;
         EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.options;
     }
 }
@@ -314,7 +625,7 @@ TEST(Program, ABadListFileIsRefusedAndNothingIsWritten) {
     Program tarvik;
     const std::string bad = tarvik.path("bad.db"), report = tarvik.path("report.txt");
     { std::ofstream(bad, std::ios::binary) << "not a table file at all"; }
-    const Ran ran = tarvik.run("compare " + in_quotes(bad) + " " + in_quotes(trees.slave) + " --report " + in_quotes(report));
+    const Ran ran = tarvik.table("compare " + in_quotes(bad) + " " + in_quotes(trees.slave) + " --report " + in_quotes(report));
     EXPECT_EQ(ran.code, 2);
     ASSERT_EQ(ran.err.size(), 1u);
     EXPECT_EQ(ran.err[0].rfind("tarvik: " + bad + ": ", 0), 0u) << ran.err[0];
@@ -358,7 +669,7 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     Trees trees;
     write_at(trees.tree, "m/" + std::string(130, 'n') + ".txt", "long", kWritten);
     Program tarvik;
-    const Ran ran = tarvik.run("compare --crc --relative " + trees.sides());
+    const Ran ran = tarvik.table("compare --crc --relative " + trees.sides());
     EXPECT_EQ(ran.out, kEveryDifference) << "what could be compared is shown";
     ASSERT_EQ(ran.err.size(), 1u);
     const std::string said = "tarvik: " + trees.master + ": 1 file was not listed: 1 name or path too long";
@@ -377,7 +688,7 @@ TEST(Program, MoreFilesThanAListHoldsAreComparedInFullButNotSaved) {
     tree.dir("empty");
     Program tarvik;
     const std::string master = (tree.root() / "m").string(), list = tarvik.path("big.db");
-    const Ran ran = tarvik.run("compare --relative " + in_quotes(master) + " " + in_quotes((tree.root() / "empty").string()));
+    const Ran ran = tarvik.table("compare --relative " + in_quotes(master) + " " + in_quotes((tree.root() / "empty").string()));
     EXPECT_EQ(ran.out.size(), static_cast<size_t>(kFiles));
     EXPECT_EQ(ran.err, Lines{});
     EXPECT_EQ(ran.code, 1);
@@ -419,6 +730,45 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     ASSERT_EQ(inside.err.size(), 2u) << "once for each side";
     const std::string said = "tarvik: " + trees.master + ": 1 directory was not read: 1 could not be listed";
     EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
+}
+
+// Links are not followed, by design: a link to a directory and a link whose
+// target is gone are counted as links on standard error (named with
+// --verbose, left out with --quiet), and the exit code stays that of the
+// compare.
+TEST(Program, LinksAreCountedAsNotFollowedAndAreNoTrouble) {
+    Trees trees;
+    std::error_code failed;
+    fs::create_directory_symlink(fs::path(trees.slave), fs::path(trees.master) / "elsewhere", failed);
+    if (!failed) fs::create_symlink(fs::path(trees.master) / "gone.txt.old", fs::path(trees.master) / "dangling", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    const std::string counted = "tarvik: " + trees.master + ": 2 links not followed: 1 to directories, 1 dangling";
+    Program tarvik;
+    const std::string itself = " " + in_quotes(trees.master) + " " + in_quotes(trees.master);
+    const Ran same = tarvik.table("compare" + itself);
+    EXPECT_EQ(same.out, Lines{});
+    EXPECT_EQ(same.err, (Lines{counted, counted})) << "once for each side";
+    EXPECT_EQ(same.code, 0);
+
+    const Ran verbose = tarvik.table("compare --verbose --relative " + in_quotes(trees.master) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(verbose.code, 1);
+    const Lines named = {"tarvik: " + (fs::path(trees.master) / "dangling").string() + ": link not followed: its target is gone",
+                         "tarvik: " + (fs::path(trees.master) / "elsewhere").string() + ": link not followed: a link to a directory"};
+    Lines said = verbose.err;
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said.back(), counted);
+    said.pop_back();
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, named);
+
+    const Ran quiet = tarvik.table("compare --quiet" + itself);
+    EXPECT_EQ(quiet.err, Lines{});
+    EXPECT_EQ(quiet.code, 0);
+    for (const char *command : {"duplicates ", "usage --before 2000-01-01 --modified "}) {
+        const Ran ran = tarvik.table(command + in_quotes(trees.master));
+        EXPECT_EQ(ran.err, Lines{counted}) << command;
+        EXPECT_EQ(ran.code, 0) << command;
+    }
 }
 
 // A filter base as the Include/Exclude dialog saves it: FOLVANE.MBF in
@@ -463,11 +813,11 @@ struct FilteredTrees {
 TEST(Program, FiltersLeaveExcludedFilesOutOfEveryScannedSide) {
     FilteredTrees trees;
     Program tarvik;
-    const Ran unfiltered = tarvik.run("compare --relative " + trees.sides());
+    const Ran unfiltered = tarvik.table("compare --relative " + trees.sides());
     EXPECT_EQ(unfiltered.out, (Lines{"KEEP.TXT\t-T----\t\\", "NOTES.BAK\t---R--\t\\", "PHOTO.JPG\t---R--\t\\",
                                      "READ.TXT\t---R--\t\\BUILD\\", "READ.TXT\t---R--\t\\DOCS\\",
                                      "NEW.JPG\t---N--\t\\", "NEW.TXT\t---N--\t\\BUILD\\"}));
-    const Ran filtered = tarvik.run("compare --relative" + trees.with_filters() + trees.sides());
+    const Ran filtered = tarvik.table("compare --relative" + trees.with_filters() + trees.sides());
     EXPECT_EQ(filtered.out, (Lines{"KEEP.TXT\t-T----\t\\", "READ.TXT\t---R--\t\\DOCS\\"}));
     EXPECT_EQ(filtered.err, Lines{});
     EXPECT_EQ(filtered.code, 1);
@@ -475,12 +825,12 @@ TEST(Program, FiltersLeaveExcludedFilesOutOfEveryScannedSide) {
     // A base copied under another name filters the same.
     const std::string copy = tarvik.path("mine.mbf");
     fs::copy_file(trees.filters, copy);
-    EXPECT_EQ(tarvik.run("compare --relative --filters " + in_quotes(copy) + " " + trees.sides()).out, filtered.out);
+    EXPECT_EQ(tarvik.table("compare --relative --filters " + in_quotes(copy) + " " + trees.sides()).out, filtered.out);
 
     // A saved list is taken as it was saved; the scanned slave is filtered.
     const std::string list = tarvik.path("master.db");
     ASSERT_EQ(tarvik.run("scan --relative " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
-    const Ran from_list = tarvik.run("compare --relative" + trees.with_filters() + in_quotes(list) + " " + in_quotes(trees.slave));
+    const Ran from_list = tarvik.table("compare --relative" + trees.with_filters() + in_quotes(list) + " " + in_quotes(trees.slave));
     EXPECT_EQ(from_list.out, (Lines{"KEEP.TXT\t-T----\t\\", "NOTES.BAK\t---R--\t\\", "PHOTO.JPG\t---R--\t\\",
                                     "READ.TXT\t---R--\t\\BUILD\\", "READ.TXT\t---R--\t\\DOCS\\"}));
 }
@@ -505,7 +855,7 @@ TEST(Program, ScanDuplicatesAndUsageApplyTheFiltersToo) {
          {"KEEP.TXT\tBefore\t\\", "READ.TXT\tBefore\t\\DOCS\\"}},
     };
     for (const auto &c : cases) {
-        const Ran ran = tarvik.run(c.arguments);
+        const Ran ran = tarvik.table(c.arguments);
         EXPECT_EQ(ran.out, c.expected) << c.arguments;
         EXPECT_EQ(ran.err, Lines{}) << c.arguments;
         EXPECT_EQ(ran.code, c.expected.empty() ? 0 : 1) << c.arguments;
@@ -549,7 +899,7 @@ TEST(Program, AFilterFileThatIsNoFilterBaseIsRefusedBeforeAnyScan) {
     };
     for (const auto &c : cases) {
         for (const std::string &command : {"compare " + trees.sides(), "duplicates " + in_quotes(trees.master)}) {
-            const Ran ran = tarvik.run(command + " --filters " + in_quotes(c.file));
+            const Ran ran = tarvik.table(command + " --filters " + in_quotes(c.file));
             EXPECT_EQ(ran.code, 2) << command << " " << c.file;
             EXPECT_EQ(ran.out, Lines{}) << command << " " << c.file;
             ASSERT_EQ(ran.err.size(), 1u) << command << " " << c.file;

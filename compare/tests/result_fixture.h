@@ -21,7 +21,7 @@ namespace testing_fixture {
 struct File {
     const char *name;
     const char *path;
-    int32_t mtime = 1000;
+    uint32_t mtime = 1000;
     uint64_t size = 10;
     int32_t crc = 0;
 };

@@ -91,6 +91,60 @@ TEST_F(CompareTablesTest, FindingsTableOfCases) {
     }
 }
 
+TEST(TimeTolerance, TimesWithinTheWindowOrAnHourApartAreEqual) {
+    const struct {
+        uint32_t a, b, window;
+        bool ignore_dst, equal;
+    } cases[] = {
+        {1000, 1000, 0, false, true},
+        {1000, 1001, 0, false, false},       // the default is exact
+        {1000, 1002, 2, false, true},        // a FAT copy's 2-second step
+        {1002, 1000, 2, false, true},
+        {1000, 1003, 2, false, false},
+        {1000, 4600, 0, false, false},
+        {1000, 4600, 0, true, true},         // exactly an hour later
+        {4600, 1000, 0, true, true},         // or earlier
+        {1000, 4601, 0, true, false},
+        {1000, 4602, 2, true, true},         // an hour, give or take the window
+        {1000, 4598, 2, true, true},
+        {1000, 4603, 2, true, false},
+        {0, UINT32_MAX, 0, true, false},     // 2106 against 1970: no overflow
+        {4000000000u, 4000003600u, 0, true, true},  // past 2038
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(times_equal(c.a, c.b, TimeTolerance{c.window, c.ignore_dst}), c.equal)
+            << c.a << " " << c.b << " window " << c.window << (c.ignore_dst ? " ignoring DST" : "");
+}
+
+// Pairs within the tolerance are equal in time, and pair as exact matches
+// among files whose names differ only in case.
+TEST_F(CompareTablesTest, ATimeToleranceMakesNearTimesEqual) {
+    TableInfo *master = file_table("MASTER", {{"A.TXT", "\\D\\", 1000}, {"B.TXT", "\\D\\", 1000}, {"C.TXT", "\\D\\", 1000, 10}});
+    TableInfo *slave = file_table("SLAVE", {{"A.TXT", "\\D\\", 1002}, {"B.TXT", "\\D\\", 4601}, {"C.TXT", "\\D\\", 1005, 11}});
+    const struct {
+        TimeTolerance tolerance;
+        Lines expected;
+    } cases[] = {
+        {{}, {"-T---- \\D\\A.TXT m=1 s=1", "-T---- \\D\\B.TXT m=2 s=2", "-TS--- \\D\\C.TXT m=3 s=3"}},
+        {{2, false}, {"-T---- \\D\\B.TXT m=2 s=2", "-TS--- \\D\\C.TXT m=3 s=3"}},
+        {{2, true}, {"-TS--- \\D\\C.TXT m=3 s=3"}},
+        {{5, false}, {"-T---- \\D\\B.TXT m=2 s=2", "--S--- \\D\\C.TXT m=3 s=3"}},
+    };
+    for (const auto &c : cases) {
+        TableInfo *output = result_table("OUTPUT");
+        CompareTables(master, slave, output, 2, nullptr, nullptr, c.tolerance);
+        EXPECT_EQ(results_of("OUTPUT"), c.expected) << c.tolerance.window << " " << c.tolerance.ignore_dst;
+    }
+    // Files of one name (paired on the name alone): each pairs with the one
+    // within the window, not with the first in order.
+    master = file_table("MASTER", {{"A.TXT", "\\D\\", 1000, 1}, {"A.TXT", "\\E\\", 5000, 1}});
+    slave = file_table("SLAVE", {{"A.TXT", "\\F\\", 5001, 1}, {"A.TXT", "\\G\\", 1001, 1}});
+    CompareTables(master, slave, result_table("OUTPUT"), 1, nullptr, nullptr, TimeTolerance{1, false});
+    EXPECT_EQ(results_of("OUTPUT"), Lines{});
+    CompareTables(master, slave, result_table("OUTPUT"), 1);
+    EXPECT_EQ(results_of("OUTPUT").size(), 2u) << "exact: both differ in time";
+}
+
 FileList file_list(const std::vector<File> &files) {
     FileList list;
     for (const File &f : files) list.add(file_record(f));
@@ -124,7 +178,7 @@ TEST(CompareSpans, ListsOfAnyLengthAreComparedInFull) {
         std::snprintf(name, sizeof name, "F%06u.TXT", static_cast<unsigned>(n));
         master.add(file_record({name, "\\"}));
         if (n == 69000) continue;  // removed
-        slave.add(file_record({name, "\\", n == 68000 ? 2000 : 1000}));
+        slave.add(file_record({name, "\\", n == 68000 ? 2000u : 1000u}));
     }
     slave.add(file_record({"NEW.TXT", "\\"}));
     master.sort();

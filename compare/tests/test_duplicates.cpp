@@ -48,6 +48,35 @@ const DuplicateCase kCases[] = {
 
 class DuplicatesTest : public TablesTest {};
 
+// The command line's search: the same cases, where the groups differ from
+// the neighbours' runs only when a run is broken, and files apart in the
+// table.
+TEST_F(DuplicatesTest, EveryGroupWhereverItsFilesStand) {
+    const DuplicateCase cases[] = {
+        {"with CRCs the first and last of three pair across the middle one", true,
+         {{"P.TXT", "\\A\\", 1, 1, 1}, {"P.TXT", "\\B\\", 1, 1, 2}, {"P.TXT", "\\C\\", 1, 1, 1}},
+         {"----D- \\A\\P.TXT m=1 s=0", "----D- \\C\\P.TXT m=3 s=0"}},
+        {"three CRCs, two of them equal, in table order", true,
+         {{"Q.TXT", "\\A\\", 1, 1, 8}, {"Q.TXT", "\\B\\", 1, 1, 7}, {"Q.TXT", "\\C\\", 1, 1, 9},
+          {"Q.TXT", "\\D\\", 1, 1, 7}},
+         {"----D- \\B\\Q.TXT m=2 s=0", "----D- \\D\\Q.TXT m=4 s=0"}},
+        {"names compared without regard to case, one directory too", false,
+         {{"Z.TXT", "\\A\\"}, {"z.txt", "\\A\\"}, {"Y.TXT", "\\A\\"}},
+         {"----D- \\A\\Z.TXT m=2 s=0", "----D- \\A\\z.txt m=3 s=0"}},
+        {"one record", false, {{"A.TXT", "\\1\\"}}, {}},
+    };
+    for (const DuplicateCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableInfo *master = file_table("MASTER", c.master);
+        EXPECT_EQ(FindDuplicateGroups(master, result_table("OUTPUT"), c.crc_wanted), c.master.size());
+        EXPECT_EQ(results_of("OUTPUT"), c.expected);
+    }
+    // Unsorted: the files of one name far apart.
+    TableInfo *master = file_table("MASTER", {{"B.TXT", "\\1\\", 1, 1, 5}, {"A.TXT", "\\1\\"}, {"B.TXT", "\\2\\", 1, 1, 5}}, false);
+    FindDuplicateGroups(master, result_table("OUTPUT"), true);
+    EXPECT_EQ(results_of("OUTPUT"), (Lines{"----D- \\1\\B.TXT m=1 s=0", "----D- \\2\\B.TXT m=3 s=0"}));
+}
+
 TEST_F(DuplicatesTest, NeighboursTableOfCases) {
     for (const DuplicateCase &c : kCases) {
         SCOPED_TRACE(c.what);

@@ -134,6 +134,37 @@ TEST_F(ScanTest, SizesBeyond32BitsAreKeptWhole) {
     EXPECT_EQ(+record(2)->st_uid, 0) << "a small file's record is what an earlier version wrote";
 }
 
+// The record's 32-bit times are unsigned: 2040 and 2100 are kept as they
+// are; a time the fields cannot hold is clamped to 1970 or 2106 and counted.
+TEST_F(ScanTest, TimesUpTo2106AreKeptAndTimesOutOfRangeClampedAndCounted) {
+    const struct {
+        const char *name;
+        int64_t written;
+        uint32_t stored;
+    } cases[] = {
+        {"a2040.txt", 2208988800, 2208988800u},    // 2040-01-01, past the signed 32-bit range
+        {"b2100.txt", 4102444800, 4102444800u},    // 2100-01-01
+        {"c2107.txt", 4354000000, UINT32_MAX},     // 2107: past 2106
+        {"d1960.txt", -315619200, 0u},             // 1960-01-01
+        {"e2020.txt", 1600000000, 1600000000u},
+    };
+    for (const auto &c : cases) {
+        file(c.name);
+        ASSERT_TRUE(platform::set_file_times((root / c.name).string().c_str(), c.written, c.written)) << c.name;
+    }
+    const compare::ScanResult result = scan();
+    ASSERT_EQ(result.records, 5);
+    for (uint16_t i = 1; i <= 5; ++i) {
+        const auto &c = cases[i - 1];
+        const uint32_t modified = record(i)->mtime, accessed = record(i)->atime;  // packed: copied out
+        EXPECT_EQ(modified, c.stored) << c.name;
+        EXPECT_EQ(accessed, c.stored) << c.name;
+    }
+    EXPECT_EQ(result.times_out_of_range, 2u);
+    EXPECT_NE(compare::left_out_report(result).find("2 files have a time out of range"), std::string::npos)
+        << compare::left_out_report(result);
+}
+
 TEST(left_out_report, OneLinePerKindOfLossWithOnlyTheReasonsThatOccurred) {
     compare::ScanResult result;
     EXPECT_EQ(compare::left_out_report(result), "");
@@ -146,26 +177,38 @@ TEST(left_out_report, OneLinePerKindOfLossWithOnlyTheReasonsThatOccurred) {
               "15 files were not listed: 4 name or path too long, 4 name not usable, 5 could not be read, "
               "2 the list is full");
     result = compare::ScanResult();
-    result.walk_counts.directories_linked = 2;
+    result.walk_counts.directories_looping = 2;
     result.walk_counts.directories_too_deep = 1;
+    result.walk_counts.links_to_directories = 3;
+    result.walk_counts.links_dangling = 1;
     result.same_names = 7;
     EXPECT_EQ(compare::left_out_report(result),
-              "3 directories were not read: 2 links or loops, 1 deeper than 256 levels\r\n"
+              "3 directories were not read: 2 loops, 1 deeper than 256 levels\r\n"
+              "4 links not followed: 3 to directories, 1 dangling\r\n"
               "7 files have the name of another file in the same directory but for case");
+    const std::vector<compare::LeftOutLine> lines = compare::left_out_lines(result);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].trouble);
+    EXPECT_FALSE(lines[1].trouble) << "links are not followed by design";
+    EXPECT_FALSE(lines[2].trouble);
 }
 
 // One of a kind is said in the singular.
 TEST(left_out_report, OneIsSingular) {
     compare::ScanResult result;
     result.not_added = 1;
-    result.walk_counts.directories_linked = 1;
+    result.walk_counts.directories_looping = 1;
+    result.walk_counts.links_dangling = 1;
     result.crc_unread = 1;
     result.same_names = 1;
+    result.times_out_of_range = 1;
     EXPECT_EQ(compare::left_out_report(result),
               "1 file was not listed: 1 the list is full\r\n"
-              "1 directory was not read: 1 link or loop\r\n"
+              "1 directory was not read: 1 loop\r\n"
+              "1 link not followed: 1 dangling\r\n"
               "1 file could not be read for the CRC (its CRC is 0)\r\n"
-              "1 file has the name of another file in the same directory but for case");
+              "1 file has the name of another file in the same directory but for case\r\n"
+              "1 file has a time out of range (before 1970 or after 2106), kept as the nearest time in it");
 }
 
 // A listed directory that is not there, or not a directory, is named with
@@ -252,7 +295,8 @@ TEST_F(ScanTest, UnlistableLinesAndVanishedFilesAddNothing) {
     compare::ScanResult result = scan({(root / "missing").string(), root.string()});
     EXPECT_EQ(result.records, 1);
     EXPECT_EQ(result.visited, 1u);
-    EXPECT_EQ(result.walk_counts.entries_unreadable, no_links ? 0u : 1u) << "the dangling link is counted";
+    EXPECT_EQ(result.walk_counts.links_dangling, no_links ? 0u : 1u) << "the dangling link is counted";
+    EXPECT_EQ(result.walk_counts.entries_unreadable, 0u) << "as a link, not as a file that could not be read";
     EXPECT_EQ(result.walk_counts.directories_not_read(), 0u) << "a line naming nothing is not a directory";
 }
 

@@ -88,7 +88,9 @@ TEST_F(OddNames, AFileWhosePathIsTooLongIsCounted) {
 TEST_F(OddNames, LinksBackIntoTheTreeEndTheWalk) {
     Walked walked = walk_tree(at("loop"));
     EXPECT_EQ(walked.files.size(), 2u);
-    EXPECT_EQ(walked.counts.directories_linked, 3u);
+    // Wine may show a link as a plain directory: the walk then ends the loop
+    // on the directory's identity.
+    EXPECT_EQ(walked.counts.links_to_directories + walked.counts.directories_looping, 3u);
 }
 
 }  // namespace

@@ -146,11 +146,11 @@ TEST(DirListing, StatusIsThePathStatus) {
         expect_same_status(entry.status, platform::path_status(under(tree, name.c_str()).c_str()), name);
     }
     EXPECT_EQ(entries["sparse-5GiB.bin"].status.size, 5ull << 30);
-    EXPECT_EQ(entries["2040.txt"].status.modified, static_cast<std::time_t>(2208988801));
-    EXPECT_EQ(entries["1975.txt"].status.modified, static_cast<std::time_t>(157766401));
+    EXPECT_EQ(entries["2040.txt"].status.modified, int64_t{2208988801});
+    EXPECT_EQ(entries["1975.txt"].status.modified, int64_t{157766401});
     const platform::PathStatus &before_1970 = entries["1965.txt"].status;
-    EXPECT_EQ(before_1970.modified, static_cast<std::time_t>(-157766399));
-    EXPECT_EQ(before_1970.accessed, static_cast<std::time_t>(-157766400));
+    EXPECT_EQ(before_1970.modified, int64_t{-157766399});
+    EXPECT_EQ(before_1970.accessed, int64_t{-157766400});
     EXPECT_EQ(before_1970.size, 15u);
 
     fs::permissions(tree.root() / "read-only-dir", no_write, fs::perm_options::add);

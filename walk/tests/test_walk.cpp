@@ -224,8 +224,8 @@ TEST(WalkLinks, LinksToFilesAreFollowedAndDanglingOnesCounted) {
     std::vector<Listed> listed = walk_tree(tree.root_text(), options(false, true, true), walk::kTopDepth, &counts);
     EXPECT_EQ(sorted_names(listed), (std::vector<std::string>{"link.txt", "target.txt"}));
     EXPECT_EQ(total(listed), 10u);
-    EXPECT_EQ(counts.entries_unreadable, 1u);
-    EXPECT_EQ(counts.entries_left_out(), 1u);
+    EXPECT_EQ(counts.links_dangling, 1u);
+    EXPECT_EQ(counts.entries_left_out(), 0u) << "a dangling link is a link, not a file lost";
 }
 
 // Links back into the tree would double the work at every level (two links
@@ -243,12 +243,21 @@ TEST(WalkLinks, DirectoryLinksAreNotEnteredSoLoopsEnd) {
     if (!failed) std::filesystem::create_directory_symlink("../elsewhere", tree.root() / "sub" / "there", failed);
     if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
     walk::WalkCounts counts;
-    std::vector<Listed> listed = walk_tree(tree.root_text(), options(true, true, false), walk::kTopDepth, &counts);
+    WalkOptions o = options(true, true, false);
+    std::vector<std::string> told;
+    o.on_link = [&](const std::string &path, bool dangling) { told.push_back(path + (dangling ? " gone" : "")); };
+    std::vector<Listed> listed = walk_tree(tree.root_text(), o, walk::kTopDepth, &counts);
     EXPECT_EQ(sorted_names(listed),
               (std::vector<std::string>{"elsewhere/three.txt", "one.txt", "sub/two.txt"}));
-    EXPECT_EQ(counts.directories_linked, 4u);
-    EXPECT_EQ(counts.directories_not_read(), 4u);
+    EXPECT_EQ(counts.links_to_directories, 4u);
+    EXPECT_EQ(counts.links_not_followed(), 4u);
+    EXPECT_EQ(counts.directories_not_read(), 0u) << "links are not followed by design: nothing was lost";
     EXPECT_EQ(counts.entries_left_out(), 0u);
+    std::sort(told.begin(), told.end());
+    const std::string root = tree.root_text();
+    EXPECT_EQ(told, (std::vector<std::string>{join_path(root, "a", kSep), join_path(root, "b", kSep),
+                                              join_path(join_path(root, "sub", kSep), "there", kSep),
+                                              join_path(join_path(root, "sub", kSep), "up", kSep)}));
 }
 
 // Past the depth limit nothing is listed, and the directory that was not

@@ -1,0 +1,35 @@
+// The text of one result as the command line writes it, in the format the
+// options ask for:
+//   line   the code, two blanks and the path as found below the root, with
+//          the system's separator ("-TS--C  sub/File.h"), so that the
+//          lines sort and filter by kind;
+//   table  the result dialog's three fields: name, tab, code, tab,
+//          directory as the list keeps it;
+//   json   one object: "path", "code", and "master" and "slave" with each
+//          side's "size", "time" (seconds since 1970 UTC) and "crc" where
+//          known.
+// Each ends with a line feed, or with NUL under -0.
+#ifndef CLI_OUTPUT_FORMAT_H
+#define CLI_OUTPUT_FORMAT_H
+
+#include "cli/options.h"
+#include "compare/file_tables.h"
+
+#include <string>
+
+namespace cli {
+
+// master and slave: the records the result concerns, null for none.
+std::string result_text(const compare::ResultRecord &result, const compare::FileRecord *master,
+                        const compare::FileRecord *slave, const Options &options);
+
+// The result's file as a path: directory and name joined, the system's
+// separator, without the leading separator of a relative directory.
+std::string result_path(const compare::ResultRecord &result, const Options &options);
+
+// Text as a JSON string, quotes included.
+std::string json_string(const std::string &text);
+
+}  // namespace cli
+
+#endif
