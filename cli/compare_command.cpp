@@ -27,7 +27,7 @@ namespace cli {
 namespace {
 
 struct Compared {
-    compare::FileSpan master, slave;
+    compare::FileList *master, *slave;
     int32_t key_fields = 2;
 };
 
@@ -36,7 +36,7 @@ struct Compared {
 template <typename Shown>
 uint32_t each_shown(const Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
-    compare::compare_spans(c.master, c.slave, c.key_fields,
+    compare::compare_lists(*c.master, *c.slave, c.key_fields,
                          [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
                              if (!compare::result_shown(options.shown, result)) return;
                              ++count;
@@ -51,8 +51,11 @@ uint32_t print_findings(const Compared &c, const Options &options, const Console
     });
 }
 
-const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t position) {
-    return position == 0 ? nullptr : span.records[position - 1];
+// The file at a position of a list as a record, in `record`; null for none.
+const compare::FileRecord *record_at(const compare::FileList &list, uint32_t position, compare::FileRecord &record) {
+    if (position == 0) return nullptr;
+    record = list.record(position);
+    return &record;
 }
 
 // The header holds the number of results, so the compare runs twice: once
@@ -64,7 +67,8 @@ bool write_report(const Compared &c, const Options &options, const Console &cons
     if (written) {
         report.add(compare::report_header(*count, compare::date_text_now()));
         each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
-            report.add(compare::report_line(result, record_at(c.master, i), record_at(c.slave, j)));
+            compare::FileRecord master, slave;
+            report.add(compare::report_line(result, record_at(*c.master, i, master), record_at(*c.slave, j, slave)));
         });
         written = report.finish();
     }
@@ -110,8 +114,8 @@ int compare_command(const Options &options, const Console &console) {
     slave.say(console);
     if (!m.usable || !s.usable) return kTrouble;
     Compared compared;
-    compared.master = master.span();
-    compared.slave = slave.span();
+    compared.master = &master.list();
+    compared.slave = &slave.list();
     compared.key_fields = options.name_only ? 1 : 2;
     uint32_t count = 0;
     bool written = true;

@@ -38,6 +38,16 @@ std::vector<std::string> full_paths(const std::vector<std::string> &directories)
     return full;
 }
 
+// A loaded table moves into the compact list in its own order, and is
+// closed: the list is what the compare reads.
+void take_into_list(int32_t cursor, const char *name, compare::FileList &list) {
+    TableInfo *table = GetTableInfo(cursor, name);
+    const std::vector<compare::FileRecord *> records = compare::table_records(table);
+    for (const compare::FileRecord *record : records) list.add(*record);
+    list.keep_added_order(compare::table_span(table, records).sorted);
+    CloseTable(cursor, name);
+}
+
 }  // namespace
 
 void Side::note(const std::string &subject, const std::string &cause) {
@@ -77,7 +87,6 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.base_cursor = filter_cursor_;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
-    in_list_ = into == Into::List;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     compare::Scan scan(settings);
@@ -88,7 +97,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     return outcome;
 }
 
-SideOutcome Side::load(const std::string &path) {
+SideOutcome Side::load(const std::string &path, Into into) {
     SideOutcome outcome;
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) {
@@ -101,7 +110,7 @@ SideOutcome Side::load(const std::string &path) {
         note(path, "not a list file (a file table saved by the comparer)");
         return outcome;
     }
-    in_list_ = false;
+    if (into == Into::List) take_into_list(compare::kListCursor, table_, list_);
     outcome.usable = outcome.complete = true;
     return outcome;
 }
@@ -110,19 +119,11 @@ SideOutcome Side::fill(const std::string &operand, Into into, const Options &opt
     const platform::PathStatus status = platform::path_status(operand.c_str());
     switch (status.kind) {
     case platform::PathKind::Directory: return scan({operand}, into, options, progress);
-    case platform::PathKind::Regular: return load(operand);
+    case platform::PathKind::Regular: return load(operand, into);
     case platform::PathKind::Other: note(operand, "neither a directory nor a list file"); break;
     case platform::PathKind::Failure: note(operand, unreadable_cause(operand)); break;
     }
     return SideOutcome();
-}
-
-compare::FileSpan Side::span() {
-    if (in_list_) return list_.span();
-    ensure_file_table(table_);
-    TableInfo *table = GetTableInfo(compare::kListCursor, table_);
-    table_records_ = compare::table_records(table);
-    return compare::table_span(table, table_records_);
 }
 
 void ensure_file_table(const char *table) {
