@@ -26,6 +26,9 @@ struct Options {
     compare::ResultFilter shown{true, true, true, true, true, true};
     std::string report;  // --report FILE: the text report instead of lines
     std::string save;    // --save LIST: scan's list file
+    // --format=table|list: the saved list's format; "": a table file when
+    // the files fit one (65,535), else a list file.
+    std::string format;
     bool quiet = false;  // no progress line
     // The file usage search: mode, date and time stamp.
     int usage_mode = -1;

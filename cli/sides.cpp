@@ -4,6 +4,7 @@
 #include "cli/messages.h"
 #include "cli/tables.h"
 #include "compare/file_tables.h"
+#include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/scan.h"
 #include "platform/platform.h"
@@ -105,12 +106,40 @@ SideOutcome Side::load(const std::string &path, Into into) {
         return outcome;
     }
     platform::file_close(file);
+    if (compare::has_list_signature(path)) return load_list_file(path, into);
     std::lock_guard<std::mutex> hold(loading);
     if (!compare::load_list(compare::kListCursor, path, table_).loaded) {
         note(path, "not a list file (a file table saved by the comparer)");
         return outcome;
     }
     if (into == Into::List) take_into_list(compare::kListCursor, table_, list_);
+    outcome.usable = outcome.complete = true;
+    return outcome;
+}
+
+// A list file of the comparer's own format: into the side's list, or for a
+// search into its table, which takes at most 65,535 files.
+SideOutcome Side::load_list_file(const std::string &path, Into into) {
+    SideOutcome outcome;
+    compare::FileList loaded;
+    const compare::ListReadResult read = compare::read_list_file(path, loaded);
+    switch (read.status) {
+    case compare::ListRead::Loaded: break;
+    case compare::ListRead::Damaged: note(path, "a damaged list file, not loaded: " + read.reason); return outcome;
+    case compare::ListRead::NoMemory: note(path, "out of memory"); return outcome;
+    case compare::ListRead::NotAList: note(path, "not a list file"); return outcome;
+    case compare::ListRead::Unreadable: note(path, "could not be read"); return outcome;
+    }
+    if (into == Into::List) {
+        list_ = std::move(loaded);
+    } else {
+        std::lock_guard<std::mutex> hold(loading);
+        if (!compare::list_into_table(compare::kListCursor, table_, loaded, kListSizes)) {
+            note(path, "holds " + std::to_string(loaded.size()) +
+                           " files: more than this command takes from a list (65,535)");
+            return outcome;
+        }
+    }
     outcome.usable = outcome.complete = true;
     return outcome;
 }

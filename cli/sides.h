@@ -38,8 +38,9 @@ public:
     // that cannot be listed at all makes the side unusable.
     SideOutcome scan(const std::vector<std::string> &directories, Into into, const Options &options,
                      Progress &progress);
-    // A directory is scanned; a file is loaded as a saved list into the
-    // table.  Anything else, and a file that is not a list, makes the side
+    // A directory is scanned; a file is loaded as a saved list (a table
+    // file, or a list file of the comparer's own format, told apart by its
+    // signature) into the list or the table.  Anything else, and a file that is not a list, makes the side
     // unusable (noted).
     SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
 
@@ -48,12 +49,13 @@ public:
     // Writes what the side noted to standard error, one line each.
     void say(const Console &console) const;
 
-    // The side's files for a compare (filled Into::List): sorted as a scan
-    // leaves them, or in a loaded list's own order.
+    // The side's files (filled Into::List): sorted as a scan leaves them, or
+    // in a loaded list's own order.
     compare::FileList &list() { return list_; }
 
 private:
     SideOutcome load(const std::string &path, Into into);
+    SideOutcome load_list_file(const std::string &path, Into into);
     bool note_left_out(const std::string &subject, const compare::ScanResult &result);
     const char *table_;
     int32_t filter_cursor_;

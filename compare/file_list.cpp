@@ -40,15 +40,15 @@ FileList::~FileList() = default;
 FileList::FileList(FileList &&) noexcept = default;
 FileList &FileList::operator=(FileList &&) noexcept = default;
 
-uint32_t FileList::store_name(std::string_view name) {
+uint32_t FileList::Names::store(std::string_view name) {
     constexpr uint32_t kChunk = 1u << kNameChunkShift;
-    if (kChunk - name_used_ < name.size()) {
-        name_chunks_.emplace_back(new char[kChunk]);
-        name_used_ = 0;
+    if (chunks_.empty() || kChunk - used_ < name.size()) {
+        chunks_.emplace_back(new char[kChunk]);
+        used_ = 0;
     }
-    std::memcpy(name_chunks_.back().get() + name_used_, name.data(), name.size());
-    const uint32_t start = static_cast<uint32_t>((name_chunks_.size() - 1) << kNameChunkShift) | name_used_;
-    name_used_ += static_cast<uint32_t>(name.size());
+    std::memcpy(chunks_.back().get() + used_, name.data(), name.size());
+    const uint32_t start = static_cast<uint32_t>((chunks_.size() - 1) << kNameChunkShift) | used_;
+    used_ += static_cast<uint32_t>(name.size());
     return start;
 }
 
@@ -59,12 +59,11 @@ uint32_t FileList::directory_index(std::string_view directory, uint32_t volume) 
         const Directory &last = directories_[last_directory_];
         if (last.volume == volume && last.text == directory) return last_directory_;
     }
-    std::string key(directory);
-    for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>(volume >> shift & 0xFF);
-    auto found = directory_places_.find(key);
+    auto found = directory_places_.find(DirectoryKey{directory, volume});
     if (found == directory_places_.end()) {
         directories_.push_back({std::string(directory), volume});
-        found = directory_places_.emplace(std::move(key), static_cast<uint32_t>(directories_.size() - 1)).first;
+        const Directory &added = directories_.back();
+        found = directory_places_.emplace(DirectoryKey{added.text, volume}, static_cast<uint32_t>(directories_.size() - 1)).first;
     }
     last_directory_ = found->second;
     return last_directory_;
@@ -87,7 +86,7 @@ void FileList::add(const FileRecord &record) {
     Entry e;
     std::memset(&e, 0, sizeof e);
     e.directory = directory_index(field_view(record.szPath, sizeof record.szPath), volume_index(record));
-    e.name = store_name(name);
+    e.name = names_.store(name);
     e.name_length = static_cast<uint8_t>(name.size());
     const uint64_t size = compare::file_size(record);
     e.size_low = static_cast<uint32_t>(size);
@@ -102,7 +101,7 @@ void FileList::add(const FileRecord &record) {
     e.check = record.wCheck != 0 ? 1 : 0;
     entry_at(count_) = e;
     ++count_;
-    if (!order_.empty()) std::vector<uint32_t>().swap(order_);
+    if (!added_.empty()) std::vector<uint32_t>().swap(added_);
     sorted_ = false;
 }
 
@@ -136,25 +135,28 @@ FileRecord FileList::record_of(const Entry &e) const {
 
 FileRecord FileList::record(uint32_t position) const { return record_of(entry(position)); }
 
-FileRecord FileList::added_record(uint32_t number) const { return record_of(entry_at(number - 1)); }
+FileRecord FileList::added_record(uint32_t number) const {
+    return record_of(entry_at(added_.empty() ? number - 1 : added_[number - 1]));
+}
 
 namespace {
 
-// A file to sort, with the first 12 bytes of its name as two numbers that
+// A file to sort, with the first 12 bytes of its name as three numbers that
 // compare as the bytes compare (the bytes after the name's end count as 0),
-// and the order it was added in.  Most comparisons are settled by the
-// numbers, without reaching into the names, which lie anywhere in memory;
-// equal names fall back to the whole key, then to the order.
+// its directory's rank, and the order it was added in.  Most comparisons
+// are settled by the numbers, without reaching into the entries and names,
+// which lie anywhere in memory: only names alike in their first 12 bytes
+// and longer than that are compared in full.
 struct SortItem {
-    uint64_t head;
-    uint32_t tail;
+    uint32_t head[3];
+    uint32_t rank;  // with kLongName
     uint32_t index;
 };
+constexpr uint32_t kLongName = 0x80000000u;
 
-uint64_t big_endian(const unsigned char *bytes) {
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value = value << 8 | bytes[i];
-    return value;
+uint32_t big_endian(const unsigned char *bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 }  // namespace
@@ -188,28 +190,63 @@ void FileList::sort() {
     std::vector<SortItem> items;
     items.reserve(count_);
     for (uint32_t index = 0; index < count_; ++index) {
-        const std::string_view name = name_of(entry_at(index));
-        unsigned char prefix[16] = {};
-        std::memcpy(prefix, name.data(), std::min<size_t>(name.size(), 12));
-        items.push_back({big_endian(prefix), static_cast<uint32_t>(big_endian(prefix + 8) >> 32), index});
+        const Entry &e = entry_at(index);
+        const std::string_view name = name_of(e);
+        unsigned char prefix[12] = {};
+        std::memcpy(prefix, name.data(), std::min(name.size(), sizeof prefix));
+        items.push_back({{big_endian(prefix), big_endian(prefix + 4), big_endian(prefix + 8)},
+                         ranks[e.directory] | (name.size() > sizeof prefix ? kLongName : 0), index});
     }
-    std::sort(items.begin(), items.end(), [this, &ranks](const SortItem &a, const SortItem &b) {
-        if (a.head != b.head) return a.head < b.head;
-        if (a.tail != b.tail) return a.tail < b.tail;
-        const Entry &x = entry_at(a.index), &y = entry_at(b.index);
-        // Names of up to 12 bytes are whole in the numbers (no name holds a 0).
-        if (x.name_length > 12)
-            if (const int names = name_of(x).compare(name_of(y))) return names < 0;
-        if (ranks[x.directory] != ranks[y.directory]) return ranks[x.directory] < ranks[y.directory];
+    std::vector<uint32_t>().swap(ranks);
+    std::sort(items.begin(), items.end(), [this](const SortItem &a, const SortItem &b) {
+        for (int i = 0; i < 3; ++i)
+            if (a.head[i] != b.head[i]) return a.head[i] < b.head[i];
+        if ((a.rank | b.rank) & kLongName)
+            if (const int names = name_of(entry_at(a.index)).compare(name_of(entry_at(b.index)))) return names < 0;
+        const uint32_t ra = a.rank & ~kLongName, rb = b.rank & ~kLongName;
+        if (ra != rb) return ra < rb;
         return a.index < b.index;
     });
-    order_.resize(count_);
-    for (uint32_t i = 0; i < count_; ++i) order_[i] = items[i].index;
+    std::vector<uint32_t>().swap(added_);
+    if (count_ <= 0xFFFF) {
+        added_.resize(count_);
+        for (uint32_t p = 0; p < count_; ++p) added_[items[p].index] = p;
+    }
+    // Each entry into its sorted place (place p takes the entry at
+    // items[p].index), one cycle of the permutation at a time.
+    for (uint32_t start = 0; start < count_; ++start) {
+        if (items[start].index == start) continue;  // in place, or moved already
+        const Entry held = entry_at(start);
+        uint32_t place = start;
+        for (;;) {
+            const uint32_t from = items[place].index;
+            items[place].index = place;
+            if (from == start) {
+                entry_at(place) = held;
+                break;
+            }
+            entry_at(place) = entry_at(from);
+            place = from;
+        }
+    }
+    std::vector<SortItem>().swap(items);
+    lay_out_names();
     sorted_ = true;
 }
 
+// The names again, in the list's order: the compare then reads entries and
+// names front to back.
+void FileList::lay_out_names() {
+    Names laid_out;
+    for (uint32_t index = 0; index < count_; ++index) {
+        Entry &e = entry_at(index);
+        e.name = laid_out.store(name_of(e));
+    }
+    names_ = std::move(laid_out);
+}
+
 void FileList::keep_added_order(bool sorted) {
-    std::vector<uint32_t>().swap(order_);
+    std::vector<uint32_t>().swap(added_);
     sorted_ = sorted;
 }
 

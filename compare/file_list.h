@@ -80,7 +80,8 @@ public:
     void set_checked(uint32_t position, bool checked) { entry(position).check = checked ? 1 : 0; }
     // The file as a table record (the difference fields empty).
     FileRecord record(uint32_t position) const;
-    // The file as a record, by the order it was added in (1-based).
+    // The file as a record, by the order it was added in (1-based); after a
+    // sort of more than 65,535 files, by the list's order.
     FileRecord added_record(uint32_t number) const;
     // Records whose key (name and directory) the record before them has
     // too, in the list's order.
@@ -91,6 +92,14 @@ public:
     uint32_t directory_count() const { return static_cast<uint32_t>(directories_.size()); }
     std::string_view directory_text(uint32_t place) const { return directories_[place].text; }
     uint32_t directory_place(uint32_t position) const { return entry(position).directory; }
+    uint32_t directory_volume(uint32_t place) const { return directories_[place].volume; }
+    // The volumes, each once, by place.
+    struct Volume {
+        std::string file_system;
+        uint16_t dev, rdev;
+    };
+    uint32_t volume_count() const { return static_cast<uint32_t>(volumes_.size()); }
+    const Volume &volume(uint32_t place) const { return volumes_[place]; }
 
 private:
     struct Entry {  // 40 bytes
@@ -103,11 +112,6 @@ private:
         uint8_t name_length;
     };
     static_assert(sizeof(Entry) == 40, "a file list entry");
-    // The volume's fields, the same for every file on it.
-    struct Volume {
-        std::string file_system;
-        uint16_t dev, rdev;
-    };
     // A directory on a volume (a tree listed with relative paths gives "\"
     // for each listed directory, whatever its volume).
     struct Directory {
@@ -120,29 +124,50 @@ private:
 
     Entry &entry_at(uint32_t index) { return blocks_[index >> kBlockShift][index & (kBlockEntries - 1)]; }
     const Entry &entry_at(uint32_t index) const { return blocks_[index >> kBlockShift][index & (kBlockEntries - 1)]; }
-    uint32_t index_of(uint32_t position) const { return order_.empty() ? position - 1 : order_[position - 1]; }
-    Entry &entry(uint32_t position) { return entry_at(index_of(position)); }
-    const Entry &entry(uint32_t position) const { return entry_at(index_of(position)); }
-    std::string_view name_of(const Entry &e) const {
-        return std::string_view(name_chunks_[e.name >> kNameChunkShift].get() + (e.name & ((1u << kNameChunkShift) - 1)),
-                                e.name_length);
-    }
-    uint32_t store_name(std::string_view name);
+    Entry &entry(uint32_t position) { return entry_at(position - 1); }
+    const Entry &entry(uint32_t position) const { return entry_at(position - 1); }
+    std::string_view name_of(const Entry &e) const { return names_.view(e.name, e.name_length); }
+    void lay_out_names();
     uint32_t directory_index(std::string_view directory, uint32_t volume);
     uint32_t volume_index(const FileRecord &record);
     FileRecord record_of(const Entry &e) const;
 
     std::vector<std::unique_ptr<Entry[]>> blocks_;
     uint32_t count_ = 0;
-    std::vector<std::unique_ptr<char[]>> name_chunks_;
-    uint32_t name_used_ = 1u << kNameChunkShift;  // in the last chunk
+    // The names one after the other, in chunks that never move.
+    class Names {
+    public:
+        uint32_t store(std::string_view name);
+        std::string_view view(uint32_t start, uint32_t length) const {
+            return std::string_view(chunks_[start >> kNameChunkShift].get() + (start & ((1u << kNameChunkShift) - 1)),
+                                    length);
+        }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> chunks_;
+        uint32_t used_ = 1u << kNameChunkShift;  // in the last chunk
+    };
+    Names names_;
     std::deque<Directory> directories_;
-    // A directory's text and its volume's place (4 bytes) to its place.
-    std::unordered_map<std::string, uint32_t> directory_places_;
+    // A directory (its text, kept by directories_, which never moves an
+    // element, and its volume) to its place.
+    struct DirectoryKey {
+        std::string_view text;
+        uint32_t volume;
+        bool operator==(const DirectoryKey &other) const { return volume == other.volume && text == other.text; }
+    };
+    struct DirectoryHash {
+        size_t operator()(const DirectoryKey &key) const {
+            return std::hash<std::string_view>()(key.text) ^ (size_t{key.volume} * 0x9E3779B1u);
+        }
+    };
+    std::unordered_map<DirectoryKey, uint32_t, DirectoryHash> directory_places_;
     uint32_t last_directory_ = 0;
     std::vector<Volume> volumes_;
     uint32_t last_volume_ = 0;
-    std::vector<uint32_t> order_;  // entry indexes in the list's order; empty: as added
+    // Entries lie in the list's order.  After a sort of a list a table can
+    // hold, the place each file had been added at (empty: as added).
+    std::vector<uint32_t> added_;
     bool sorted_ = false;
 };
 
