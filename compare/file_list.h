@@ -49,10 +49,10 @@ void rank_directories(const FileList &a, const FileList &b, std::vector<uint32_t
 // Files kept compactly: each directory once, each name once, and per file
 // its size, the three times, the status fields, the CRC and the compare
 // mark; the volume's fields (its file-system name, device) once per volume.
-// About 55 bytes a file in place of a table record's 458.  Records go in as file
-// records and come out as file records; a position is 1-based, in the
-// list's order (as added, or sorted after sort()).  Out of memory throws
-// std::bad_alloc.
+// About 55 bytes a file in place of a table record's 458.  Records go in
+// as file records and come out as file records; a position is 1-based, in
+// the list's order (as added, or sorted after sort()).  Out of memory
+// throws std::bad_alloc.
 class FileList {
 public:
     FileList();
@@ -60,14 +60,15 @@ public:
     FileList(FileList &&) noexcept;
     FileList &operator=(FileList &&) noexcept;
 
-    // Adds a file at the end; the list's order is then the order of adding.
+    // Adds a file at the end of the list's order; the list is then unsorted.
     void add(const FileRecord &record);
     uint32_t size() const { return count_; }
     // Orders the files on name then directory; equal keys keep the order
     // they were added in.
     void sort();
-    // Takes the order the files were added in as the list's order, sorted
-    // or not (a table loaded from a file keeps its own order).
+    // Keeps the list's order (for a list never sorted, the order the files
+    // were added in) and says whether it is sorted on name then directory:
+    // a list loaded from a file keeps the file's order.
     void keep_added_order(bool sorted);
     bool sorted() const { return sorted_; }
 
