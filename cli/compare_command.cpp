@@ -31,7 +31,7 @@ namespace cli {
 namespace {
 
 struct Compared {
-    compare::FileSpan master, slave;
+    compare::FileList *master, *slave;
     int32_t key_fields = 2;
     uint32_t removed = 0;  // master files without a partner, shown or not
 };
@@ -42,7 +42,7 @@ template <typename Shown>
 uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
     c.removed = 0;
-    compare::compare_spans(c.master, c.slave, c.key_fields,
+    compare::compare_lists(*c.master, *c.slave, c.key_fields,
                          [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
                              if (j == 0) ++c.removed;
                              if (!compare::result_shown(options.shown, result)) return;
@@ -57,20 +57,25 @@ uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
 // directory: a list saved with full paths against a tree taken relative
 // to its root, or the other way round.
 void hint_when_nothing_pairs(const Compared &c, const Options &options, const Console &console) {
-    if (options.quiet || c.master.count == 0 || c.slave.count == 0 || c.removed != c.master.count) return;
+    if (options.quiet || c.master->size() == 0 || c.slave->size() == 0 || c.removed != c.master->size()) return;
     std::fprintf(console.err,
                  "tarvik: not one file pairs: the sides may hold their directories in different forms (a list "
                  "saved with full paths pairs with a tree only with --full-path, one saved relative to its root "
                  "only without it)\n");
 }
 
-const compare::FileRecord *record_at(const compare::FileSpan &span, uint32_t position) {
-    return position == 0 ? nullptr : span.records[position - 1];
+// The file at a position of a list as a record, in `record`; null for none.
+const compare::FileRecord *record_at(const compare::FileList &list, uint32_t position, compare::FileRecord &record) {
+    if (position == 0) return nullptr;
+    record = list.record(position);
+    return &record;
 }
 
 uint32_t print_findings(Compared &c, const Options &options, const Console &console) {
     return each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
-        const std::string text = result_text(result, record_at(c.master, i), record_at(c.slave, j), options);
+        compare::FileRecord master, slave;
+        const std::string text =
+            result_text(result, record_at(*c.master, i, master), record_at(*c.slave, j, slave), options);
         std::fwrite(text.data(), 1, text.size(), console.out);
     });
 }
@@ -98,8 +103,10 @@ struct KeptFinding {
 
 compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
     compare::ResultRecord result = compare::blank_result();
-    const compare::FileRecord *file = kept.master != 0 ? record_at(c.master, kept.master) : record_at(c.slave, kept.slave);
-    compare::name_result(result, *file);
+    compare::FileRecord file;
+    if (kept.master != 0) record_at(*c.master, kept.master, file);
+    else record_at(*c.slave, kept.slave, file);
+    compare::name_result(result, file);
     std::memcpy(result.szDiff, kept.code, sizeof result.szDiff);
     return result;
 }
@@ -117,9 +124,11 @@ bool write_report(Compared &c, const Options &options, const Console &console, u
     bool written = report.is_open();
     if (written) {
         report.add(compare::report_header(*count, compare::date_text_now()));
-        for (const KeptFinding &finding : kept)
-            report.add(compare::report_line(result_of(c, finding), record_at(c.master, finding.master),
-                                            record_at(c.slave, finding.slave)));
+        for (const KeptFinding &finding : kept) {
+            compare::FileRecord master, slave;
+            report.add(compare::report_line(result_of(c, finding), record_at(*c.master, finding.master, master),
+                                            record_at(*c.slave, finding.slave, slave)));
+        }
         written = report.finish();
     }
     if (!written) error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
@@ -165,8 +174,8 @@ int compare_command(const Options &given, const Console &console) {
     slave.say(console);
     if (!m.usable || !s.usable) return kTrouble;
     Compared compared;
-    compared.master = master.span();
-    compared.slave = slave.span();
+    compared.master = &master.list();
+    compared.slave = &slave.list();
     compared.key_fields = options.name_only ? 1 : 2;
     uint32_t count = 0;
     bool written = true;

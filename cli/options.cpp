@@ -113,6 +113,15 @@ const OptionRow kOptions[] = {
     {"null", kListing, false, [](Options &o, const std::string &, std::string *) { return o.null_ends = true; }},
     {"report", kListing, true, [](Options &o, const std::string &v, std::string *) { o.report = v; return true; }},
     {"save", kScan, true, [](Options &o, const std::string &v, std::string *) { o.save = v; return true; }},
+    {"format", kScan, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (v != "table" && v != "list") {
+             *error = "--format takes table or list, not '" + v + "'";
+             return false;
+         }
+         o.list_format = v;
+         return true;
+     }},
     {"after", kUsage, true,
      [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, compare::kAfterDate, v, e); }},
     {"at", kUsage, true,

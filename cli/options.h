@@ -44,6 +44,9 @@ struct Options {
     bool null_ends = false;  // -0: each result ends with NUL, for xargs -0
     bool quiet = false;    // no progress line, no summary lines (errors stay)
     bool verbose = false;  // every link not followed named on standard error
+    // scan --format=table|list: the saved list's format; "": a table file
+    // when the files fit one (65,535), else a list file.
+    std::string list_format;
     // The file usage search: mode, date and time stamp.
     int usage_mode = -1;
     compare::EnteredDate usage_date;

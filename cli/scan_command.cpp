@@ -1,4 +1,4 @@
-// tarvik scan [--crc] [--full-path] [--one-level] [--filters BASE.MBF] DIR... --save LIST.db
+// tarvik scan [--crc] [--full-path] [--one-level] [--filters BASE.MBF] [--format=table|list] DIR... --save LIST
 #include "cli/commands.h"
 #include "cli/filter_base.h"
 #include "cli/messages.h"
@@ -6,9 +6,46 @@
 #include "cli/tables.h"
 
 #include "compare/file_tables.h"
+#include "compare/list_file.h"
 #include "compare/list_files.h"
 
 namespace cli {
+
+namespace {
+
+constexpr uint32_t kTableLimit = 0xFFFF;
+
+// The list's format: as asked, else a table file when the files fit one.
+bool as_table(const Options &options, uint32_t files) {
+    if (!options.list_format.empty()) return options.list_format == "table";
+    return files <= kTableLimit;
+}
+
+bool save_as_table(const compare::FileList &list, const Options &options, const Console &console) {
+    if (list.size() > kTableLimit) {
+        error_line(console, options.save,
+                   "not written: the directories hold more files than a table file can (65,535); "
+                   "--format=list saves them all");
+        return false;
+    }
+    const compare::TableSizes sizes{kInitialRecords, kGrowth};
+    if (!compare::list_into_table(compare::kListCursor, compare::kMasterTable, list, sizes)) {
+        error_line(console, options.save, "not written: out of memory");
+        return false;
+    }
+    const bool saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save) == TB_OK;
+    CloseTable(compare::kListCursor, compare::kMasterTable);
+    if (!saved) error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
+    return saved;
+}
+
+bool save_as_list_file(const compare::FileList &list, const Options &options, const Console &console) {
+    if (compare::write_list_file(list, options.save)) return true;
+    error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
+    return false;
+}
+
+}  // namespace
 
 int scan_command(const Options &options, const Console &console) {
     FilterBase filters;
@@ -16,21 +53,20 @@ int scan_command(const Options &options, const Console &console) {
     Progress progress(console.err, console.err_is_terminal && !options.quiet);
     progress.begin("scanning");
     Side side(compare::kMasterTable, filters.cursor());
-    const SideOutcome scanned = side.scan(options.operands, Into::Table, options, progress);
+    const SideOutcome scanned = side.scan(options.operands, Into::List, options, progress);
     progress.clear();
     side.say(console);
     if (!scanned.usable) return kTrouble;
-    // A list that lost files to the table's limit would pass for the whole
-    // tree later: it is not written.
+    // A list that lost files (out of memory) would pass for the whole tree
+    // later: it is not written.
     if (scanned.table_full) {
-        error_line(console, options.save, "not written: the directories hold more files than a list can");
+        error_line(console, options.save, "not written: files were left out (out of memory)");
         return kTrouble;
     }
-    ensure_file_table(compare::kMasterTable);
-    if (compare::save_list(compare::kListCursor, compare::kMasterTable, options.save) != TB_OK) {
-        error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
-        return kTrouble;
-    }
+    const compare::FileList &list = side.list();
+    const bool saved = as_table(options, list.size()) ? save_as_table(list, options, console)
+                                                      : save_as_list_file(list, options, console);
+    if (!saved) return kTrouble;
     return scanned.complete ? kNoDifference : kTrouble;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/messages.h"
 #include "cli/tables.h"
 #include "compare/file_tables.h"
+#include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/scan.h"
 #include "platform/platform.h"
@@ -36,6 +37,16 @@ std::vector<std::string> full_paths(const std::vector<std::string> &directories)
         full.push_back(path.empty() ? directory : path);
     }
     return full;
+}
+
+// A loaded table moves into the compact list in its own order, and is
+// closed: the list is what the compare reads.
+void take_into_list(int32_t cursor, const char *name, compare::FileList &list) {
+    TableInfo *table = GetTableInfo(cursor, name);
+    const std::vector<compare::FileRecord *> records = compare::table_records(table);
+    for (const compare::FileRecord *record : records) list.add(*record);
+    list.keep_added_order(compare::table_span(table, records).sorted);
+    CloseTable(cursor, name);
 }
 
 }  // namespace
@@ -75,7 +86,6 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.base_cursor = filter_cursor_;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
-    in_list_ = into == Into::List;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     if (options.verbose)
@@ -90,7 +100,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     return outcome;
 }
 
-SideOutcome Side::load(const std::string &path) {
+SideOutcome Side::load(const std::string &path, Into into) {
     SideOutcome outcome;
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) {
@@ -98,12 +108,40 @@ SideOutcome Side::load(const std::string &path) {
         return outcome;
     }
     platform::file_close(file);
+    if (compare::has_list_signature(path)) return load_list_file(path, into);
     std::lock_guard<std::mutex> hold(loading);
     if (!compare::load_list(compare::kListCursor, path, table_).loaded) {
         note(path, "not a list file (a file table saved by the comparer)");
         return outcome;
     }
-    in_list_ = false;
+    if (into == Into::List) take_into_list(compare::kListCursor, table_, list_);
+    outcome.usable = outcome.complete = true;
+    return outcome;
+}
+
+// A list file of the comparer's own format: into the side's list, or for a
+// search into its table, which takes at most 65,535 files.
+SideOutcome Side::load_list_file(const std::string &path, Into into) {
+    SideOutcome outcome;
+    compare::FileList loaded;
+    const compare::ListReadResult read = compare::read_list_file(path, loaded);
+    switch (read.status) {
+    case compare::ListRead::Loaded: break;
+    case compare::ListRead::Damaged: note(path, "a damaged list file, not loaded: " + read.reason); return outcome;
+    case compare::ListRead::NoMemory: note(path, "out of memory"); return outcome;
+    case compare::ListRead::NotAList: note(path, "not a list file"); return outcome;
+    case compare::ListRead::Unreadable: note(path, "could not be read"); return outcome;
+    }
+    if (into == Into::List) {
+        list_ = std::move(loaded);
+    } else {
+        std::lock_guard<std::mutex> hold(loading);
+        if (!compare::list_into_table(compare::kListCursor, table_, loaded, kListSizes)) {
+            note(path, "holds " + std::to_string(loaded.size()) +
+                           " files: more than this command takes from a list (65,535)");
+            return outcome;
+        }
+    }
     outcome.usable = outcome.complete = true;
     return outcome;
 }
@@ -112,19 +150,11 @@ SideOutcome Side::fill(const std::string &operand, Into into, const Options &opt
     const platform::PathStatus status = platform::path_status(operand.c_str());
     switch (status.kind) {
     case platform::PathKind::Directory: return scan({operand}, into, options, progress);
-    case platform::PathKind::Regular: return load(operand);
+    case platform::PathKind::Regular: return load(operand, into);
     case platform::PathKind::Other: note(operand, "neither a directory nor a list file"); break;
     case platform::PathKind::Failure: note(operand, unreadable_cause(operand)); break;
     }
     return SideOutcome();
-}
-
-compare::FileSpan Side::span() {
-    if (in_list_) return list_.span();
-    ensure_file_table(table_);
-    TableInfo *table = GetTableInfo(compare::kListCursor, table_);
-    table_records_ = compare::table_records(table);
-    return compare::table_span(table, table_records_);
 }
 
 void ensure_file_table(const char *table) {

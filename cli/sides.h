@@ -1,8 +1,8 @@
 // The records a command works on, from what the command line names:
 // directories are scanned as the dialogs scan them, a list file is loaded as
-// the dialogs load it.  A compare takes a scan into a file list, of any
-// length; the searches and a saved list take it into the side's table, which
-// holds at most 65,535 files.  The two sides of a compare are filled at the
+// the dialogs load it.  A compare takes a scan or a loaded list into a
+// compact file list, of any length; the searches and a saved list take it
+// into the side's table, which holds at most 65,535 files.  The two sides of a compare are filled at the
 // same time, so a side keeps what it has to say until told to say it.
 #ifndef CLI_SIDES_H
 #define CLI_SIDES_H
@@ -38,8 +38,9 @@ public:
     // that cannot be listed at all makes the side unusable.
     SideOutcome scan(const std::vector<std::string> &directories, Into into, const Options &options,
                      Progress &progress);
-    // A directory is scanned; a file is loaded as a saved list into the
-    // table.  Anything else, and a file that is not a list, makes the side
+    // A directory is scanned; a file is loaded as a saved list (a table
+    // file, or a list file of the comparer's own format, told apart by its
+    // signature) into the list or the table.  Anything else, and a file that is not a list, makes the side
     // unusable (noted).
     SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
 
@@ -48,18 +49,18 @@ public:
     // Writes what the side noted to standard error, one line each.
     void say(const Console &console) const;
 
-    // The side's records in order (sorted, as a scan leaves them).
-    compare::FileSpan span();
+    // The side's files (filled Into::List): sorted as a scan leaves them, or
+    // in a loaded list's own order.
+    compare::FileList &list() { return list_; }
 
 private:
-    SideOutcome load(const std::string &path);
+    SideOutcome load(const std::string &path, Into into);
+    SideOutcome load_list_file(const std::string &path, Into into);
     bool note_left_out(const std::string &subject, const compare::ScanResult &result, bool quiet);
     const char *table_;
     int32_t filter_cursor_;
     std::vector<std::string> notes_;
     compare::FileList list_;
-    bool in_list_ = false;
-    std::vector<compare::FileRecord *> table_records_;
 };
 
 // The table of a side that holds no file yet (an empty directory is never

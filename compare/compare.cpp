@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace compare {
@@ -14,76 +15,148 @@ bool is_file_table(const TableInfo *table) {
     return table && table->recordSize == sizeof(FileRecord);
 }
 
-// A compare resets the code of each slave record it had marked before.  The
-// marks are written in place, in the record memory the engine hands out (the
-// record layout is the contract with the engine): TbSetField would take the
-// engine's guarded-copy lock for every one of up to three writes per slave
-// file, more than the whole search costs.
-void clear_old_marks(const FileSpan &slave) {
-    for (uint32_t n = 0; n < slave.count; ++n) {
-        FileRecord &record = *slave.records[n];
-        if (record.wCheck == 0) continue;
-        record.wCheck = 0;
-        std::memset(record.szDiff, 0, sizeof record.szDiff);
-        std::memcpy(record.szDiff, kNoDifference, sizeof kNoDifference);
-    }
-}
-
-
 // A record number for a result field: records past 65,535 (only in a file
 // list) have none.
 uint16_t result_number(uint32_t number) { return number <= 0xFFFF ? static_cast<uint16_t>(number) : 0; }
 
+void copy_into(char *field, size_t width, std::string_view text) {
+    std::memset(field, 0, width);
+    std::memcpy(field, text.data(), std::min(text.size(), width));
+}
+
+// The two kinds of side a compare reads, by 1-based position: a table's
+// records and a file list.
+class TableSide {
+public:
+    explicit TableSide(const FileSpan &span) : span_(span) {}
+    uint32_t count() const { return span_.count; }
+    bool sorted() const { return span_.sorted; }
+    std::string_view name(uint32_t p) const { return field_view(at(p).szFileName, sizeof at(p).szFileName); }
+    std::string_view directory(uint32_t p) const { return field_view(at(p).szPath, sizeof at(p).szPath); }
+    int directory_order(uint32_t p, const TableSide &other, uint32_t q) const {
+        return directory(p).compare(other.directory(q));
+    }
+    uint32_t mtime(uint32_t p) const { return at(p).mtime; }
+    uint64_t file_size(uint32_t p) const { return compare::file_size(at(p)); }
+    int32_t crc(uint32_t p) const { return at(p).crc; }
+    bool checked(uint32_t p) const { return at(p).wCheck != 0; }
+    void check(uint32_t p) { at(p).wCheck = 1; }
+    // The marks are written in place, in the record memory the engine hands
+    // out (the record layout is the contract with the engine): TbSetField
+    // would take the engine's guarded-copy lock for every one of up to
+    // three writes per slave file, more than the whole search costs.
+    void clear_mark(uint32_t p) {
+        FileRecord &record = at(p);
+        record.wCheck = 0;
+        std::memset(record.szDiff, 0, sizeof record.szDiff);
+        std::memcpy(record.szDiff, kNoDifference, sizeof kNoDifference);
+    }
+    void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, at(p)); }
+
+private:
+    FileRecord &at(uint32_t p) const { return *span_.records[p - 1]; }
+    const FileSpan &span_;
+};
+
+// Directories are compared by their ranks among the directories of both
+// lists: long texts alike in their first parts cost one comparison of two
+// numbers.
+class ListSide {
+public:
+    ListSide(FileList &list, const std::vector<uint32_t> &directory_ranks) : list_(list), ranks_(directory_ranks) {}
+    uint32_t count() const { return list_.size(); }
+    bool sorted() const { return list_.sorted(); }
+    std::string_view name(uint32_t p) const { return list_.name(p); }
+    int directory_order(uint32_t p, const ListSide &other, uint32_t q) const {
+        const uint32_t a = ranks_[list_.directory_place(p)], b = other.ranks_[other.list_.directory_place(q)];
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    uint32_t mtime(uint32_t p) const { return list_.mtime(p); }
+    uint64_t file_size(uint32_t p) const { return list_.file_size(p); }
+    int32_t crc(uint32_t p) const { return list_.crc(p); }
+    bool checked(uint32_t p) const { return list_.checked(p); }
+    void check(uint32_t p) { list_.set_checked(p, true); }
+    void clear_mark(uint32_t p) { list_.set_checked(p, false); }
+    void name_result(ResultRecord &result, uint32_t p) const {
+        copy_into(result.szFileName, sizeof result.szFileName, list_.name(p));
+        copy_into(result.szPath, sizeof result.szPath, list_.directory(p));
+    }
+
+private:
+    FileList &list_;
+    const std::vector<uint32_t> &ranks_;
+};
+
 // One compare: pairs the records, then reports the findings in master
 // order, then the new files in slave order.  Positions are 1-based, 0 for
 // none, as record numbers are.
+template <typename Side>
 class Comparison {
 public:
-    Comparison(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
-               const TimeTolerance &tolerance)
+    Comparison(Side master, Side slave, int32_t key_fields, const FindingSink &sink, const TimeTolerance &tolerance)
         : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance) {}
 
     void run() {
-        clear_old_marks(slave_);
-        first_.assign(master_.count + 1u, 0);
-        partner_.assign(master_.count + 1u, 0);
+        clear_old_marks();
+        first_.assign(master_.count() + 1u, 0);
+        partner_.assign(master_.count() + 1u, 0);
         pair_exact_matches();
         pair_the_rest();
-        for (uint32_t i = 1; i <= master_.count; ++i) report(i);
+        for (uint32_t i = 1; i <= master_.count(); ++i) report(i);
         report_new();
     }
 
 private:
-    FileRecord &master_record(uint32_t i) { return *master_.records[i - 1]; }
+    // A compare resets the mark of each slave record it had marked before.
+    void clear_old_marks() {
+        for (uint32_t j = 1; j <= slave_.count(); ++j)
+            if (slave_.checked(j)) slave_.clear_mark(j);
+    }
 
+    // <0, 0, >0 as a's key (name, then directory) sorts before, with or after b's.
+    int key_order(const Side &a, uint32_t i, const Side &b, uint32_t j) const {
+        const int name = a.name(i).compare(b.name(j));
+        if (name != 0 || key_fields_ < 2) return name;
+        return a.directory_order(i, b, j);
+    }
+    bool same_key(uint32_t j, uint32_t i) const { return key_order(slave_, j, master_, i) == 0; }
     // The exact test unless a tolerance was asked for: the common case
     // costs no more than it did.
-    bool same_time(uint32_t a, uint32_t b) const {
+    bool same_time(uint32_t i, uint32_t j) const {
+        const uint32_t a = master_.mtime(i), b = slave_.mtime(j);
         return a == b || ((tolerance_.window != 0 || tolerance_.ignore_dst) && times_equal(a, b, tolerance_));
     }
-
-    bool same_contents(const FileRecord &a, const FileRecord &b) const {
-        return same_time(a.mtime, b.mtime) && file_size(a) == file_size(b) && a.crc == b.crc;
-    }
-    FileRecord &slave_record(uint32_t j) { return *slave_.records[j - 1]; }
-
-    bool key_less(const FileRecord &a, const FileRecord &b) const {
-        if (key_fields_ >= 2) return key_before(a, b);
-        return std::strncmp(a.szFileName, b.szFileName, sizeof a.szFileName) < 0;
+    bool same_contents(uint32_t i, uint32_t j) const {
+        return same_time(i, j) && master_.file_size(i) == slave_.file_size(j) && master_.crc(i) == slave_.crc(j);
     }
 
     // The first slave record whose key equals the master record's, as
     // TbSearchRef finds it: by halving in a sorted span, else from the first.
-    uint32_t first_of_key(const FileRecord &master) {
-        FileRecord *const *begin = slave_.records, *const *end = slave_.records + slave_.count;
-        FileRecord *const *found = end;
-        if (slave_.sorted) {
-            found = begin + lower_bound_from_hint(master);
+    uint32_t first_of_key(uint32_t i) {
+        const uint32_t n = slave_.count();
+        uint32_t found = n + 1;
+        if (slave_.sorted()) {
+            found = lower_bound_from_hint(i) + 1;
         } else {
-            found = std::find_if(begin, end, [&](const FileRecord *r) { return same_key(*r, master, key_fields_); });
+            for (uint32_t j = 1; j <= n; ++j)
+                if (same_key(j, i)) {
+                    found = j;
+                    break;
+                }
         }
-        if (found == end || !same_key(**found, master, key_fields_)) return 0;
-        return static_cast<uint32_t>(found - begin) + 1;
+        if (found > n || !same_key(found, i)) return 0;
+        return found;
+    }
+
+    // Between the 0-based slave places `low` and `high`, the first whose
+    // record does not sort before the master record's.
+    uint32_t lower_bound(uint32_t low, uint32_t high, uint32_t i) const {
+        while (low < high) {
+            const uint32_t middle = low + (high - low) / 2;
+            if (key_order(slave_, middle + 1, master_, i) < 0) low = middle + 1;
+            else high = middle;
+        }
+        return low;
     }
 
     // Master records come in the slave's order too, so each search starts
@@ -91,52 +164,44 @@ private:
     // instead of a whole halving.  Every slave record before the hint sorts
     // before the last master key searched; when this key sorts before that
     // one (an unsorted master) the search starts from the first again.
-    uint32_t lower_bound_from_hint(const FileRecord &master) {
-        if (last_searched_ && key_less(master, *last_searched_)) hint_ = 0;
-        last_searched_ = &master;
-        FileRecord *const *records = slave_.records;
-        const uint32_t n = slave_.count;
+    uint32_t lower_bound_from_hint(uint32_t i) {
+        if (last_searched_ != 0 && key_order(master_, i, master_, last_searched_) < 0) hint_ = 0;
+        last_searched_ = i;
+        const uint32_t n = slave_.count();
         uint32_t low = hint_, bound = 1;
-        while (bound <= n - low && key_less(*records[low + bound - 1], master)) {
+        while (bound <= n - low && key_order(slave_, low + bound, master_, i) < 0) {
             low += bound;
             bound = bound <= n / 2 ? bound * 2 : n;
         }
         const uint32_t high = bound <= n - low ? low + bound : n;
-        auto less = [&](const FileRecord *a, const FileRecord *b) { return key_less(*a, *b); };
-        hint_ = static_cast<uint32_t>(std::lower_bound(records + low, records + high, &master, less) - records);
+        hint_ = lower_bound(low, high, i);
         return hint_;
     }
 
-    bool in_run(uint32_t j, const FileRecord &master) {
-        return j != 0 && j <= slave_.count && same_key(slave_record(j), master, key_fields_);
-    }
+    bool in_run(uint32_t j, uint32_t i) const { return j != 0 && j <= slave_.count() && same_key(j, i); }
 
     // The first slave record of the run of equal keys that `wanted` accepts
     // and that no master record has taken yet; 0 when there is none.
     template <typename Wanted>
     uint32_t free_in_run(uint32_t i, Wanted wanted) {
-        const FileRecord &master = master_record(i);
-        for (uint32_t j = first_[i]; in_run(j, master); ++j) {
-            const FileRecord &candidate = slave_record(j);
-            if (candidate.wCheck == 0 && wanted(master, candidate)) return j;
-        }
+        for (uint32_t j = first_[i]; in_run(j, i); ++j)
+            if (!slave_.checked(j) && wanted(i, j)) return j;
         return 0;
     }
 
     void take(uint32_t i, uint32_t j) {
         partner_[i] = j;
-        slave_record(j).wCheck = 1;
+        slave_.check(j);
     }
 
     // Names that differ only in case share a key: a master file is first
     // paired with a slave file of its key that is exactly like it, so that a
     // tree compared with a copy of itself shows no difference.
     void pair_exact_matches() {
-        for (uint32_t i = 1; i <= master_.count; ++i) {
-            first_[i] = first_of_key(master_record(i));
+        for (uint32_t i = 1; i <= master_.count(); ++i) {
+            first_[i] = first_of_key(i);
             if (first_[i] == 0) continue;
-            const uint32_t j =
-                free_in_run(i, [this](const FileRecord &a, const FileRecord &b) { return same_contents(a, b); });
+            const uint32_t j = free_in_run(i, [this](uint32_t m, uint32_t s) { return same_contents(m, s); });
             if (j != 0) take(i, j);
         }
     }
@@ -144,9 +209,9 @@ private:
     // The others take the free slave files of their key in order; when none
     // is left, the first of the key, as a lone match would.
     void pair_the_rest() {
-        for (uint32_t i = 1; i <= master_.count; ++i) {
+        for (uint32_t i = 1; i <= master_.count(); ++i) {
             if (partner_[i] != 0 || first_[i] == 0) continue;
-            const uint32_t j = free_in_run(i, [](const FileRecord &, const FileRecord &) { return true; });
+            const uint32_t j = free_in_run(i, [](uint32_t, uint32_t) { return true; });
             take(i, j != 0 ? j : first_[i]);
         }
     }
@@ -158,57 +223,53 @@ private:
     }
 
     void report(uint32_t i) {
-        const FileRecord &file = master_record(i);
-        if (partner_[i] == 0) report_removed(file, i);
-        else compare_pair(file, i, slave_record(partner_[i]), partner_[i]);
+        if (partner_[i] == 0) report_removed(i);
+        else compare_pair(i, partner_[i]);
     }
 
     // Time, size and CRC of a master file and its partner, each on its own;
     // one result record for all that differ.
-    void compare_pair(const FileRecord &master, uint32_t i, const FileRecord &slave, uint32_t j) {
+    void compare_pair(uint32_t i, uint32_t j) {
         ResultRecord result = blank_result();
         bool differs = false;
         auto finding = [&](int position, char letter, DifferenceBit bit) {
             mark_result(result, position, letter, bit);
             differs = true;
         };
-        const uint32_t master_time = master.mtime, slave_time = slave.mtime;
-        const int32_t master_crc = master.crc, slave_crc = slave.crc;
-        if (!same_time(master_time, slave_time)) finding(kTimePosition, 'T', kTimeBit);
-        if (file_size(master) != file_size(slave)) finding(kSizePosition, 'S', kSizeBit);
-        if (master_crc != slave_crc) finding(kCrcPosition, 'C', kCrcBit);
+        if (!same_time(i, j)) finding(kTimePosition, 'T', kTimeBit);
+        if (master_.file_size(i) != slave_.file_size(j)) finding(kSizePosition, 'S', kSizeBit);
+        if (master_.crc(i) != slave_.crc(j)) finding(kCrcPosition, 'C', kCrcBit);
         if (!differs) return;
-        name_result(result, master);
+        master_.name_result(result, i);
         add(result, i, j);
     }
 
-    void report_removed(const FileRecord &master, uint32_t i) {
+    void report_removed(uint32_t i) {
         ResultRecord result = blank_result();
-        name_result(result, master);
+        master_.name_result(result, i);
         mark_result(result, kPresencePosition, 'R', kRemovedBit);
         add(result, i, 0);
     }
 
     void report_new() {
-        for (uint32_t j = 1; j <= slave_.count; ++j) {
-            FileRecord &file = slave_record(j);
-            if (file.wCheck != 0) continue;
+        for (uint32_t j = 1; j <= slave_.count(); ++j) {
+            if (slave_.checked(j)) continue;
             ResultRecord result = blank_result();
-            name_result(result, file);
+            slave_.name_result(result, j);
             mark_result(result, kPresencePosition, 'N', kNewBit);
             add(result, 0, j);
-            file.wCheck = 1;
+            slave_.check(j);
         }
     }
 
-    const FileSpan &master_, &slave_;
+    Side master_, slave_;
     int32_t key_fields_;
     const FindingSink &sink_;
     const TimeTolerance tolerance_;
     std::vector<uint32_t> first_;    // per master record: the first slave record of its key
     std::vector<uint32_t> partner_;  // per master record: the slave record paired with it
-    uint32_t hint_ = 0;                        // where the next search starts
-    const FileRecord *last_searched_ = nullptr;
+    uint32_t hint_ = 0;              // where the next search starts (0-based)
+    uint32_t last_searched_ = 0;     // the master record searched last
 };
 
 }  // namespace
@@ -250,8 +311,17 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
 
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
                        const TimeTolerance &tolerance) {
-    Comparison(master, slave, key_fields, sink, tolerance).run();
+    Comparison<TableSide>(TableSide(master), TableSide(slave), key_fields, sink, tolerance).run();
     return master.count;
+}
+
+uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance) {
+    std::vector<uint32_t> master_ranks, slave_ranks;
+    rank_directories(master, slave, master_ranks, slave_ranks);
+    Comparison<ListSide>(ListSide(master, master_ranks), ListSide(slave, slave_ranks), key_fields, sink, tolerance)
+        .run();
+    return master.size();
 }
 
 uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {

@@ -66,6 +66,10 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 // are set as CompareTables sets them.  Answers the number of master records.
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
                        const TimeTolerance &tolerance = TimeTolerance());
+// The same compare over two file lists, positions in the lists' order.  The
+// marks are the lists' own (the master list's are left alone).
+uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance = TimeTolerance());
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both input tables exist and hold records.  When there was

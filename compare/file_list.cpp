@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace compare {
 
@@ -32,68 +33,232 @@ bool key_before(const FileRecord &a, const FileRecord &b) {
     return std::strncmp(a.szPath, b.szPath, sizeof a.szPath) < 0;
 }
 
-void FileList::add(const FileRecord &record) {
-    if (used_in_last_ == kBlockRecords) {
-        blocks_.emplace_back(new FileRecord[kBlockRecords]);
-        used_in_last_ = 0;
+std::string_view field_view(const char *field, size_t width) { return std::string_view(field, strnlen(field, width)); }
+
+FileList::FileList() = default;
+FileList::~FileList() = default;
+FileList::FileList(FileList &&) noexcept = default;
+FileList &FileList::operator=(FileList &&) noexcept = default;
+
+uint32_t FileList::Names::store(std::string_view name) {
+    constexpr uint32_t kChunk = 1u << kNameChunkShift;
+    if (chunks_.empty() || kChunk - used_ < name.size()) {
+        chunks_.emplace_back(new char[kChunk]);
+        used_ = 0;
     }
-    FileRecord *slot = &blocks_.back()[used_in_last_++];
-    *slot = record;
-    order_.push_back(slot);
+    std::memcpy(chunks_.back().get() + used_, name.data(), name.size());
+    const uint32_t start = static_cast<uint32_t>((chunks_.size() - 1) << kNameChunkShift) | used_;
+    used_ += static_cast<uint32_t>(name.size());
+    return start;
+}
+
+// A walk hands out a directory's files one after the other: the last
+// directory is tried before the look-up.
+uint32_t FileList::directory_index(std::string_view directory, uint32_t volume) {
+    if (!directories_.empty()) {
+        const Directory &last = directories_[last_directory_];
+        if (last.volume == volume && last.text == directory) return last_directory_;
+    }
+    auto found = directory_places_.find(DirectoryKey{directory, volume});
+    if (found == directory_places_.end()) {
+        directories_.push_back({std::string(directory), volume});
+        const Directory &added = directories_.back();
+        found = directory_places_.emplace(DirectoryKey{added.text, volume}, static_cast<uint32_t>(directories_.size() - 1)).first;
+    }
+    last_directory_ = found->second;
+    return last_directory_;
+}
+
+uint32_t FileList::volume_index(const FileRecord &record) {
+    const std::string_view file_system = field_view(record.szFileType, sizeof record.szFileType);
+    auto same = [&](const Volume &v) { return v.dev == record.st_dev && v.rdev == record.st_rdev && v.file_system == file_system; };
+    if (!volumes_.empty() && same(volumes_[last_volume_])) return last_volume_;
+    for (size_t i = 0; i < volumes_.size(); ++i)
+        if (same(volumes_[i])) return last_volume_ = static_cast<uint32_t>(i);
+    volumes_.push_back({std::string(file_system), record.st_dev, record.st_rdev});
+    return last_volume_ = static_cast<uint32_t>(volumes_.size() - 1);
+}
+
+void FileList::add(const FileRecord &record) {
+    if (count_ == UINT32_MAX) throw std::bad_alloc();
+    if ((count_ & (kBlockEntries - 1)) == 0) blocks_.emplace_back(new Entry[kBlockEntries]);
+    const std::string_view name = field_view(record.szFileName, sizeof record.szFileName);
+    Entry e;
+    std::memset(&e, 0, sizeof e);
+    e.directory = directory_index(field_view(record.szPath, sizeof record.szPath), volume_index(record));
+    e.name = names_.store(name);
+    e.name_length = static_cast<uint8_t>(name.size());
+    const uint64_t size = compare::file_size(record);
+    e.size_low = static_cast<uint32_t>(size);
+    e.size_high = static_cast<uint32_t>(size >> 32);
+    e.atime = record.atime;
+    e.mtime = record.mtime;
+    e.ctime = record.ctime;
+    e.crc = record.crc;
+    e.mode = record.st_mode;
+    e.ino = record.st_ino;
+    e.nlink = record.st_nlink;
+    e.check = record.wCheck != 0 ? 1 : 0;
+    entry_at(count_) = e;
+    ++count_;
+    if (!added_.empty()) std::vector<uint32_t>().swap(added_);
     sorted_ = false;
+}
+
+uint64_t FileList::file_size(uint32_t position) const {
+    const Entry &e = entry(position);
+    return static_cast<uint64_t>(e.size_high) << 32 | e.size_low;
+}
+
+FileRecord FileList::record_of(const Entry &e) const {
+    FileRecord r;
+    std::memset(&r, 0, sizeof r);
+    const Directory &directory = directories_[e.directory];
+    const Volume &volume = volumes_[directory.volume];
+    const std::string_view name = name_of(e);
+    std::memcpy(r.szFileName, name.data(), name.size());
+    std::memcpy(r.szPath, directory.text.data(), directory.text.size());
+    std::memcpy(r.szFileType, volume.file_system.data(), volume.file_system.size());
+    r.wCheck = e.check;
+    r.st_dev = volume.dev;
+    r.st_ino = e.ino;
+    r.st_mode = e.mode;
+    r.st_nlink = e.nlink;
+    r.st_rdev = volume.rdev;
+    set_file_size(r, static_cast<uint64_t>(e.size_high) << 32 | e.size_low);
+    r.atime = e.atime;
+    r.mtime = e.mtime;
+    r.ctime = e.ctime;
+    r.crc = e.crc;
+    return r;
+}
+
+FileRecord FileList::record(uint32_t position) const { return record_of(entry(position)); }
+
+FileRecord FileList::added_record(uint32_t number) const {
+    return record_of(entry_at(added_.empty() ? number - 1 : added_[number - 1]));
 }
 
 namespace {
 
-// A record to sort, with the first 16 bytes of its name as two numbers that
-// compare as strncmp compares the bytes (the bytes after the name's end
-// count as 0), and its place in the list.  Most comparisons are settled by
-// the numbers, without reaching into the record, which lies anywhere in
-// memory; equal names fall back to the whole key, then to the place.
+// A file to sort, with the first 12 bytes of its name as three numbers that
+// compare as the bytes compare (the bytes after the name's end count as 0),
+// its directory's rank, and the order it was added in.  Most comparisons
+// are settled by the numbers, without reaching into the entries and names,
+// which lie anywhere in memory: only names alike in their first 12 bytes
+// and longer than that are compared in full.
 struct SortItem {
-    uint64_t head, tail;
-    FileRecord *record;
-    uint32_t place;
+    uint32_t head[3];
+    uint32_t rank;  // with kLongName
+    uint32_t index;
 };
+constexpr uint32_t kLongName = 0x80000000u;
 
-uint64_t big_endian(const unsigned char *bytes) {
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value = value << 8 | bytes[i];
-    return value;
-}
-
-SortItem sort_item(FileRecord *record, uint32_t place) {
-    unsigned char prefix[16] = {};
-    for (size_t i = 0; i < sizeof prefix && record->szFileName[i] != '\0'; ++i)
-        prefix[i] = static_cast<unsigned char>(record->szFileName[i]);
-    return {big_endian(prefix), big_endian(prefix + 8), record, place};
-}
-
-bool item_before(const SortItem &a, const SortItem &b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.tail != b.tail) return a.tail < b.tail;
-    if (key_before(*a.record, *b.record)) return true;
-    if (key_before(*b.record, *a.record)) return false;
-    return a.place < b.place;
+uint32_t big_endian(const unsigned char *bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 }  // namespace
 
+void rank_directories(const FileList &a, const FileList &b, std::vector<uint32_t> &a_ranks,
+                      std::vector<uint32_t> &b_ranks) {
+    struct Place {
+        std::string_view text;
+        std::vector<uint32_t> *ranks;
+        uint32_t place;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t{a.directory_count()} + b.directory_count());
+    a_ranks.assign(a.directory_count(), 0);
+    b_ranks.assign(b.directory_count(), 0);
+    for (uint32_t d = 0; d < a.directory_count(); ++d) places.push_back({a.directory_text(d), &a_ranks, d});
+    if (&a != &b)
+        for (uint32_t d = 0; d < b.directory_count(); ++d) places.push_back({b.directory_text(d), &b_ranks, d});
+    std::sort(places.begin(), places.end(), [](const Place &x, const Place &y) { return x.text < y.text; });
+    uint32_t rank = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (i > 0 && places[i].text != places[i - 1].text) ++rank;
+        (*places[i].ranks)[places[i].place] = rank;
+    }
+    if (&a == &b) b_ranks = a_ranks;
+}
+
 void FileList::sort() {
+    std::vector<uint32_t> ranks, same;
+    rank_directories(*this, *this, ranks, same);
     std::vector<SortItem> items;
-    items.reserve(order_.size());
-    for (uint32_t place = 0; place < order_.size(); ++place) items.push_back(sort_item(order_[place], place));
-    std::sort(items.begin(), items.end(), item_before);
-    for (uint32_t i = 0; i < items.size(); ++i) order_[i] = items[i].record;
+    items.reserve(count_);
+    for (uint32_t index = 0; index < count_; ++index) {
+        const Entry &e = entry_at(index);
+        const std::string_view name = name_of(e);
+        unsigned char prefix[12] = {};
+        std::memcpy(prefix, name.data(), std::min(name.size(), sizeof prefix));
+        items.push_back({{big_endian(prefix), big_endian(prefix + 4), big_endian(prefix + 8)},
+                         ranks[e.directory] | (name.size() > sizeof prefix ? kLongName : 0), index});
+    }
+    std::vector<uint32_t>().swap(ranks);
+    std::sort(items.begin(), items.end(), [this](const SortItem &a, const SortItem &b) {
+        for (int i = 0; i < 3; ++i)
+            if (a.head[i] != b.head[i]) return a.head[i] < b.head[i];
+        if ((a.rank | b.rank) & kLongName)
+            if (const int names = name_of(entry_at(a.index)).compare(name_of(entry_at(b.index)))) return names < 0;
+        const uint32_t ra = a.rank & ~kLongName, rb = b.rank & ~kLongName;
+        if (ra != rb) return ra < rb;
+        return a.index < b.index;
+    });
+    std::vector<uint32_t>().swap(added_);
+    if (count_ <= 0xFFFF) {
+        added_.resize(count_);
+        for (uint32_t p = 0; p < count_; ++p) added_[items[p].index] = p;
+    }
+    // Each entry into its sorted place (place p takes the entry at
+    // items[p].index), one cycle of the permutation at a time.
+    for (uint32_t start = 0; start < count_; ++start) {
+        if (items[start].index == start) continue;  // in place, or moved already
+        const Entry held = entry_at(start);
+        uint32_t place = start;
+        for (;;) {
+            const uint32_t from = items[place].index;
+            items[place].index = place;
+            if (from == start) {
+                entry_at(place) = held;
+                break;
+            }
+            entry_at(place) = entry_at(from);
+            place = from;
+        }
+    }
+    std::vector<SortItem>().swap(items);
+    lay_out_names();
     sorted_ = true;
 }
 
-FileSpan FileList::span() const {
-    FileSpan span;
-    span.records = order_.data();
-    span.count = size();
-    span.sorted = sorted_;
-    return span;
+// The names again, in the list's order: the compare then reads entries and
+// names front to back.
+void FileList::lay_out_names() {
+    Names laid_out;
+    for (uint32_t index = 0; index < count_; ++index) {
+        Entry &e = entry_at(index);
+        e.name = laid_out.store(name_of(e));
+    }
+    names_ = std::move(laid_out);
+}
+
+void FileList::keep_added_order(bool sorted) {
+    std::vector<uint32_t>().swap(added_);
+    sorted_ = sorted;
+}
+
+uint32_t FileList::same_names() const {
+    uint32_t same = 0;
+    for (uint32_t n = 2; n <= count_; ++n) {
+        const Entry &a = entry(n - 1), &b = entry(n);
+        if (name_of(a) == name_of(b) &&
+            (a.directory == b.directory || directories_[a.directory].text == directories_[b.directory].text))
+            ++same;
+    }
+    return same;
 }
 
 }  // namespace compare

@@ -65,4 +65,20 @@ LoadedList load_list(int32_t cursor, const std::string &path, const char *table)
     return result;
 }
 
+bool list_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes) {
+    CloseTable(cursor, table);
+    if (list.size() > 0xFFFF) return false;
+    define_file_table(cursor, table, sizes);
+    if (!GetTableInfo(cursor, table)) return false;
+    for (uint32_t n = 1; n <= list.size(); ++n) {
+        FileRecord record = list.added_record(n);
+        if (AddRecord(cursor, table, &record, sizeof record, TB_ADD_LAST) != TB_OK) {
+            CloseTable(cursor, table);
+            return false;
+        }
+    }
+    if (list.size() > 0 && list.sorted()) SortTable(cursor, table, TB_SORT_ASC, 2);
+    return true;
+}
+
 }  // namespace compare

@@ -4,6 +4,8 @@
 #ifndef COMPARE_LIST_FILES_H
 #define COMPARE_LIST_FILES_H
 
+#include "compare/file_list.h"
+#include "compare/file_tables.h"
 #include "qrt32.h"
 
 #include <cstdint>
@@ -30,6 +32,13 @@ struct LoadedList {
 // table; anything else leaves the side's table (and every other table) as
 // it was.
 LoadedList load_list(int32_t cursor, const std::string &path, const char *table);
+
+// Puts a list into the table `table` (replaced), as a scan into that table
+// leaves it: the records in the order the list took them (the walk's), then
+// sorted on name and directory when the list is sorted; an empty list
+// gives an empty table.  False when the table cannot hold them all (more
+// than 65,535 files, or out of memory): the table is then dropped.
+bool list_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes);
 
 }  // namespace compare
 

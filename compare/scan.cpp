@@ -247,9 +247,11 @@ uint32_t count_same_names(const FileSpan &sorted) {
 
 ScanResult Scan::sort() {
     if (settings_.list) {
+        platform::release_free_memory();  // the walk's buffers, before the sort's own
+
         settings_.list->sort();
         result_.listed = settings_.list->size();
-        result_.same_names = count_same_names(settings_.list->span());
+        result_.same_names = settings_.list->same_names();
         return result_;
     }
     const char *table = settings_.table.c_str();

@@ -278,6 +278,12 @@ int run_command(const std::string &command_line);
 // Windows), not a file or a pipe.
 bool stderr_is_terminal();
 
+// ---- Memory ---------------------------------------------------------------------
+// Hands memory the process has freed back to the system where the allocator
+// keeps it (glibc keeps freed blocks of other threads in their arenas), so
+// that a big allocation after many small freed ones does not add to them.
+void release_free_memory();
+
 }  // namespace platform
 
 #endif

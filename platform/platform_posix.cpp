@@ -20,6 +20,9 @@
 #include <vector>
 
 #include <dirent.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <csetjmp>
 #include <csignal>
 
@@ -633,5 +636,11 @@ int run_command(const std::string &command_line) {
 // ---- Console --------------------------------------------------------------------
 
 bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+void release_free_memory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace platform

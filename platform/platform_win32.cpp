@@ -665,4 +665,7 @@ bool stderr_is_terminal() {
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+// The C runtime's heap gives whole free regions back by itself.
+void release_free_memory() {}
+
 }  // namespace platform

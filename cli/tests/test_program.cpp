@@ -471,6 +471,33 @@ TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     CloseTable(10, "MASTER");
 }
 
+// A list in the comparer's own format, asked for, serves as the table file
+// does, on either side and for the searches; a damaged one is refused.
+TEST(Program, AListFileOfTheOwnFormatLoadsOnEitherSide) {
+    Trees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("master.lst"), damaged = tarvik.path("damaged.lst");
+    ASSERT_EQ(tarvik.run("scan --crc --relative --format=list " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    // A list holds the dialogs' upper-case names: against it, names are
+    // compared without case, as with --ignore-case between two trees.
+    const Ran direct = tarvik.table("compare --crc --relative " + trees.sides());
+    EXPECT_EQ(tarvik.table("compare --crc --relative " + in_quotes(list) + " " + in_quotes(trees.slave)).out, direct.out);
+    const Ran reversed = tarvik.table("compare --crc --relative " + in_quotes(trees.slave) + " " + in_quotes(list));
+    EXPECT_EQ(reversed.out,
+              tarvik.table("compare --crc --relative " + in_quotes(trees.slave) + " " + in_quotes(trees.master)).out);
+    EXPECT_EQ(tarvik.run("duplicates --crc " + in_quotes(list)).out,
+              tarvik.run("duplicates --crc --relative " + in_quotes(trees.master)).out);
+
+    std::string bytes = file_bytes(list);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+    { std::ofstream(damaged, std::ios::binary) << bytes; }
+    const Ran refused = tarvik.run("compare " + in_quotes(damaged) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.out, Lines{});
+    ASSERT_EQ(refused.err.size(), 1u);
+    EXPECT_EQ(refused.err[0].rfind("tarvik: " + damaged + ": a damaged list file", 0), 0u) << refused.err[0];
+}
+
 TEST(Program, ScanTakesSeveralDirectoriesIntoOneList) {
     Trees trees;
     Program tarvik;
@@ -645,6 +672,8 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
         {"compare " + in_quotes(missing) + " " + in_quotes(trees.slave), missing},
         {"compare " + in_quotes(trees.master) + " " + in_quotes(missing), missing},
         {"scan " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), nowhere},
+        {"scan " + in_quotes(trees.master) + " --format=list --save " + in_quotes(nowhere), nowhere},
+        {"scan --format=xml " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), ""},
         {"compare " + trees.sides() + " --report " + in_quotes(nowhere), nowhere},
         {"compare --only X " + trees.sides(), ""},
         {"frobnicate", ""},
@@ -677,26 +706,38 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     EXPECT_EQ(ran.code, 2);
 }
 
-// More files than a table holds: the compare lists every one, a saved list
-// cannot hold them and is refused.  (Natively only: making the files takes
-// Wine half a minute.)
-TEST(Program, MoreFilesThanAListHoldsAreComparedInFullButNotSaved) {
+// More files than a table holds: the compare lists every one; a saved list
+// of them is a list file of the comparer's own format (a table file cannot
+// hold them, and is refused when asked for), and loads on either side.
+// (Natively only: making the files takes Wine half a minute.)
+TEST(Program, MoreFilesThanATableHoldsAreComparedAndSavedInFull) {
     if (platform::path_separator() != '/') GTEST_SKIP() << "too slow to make under Wine";
     TempTree tree;
     constexpr int kFiles = 65536 + 100;
     for (int n = 0; n < kFiles; ++n) tree.file("m/d" + std::to_string(n % 100) + "/f" + std::to_string(n), "");
     tree.dir("empty");
     Program tarvik;
-    const std::string master = (tree.root() / "m").string(), list = tarvik.path("big.db");
-    const Ran ran = tarvik.table("compare --relative " + in_quotes(master) + " " + in_quotes((tree.root() / "empty").string()));
+    const std::string master = (tree.root() / "m").string(), empty = (tree.root() / "empty").string();
+    const std::string list = tarvik.path("big.lst"), table = tarvik.path("big.db");
+    const Ran ran = tarvik.run("compare --relative " + in_quotes(master) + " " + in_quotes(empty));
     EXPECT_EQ(ran.out.size(), static_cast<size_t>(kFiles));
     EXPECT_EQ(ran.err, Lines{});
     EXPECT_EQ(ran.code, 1);
-    const Ran saved = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(list));
-    EXPECT_EQ(saved.code, 2);
-    ASSERT_FALSE(saved.err.empty());
-    EXPECT_EQ(saved.err.back().rfind("tarvik: " + list + ": not written", 0), 0u) << saved.err.back();
-    EXPECT_FALSE(fs::exists(list));
+
+    const Ran refused = tarvik.run("scan --relative " + in_quotes(master) + " --format=table --save " + in_quotes(table));
+    EXPECT_EQ(refused.code, 2);
+    ASSERT_FALSE(refused.err.empty());
+    EXPECT_EQ(refused.err.back().rfind("tarvik: " + table + ": not written", 0), 0u) << refused.err.back();
+    EXPECT_FALSE(fs::exists(table));
+
+    const Ran saved = tarvik.run("scan --relative " + in_quotes(master) + " --save " + in_quotes(list));
+    EXPECT_EQ(saved.code, 0);
+    EXPECT_EQ(saved.err, Lines{});
+    EXPECT_EQ(file_bytes(list).substr(0, 8), std::string("TARVIKL\x1A"));
+    EXPECT_EQ(tarvik.run("compare --relative " + in_quotes(list) + " " + in_quotes(master)).code, 0);
+    const Ran from_list = tarvik.run("compare --relative " + in_quotes(empty) + " " + in_quotes(list));
+    EXPECT_EQ(from_list.out.size(), static_cast<size_t>(kFiles));
+    EXPECT_EQ(from_list.code, 1);
 }
 
 // Directories the user may not read: a whole side, and one directory inside

@@ -157,9 +157,9 @@ FileList file_list(const std::vector<File> &files) {
 TEST(CompareSpans, FileListsGiveTheFindingsOfTables) {
     for (const CompareCase &c : kCases) {
         SCOPED_TRACE(c.what);
-        const FileList master = file_list(c.master), slave = file_list(c.slave);
+        FileList master = file_list(c.master), slave = file_list(c.slave);
         Lines found;
-        compare_spans(master.span(), slave.span(), c.key_fields, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
+        compare_lists(master, slave, c.key_fields, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
             EXPECT_EQ(r.wRecMaster, i);
             EXPECT_EQ(r.wRecSlave, j);
             found.push_back(describe(r));
@@ -185,7 +185,7 @@ TEST(CompareSpans, ListsOfAnyLengthAreComparedInFull) {
     slave.sort();
     Lines found;
     std::vector<uint32_t> positions;
-    EXPECT_EQ(compare_spans(master.span(), slave.span(), 2, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
+    EXPECT_EQ(compare_lists(master, slave, 2, [&](const ResultRecord &r, uint32_t i, uint32_t j) {
         found.push_back(describe(r));
         positions.push_back(i);
         positions.push_back(j);

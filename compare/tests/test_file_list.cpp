@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,19 @@ namespace {
 
 using namespace testing_fixture;
 
+std::string key_of(const FileRecord &r) {
+    return std::string(r.szFileName) + "|" + r.szPath + "|" + std::to_string(r.crc);
+}
+
 std::vector<std::string> keys_of(const FileSpan &span) {
     std::vector<std::string> keys;
-    for (uint32_t i = 0; i < span.count; ++i)
-        keys.push_back(std::string(span.records[i]->szFileName) + "|" + span.records[i]->szPath + "|" +
-                       std::to_string(span.records[i]->crc));
+    for (uint32_t i = 0; i < span.count; ++i) keys.push_back(key_of(*span.records[i]));
+    return keys;
+}
+
+std::vector<std::string> keys_of(const FileList &list) {
+    std::vector<std::string> keys;
+    for (uint32_t p = 1; p <= list.size(); ++p) keys.push_back(key_of(list.record(p)));
     return keys;
 }
 
@@ -34,8 +43,8 @@ TEST(FileList, SortsAsTheEngineSortsATable) {
     list.sort();
     TableInfo *table = file_table("MASTER", files);
     const std::vector<FileRecord *> records = table_records(table);
-    EXPECT_EQ(keys_of(list.span()), keys_of(table_span(table, records)));
-    EXPECT_TRUE(list.span().sorted);
+    EXPECT_EQ(keys_of(list), keys_of(table_span(table, records)));
+    EXPECT_TRUE(list.sorted());
     EXPECT_TRUE(table_span(table, records).sorted);
     CloseTable(kListCursor, "MASTER");
 }
@@ -47,8 +56,44 @@ TEST(FileList, EqualKeysKeepTheirOrder) {
     for (int32_t crc : {3, 1, 2}) list.add(file_record({"SAME", "\\D\\", 1000, 10, crc}));
     list.add(file_record({"OTHER", "\\D\\"}));
     list.sort();
-    EXPECT_EQ(keys_of(list.span()), (std::vector<std::string>{"OTHER|\\D\\|0", "SAME|\\D\\|3", "SAME|\\D\\|1",
+    EXPECT_EQ(keys_of(list), (std::vector<std::string>{"OTHER|\\D\\|0", "SAME|\\D\\|3", "SAME|\\D\\|1",
                                                                "SAME|\\D\\|2"}));
+}
+
+// What a scan puts into a record comes out again byte for byte: names and
+// directories at the full width of their fields, directories met again after
+// others, two volumes, a size past 4 GiB, every status field.
+TEST(FileList, GivesBackEveryFieldOfAScannedRecord) {
+    std::vector<FileRecord> records;
+    const std::string long_name(127, 'N'), long_directory = "\\" + std::string(253, 'D') + "\\";
+    const char *directories[] = {"\\A\\", "\\B\\", "\\A\\", long_directory.c_str()};
+    for (int n = 0; n < 4; ++n) {
+        FileRecord r = file_record({n == 3 ? long_name.c_str() : "F.TXT", directories[n], static_cast<uint32_t>(1000 + n),
+                                    (uint64_t{5} << 32) + static_cast<uint64_t>(n), -7 - n});
+        std::snprintf(r.szFileType, sizeof r.szFileType, "%s", n == 1 ? "NTFS" : "ext2/ext3/ext4/x");
+        r.st_dev = static_cast<uint16_t>(1 + n);
+        r.st_ino = 0xFFFF;
+        r.st_mode = 0x81A4;
+        r.st_nlink = 2;
+        r.st_rdev = 3;
+        r.atime = UINT32_MAX;
+        r.ctime = 0x7FFFFFFF;
+        records.push_back(r);
+    }
+    FileList list;
+    for (const FileRecord &r : records) list.add(r);
+    list.keep_added_order(false);
+    ASSERT_EQ(list.size(), 4u);
+    for (uint32_t p = 1; p <= 4; ++p) {
+        const FileRecord back = list.record(p), added = list.added_record(p);
+        EXPECT_EQ(std::memcmp(&back, &records[p - 1], sizeof back), 0) << p;
+        EXPECT_EQ(std::memcmp(&added, &records[p - 1], sizeof added), 0) << p;
+    }
+    list.sort();
+    EXPECT_EQ(list.name(1), "F.TXT");
+    EXPECT_EQ(list.directory(1), "\\A\\");
+    EXPECT_EQ(list.mtime(2), 1002);
+    EXPECT_EQ(list.file_size(4), uint64_t{5} << 32 | 3);
 }
 
 }  // namespace

@@ -1,0 +1,368 @@
+// Writing and reading the list file.
+#include "compare/list_file.h"
+
+#include "compare/report.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace compare {
+
+namespace {
+
+constexpr size_t kHeaderSize = 28;
+constexpr size_t kVolumeFixed = 5, kDirectoryFixed = 6, kFileFixed = 36, kTrailerSize = 4;
+constexpr uint16_t kSortedFlag = 1;
+constexpr size_t kBlock = 64 * 1024;
+// More volumes than any machine mounts: a count above it is damage.
+constexpr uint32_t kMostVolumes = 65536;
+
+// ---- Writing -----------------------------------------------------------------------
+
+class Encoder {
+public:
+    explicit Encoder(ReportWriter &writer) : writer_(writer) {}
+    void u8(uint32_t v) { block_ += static_cast<char>(v & 0xFF); }
+    void u16(uint32_t v) { for (int i = 0; i < 2; ++i) u8(v >> (8 * i)); }
+    void u32(uint32_t v) { for (int i = 0; i < 4; ++i) u8(v >> (8 * i)); }
+    void u64(uint64_t v) { for (int i = 0; i < 8; ++i) u8(static_cast<uint32_t>(v >> (8 * i))); }
+    void bytes(const void *data, size_t n) { block_.append(static_cast<const char *>(data), n); }
+    void text8(std::string_view text) {
+        u8(static_cast<uint32_t>(text.size()));
+        bytes(text.data(), text.size());
+    }
+    void text16(std::string_view text) {
+        u16(static_cast<uint32_t>(text.size()));
+        bytes(text.data(), text.size());
+    }
+    void flush_if_full() {
+        if (block_.size() >= kBlock) flush();
+    }
+    // The checksum of everything before it, then the rest out.
+    void finish() {
+        crc_ = crc32_update(crc_, block_.data(), block_.size());
+        const uint32_t crc = crc_;
+        writer_.add(block_);
+        block_.clear();
+        u32(crc);
+        writer_.add(block_);
+        block_.clear();
+    }
+
+private:
+    void flush() {
+        crc_ = crc32_update(crc_, block_.data(), block_.size());
+        writer_.add(block_);
+        block_.clear();
+    }
+    ReportWriter &writer_;
+    std::string block_;
+    uint32_t crc_ = 0;
+};
+
+void write_header(Encoder &out, const FileList &list) {
+    out.bytes(kListSignature, sizeof kListSignature);
+    out.u16(kListVersion);
+    out.u16(list.sorted() ? kSortedFlag : 0);
+    out.u32(list.volume_count());
+    out.u32(list.directory_count());
+    out.u64(list.size());
+    for (uint32_t v = 0; v < list.volume_count(); ++v) {
+        const FileList::Volume &volume = list.volume(v);
+        out.u16(volume.dev);
+        out.u16(volume.rdev);
+        out.text8(volume.file_system);
+    }
+    for (uint32_t d = 0; d < list.directory_count(); ++d) {
+        out.u32(list.directory_volume(d));
+        out.text16(list.directory_text(d));
+        out.flush_if_full();
+    }
+}
+
+void write_file(Encoder &out, const FileList &list, uint32_t position) {
+    const FileRecord r = list.record(position);
+    out.u32(list.directory_place(position));
+    out.u64(file_size(r));
+    out.u32(static_cast<uint32_t>(r.atime));
+    out.u32(static_cast<uint32_t>(r.mtime));
+    out.u32(static_cast<uint32_t>(r.ctime));
+    out.u32(static_cast<uint32_t>(r.crc));
+    out.u16(r.st_mode);
+    out.u16(r.st_ino);
+    out.u16(r.st_nlink);
+    out.u8(r.wCheck != 0 ? 1 : 0);
+    out.text8(list.name(position));
+    out.flush_if_full();
+}
+
+// ---- Reading -----------------------------------------------------------------------
+
+// Reads the file in blocks and keeps the checksum of what it handed out.
+class Decoder {
+public:
+    explicit Decoder(int32_t file) : file_(file) {}
+    bool bytes(void *out, size_t n) {
+        char *to = static_cast<char *>(out);
+        while (n > 0) {
+            if (at_ == have_ && !refill()) return false;
+            const size_t piece = std::min(n, have_ - at_);
+            std::memcpy(to, buffer_ + at_, piece);
+            crc_ = crc32_update(crc_, buffer_ + at_, piece);
+            at_ += piece;
+            to += piece;
+            n -= piece;
+        }
+        return true;
+    }
+    bool u8(uint32_t &v) { return number(v, 1); }
+    bool u16(uint32_t &v) { return number(v, 2); }
+    bool u32(uint32_t &v) { return number(v, 4); }
+    bool u64(uint64_t &v) {
+        uint32_t low = 0, high = 0;
+        if (!u32(low) || !u32(high)) return false;
+        v = static_cast<uint64_t>(high) << 32 | low;
+        return true;
+    }
+    uint32_t crc() const { return crc_; }
+    // True when nothing follows.
+    bool at_end() { return at_ == have_ && !refill(); }
+    bool read_failed() const { return failed_; }
+
+private:
+    bool number(uint32_t &v, int width) {
+        unsigned char b[4] = {};
+        if (!bytes(b, static_cast<size_t>(width))) return false;
+        v = 0;
+        for (int i = width - 1; i >= 0; --i) v = v << 8 | b[i];
+        return true;
+    }
+    bool refill() {
+        const int32_t got = platform::file_read(file_, buffer_, sizeof buffer_);
+        if (got < 0) failed_ = true;
+        if (got <= 0) return false;
+        have_ = static_cast<size_t>(got);
+        at_ = 0;
+        return true;
+    }
+    int32_t file_;
+    char buffer_[kBlock];
+    size_t at_ = 0, have_ = 0;
+    uint32_t crc_ = 0;
+    bool failed_ = false;
+};
+
+struct Header {
+    uint32_t flags = 0, volumes = 0, directories = 0;
+    uint64_t files = 0;
+};
+
+// The counts against the file's length: no count may promise more than the
+// file can hold, so a damaged count never makes the reader allocate for it.
+const char *implausible(const Header &h, uint64_t length) {
+    const uint64_t minimum = kHeaderSize + kTrailerSize;
+    if (length < minimum) return "it is too short";
+    const uint64_t room = length - minimum;
+    if (h.files > room / kFileFixed || h.files >= UINT32_MAX) return "its file count does not fit its length";
+    const uint64_t left = room - h.files * kFileFixed;
+    if (h.volumes > left / kVolumeFixed) return "its volume count does not fit its length";
+    if (h.directories > (left - h.volumes * kVolumeFixed) / kDirectoryFixed)
+        return "its directory count does not fit its length";
+    if (h.files > 0 && (h.directories == 0 || h.volumes == 0)) return "its files have no directory";
+    if (h.directories > 0 && h.volumes == 0) return "its directories have no volume";
+    if (h.volumes > kMostVolumes) return "it names more volumes than a list can have";
+    return nullptr;
+}
+
+struct Reader {
+    Decoder &in;
+    FileList &list;
+    Header header;
+    std::vector<FileList::Volume> volumes;
+    std::vector<std::string> directories;
+    std::vector<uint32_t> directory_volumes;
+    const char *fault = nullptr;
+
+    bool fail(const char *why) {
+        if (!fault) fault = why;
+        return false;
+    }
+    bool text(uint32_t length, size_t width, std::string &out) {
+        if (length > width) return fail("a name is longer than its field");
+        out.resize(length);
+        return length == 0 || in.bytes(&out[0], length) || fail("it ends early");
+    }
+
+    bool read_volumes() {
+        for (uint32_t v = 0; v < header.volumes; ++v) {
+            uint32_t dev = 0, rdev = 0, length = 0;
+            FileList::Volume volume;
+            if (!in.u16(dev) || !in.u16(rdev) || !in.u8(length)) return fail("it ends early");
+            if (!text(length, sizeof(FileRecord::szFileType), volume.file_system)) return false;
+            volume.dev = static_cast<uint16_t>(dev);
+            volume.rdev = static_cast<uint16_t>(rdev);
+            volumes.push_back(volume);
+        }
+        return true;
+    }
+
+    bool read_directories() {
+        for (uint32_t d = 0; d < header.directories; ++d) {
+            uint32_t volume = 0, length = 0;
+            std::string directory;
+            if (!in.u32(volume) || !in.u16(length)) return fail("it ends early");
+            if (volume >= header.volumes) return fail("a directory names no volume of the list");
+            if (!text(length, sizeof(FileRecord::szPath), directory)) return false;
+            directories.push_back(std::move(directory));
+            directory_volumes.push_back(volume);
+        }
+        return true;
+    }
+
+    bool read_file(FileRecord &r, std::string &name) {
+        uint32_t directory = 0, atime = 0, mtime = 0, ctime = 0, crc = 0, mode = 0, ino = 0, nlink = 0, mark = 0,
+                 length = 0;
+        uint64_t size = 0;
+        if (!in.u32(directory) || !in.u64(size) || !in.u32(atime) || !in.u32(mtime) || !in.u32(ctime) ||
+            !in.u32(crc) || !in.u16(mode) || !in.u16(ino) || !in.u16(nlink) || !in.u8(mark) || !in.u8(length))
+            return fail("it ends early");
+        if (directory >= header.directories) return fail("a file names no directory of the list");
+        if (mark > 1) return fail("a file's compare mark is neither 0 nor 1");
+        if (!text(length, sizeof r.szFileName, name)) return false;
+        std::memset(&r, 0, sizeof r);
+        std::memcpy(r.szFileName, name.data(), name.size());
+        const std::string &text = directories[directory];
+        std::memcpy(r.szPath, text.data(), text.size());
+        const FileList::Volume &volume = volumes[directory_volumes[directory]];
+        std::memcpy(r.szFileType, volume.file_system.data(), volume.file_system.size());
+        r.st_dev = volume.dev;
+        r.st_rdev = volume.rdev;
+        r.wCheck = static_cast<uint16_t>(mark);
+        r.st_mode = static_cast<uint16_t>(mode);
+        r.st_ino = static_cast<uint16_t>(ino);
+        r.st_nlink = static_cast<uint16_t>(nlink);
+        set_file_size(r, size);
+        r.atime = static_cast<int32_t>(atime);
+        r.mtime = static_cast<int32_t>(mtime);
+        r.ctime = static_cast<int32_t>(ctime);
+        r.crc = static_cast<int32_t>(crc);
+        return true;
+    }
+
+    // Files in the order they are stored; one that sorts before the file
+    // before it makes the list unsorted, whatever its flag says.
+    bool read_files(bool &in_order) {
+        FileRecord r, previous;
+        std::string name;
+        in_order = true;
+        for (uint64_t n = 0; n < header.files; ++n) {
+            if (!read_file(r, name)) return false;
+            if (n > 0 && in_order && key_before(r, previous)) in_order = false;
+            list.add(r);
+            previous = r;
+        }
+        return true;
+    }
+};
+
+ListReadResult damaged(const std::string &why) {
+    ListReadResult result;
+    result.status = ListRead::Damaged;
+    result.reason = why;
+    return result;
+}
+
+ListReadResult read_open_file(int32_t file, FileList &list) {
+    const int64_t length = platform::file_seek(file, 0, platform::Seek::End);
+    if (length < 0 || platform::file_seek(file, 0, platform::Seek::Begin) != 0) return ListReadResult();
+    Decoder in(file);
+    char signature[sizeof kListSignature];
+    if (!in.bytes(signature, sizeof signature) || std::memcmp(signature, kListSignature, sizeof signature) != 0) {
+        ListReadResult result;
+        result.status = in.read_failed() ? ListRead::Unreadable : ListRead::NotAList;
+        return result;
+    }
+    Reader reader{in, list, {}, {}, {}, {}, nullptr};
+    Header &h = reader.header;
+    uint32_t version = 0, files_low = 0, files_high = 0;
+    if (!in.u16(version) || !in.u16(h.flags) || !in.u32(h.volumes) || !in.u32(h.directories) ||
+        !in.u32(files_low) || !in.u32(files_high))
+        return damaged("it is too short");
+    if (version != kListVersion) return damaged("it is of another version (" + std::to_string(version) + ")");
+    if ((h.flags & ~uint32_t{kSortedFlag}) != 0) return damaged("it has flags this version does not know");
+    h.files = static_cast<uint64_t>(files_high) << 32 | files_low;
+    if (const char *why = implausible(h, static_cast<uint64_t>(length))) return damaged(why);
+    bool in_order = true;
+    if (!reader.read_volumes() || !reader.read_directories() || !reader.read_files(in_order)) {
+        if (in.read_failed()) return ListReadResult();
+        return damaged(reader.fault);
+    }
+    const uint32_t computed = in.crc();
+    uint32_t stored = 0;
+    if (!in.u32(stored)) return damaged("it ends early");
+    if (stored != computed) return damaged("its checksum does not match its contents");
+    if (!in.at_end()) return damaged("bytes follow its end");
+    list.keep_added_order((h.flags & kSortedFlag) != 0 && in_order);
+    ListReadResult result;
+    result.status = ListRead::Loaded;
+    return result;
+}
+
+}  // namespace
+
+uint32_t crc32_update(uint32_t crc, const void *data, size_t n) {
+    static const struct Table {
+        uint32_t entries[256];
+        Table() {
+            for (uint32_t i = 0; i < 256; ++i) {
+                uint32_t c = i;
+                for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                entries[i] = c;
+            }
+        }
+    } table;
+    const unsigned char *bytes = static_cast<const unsigned char *>(data);
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) crc = table.entries[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+bool has_list_signature(const std::string &path) {
+    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
+    if (file < 0) return false;
+    char signature[sizeof kListSignature] = {};
+    const int32_t got = platform::file_read(file, signature, sizeof signature);
+    platform::file_close(file);
+    return got == static_cast<int32_t>(sizeof signature) && std::memcmp(signature, kListSignature, sizeof signature) == 0;
+}
+
+bool write_list_file(const FileList &list, const std::string &path) {
+    if (list.volume_count() > kMostVolumes) return false;
+    ReportWriter writer(path.c_str());
+    if (!writer.is_open()) return false;
+    Encoder out(writer);
+    write_header(out, list);
+    for (uint32_t p = 1; p <= list.size(); ++p) write_file(out, list, p);
+    out.finish();
+    return writer.finish();
+}
+
+ListReadResult read_list_file(const std::string &path, FileList &list) {
+    list = FileList();
+    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
+    if (file < 0) return ListReadResult();
+    ListReadResult result;
+    try {
+        result = read_open_file(file, list);
+    } catch (const std::bad_alloc &) {
+        result = ListReadResult();
+        result.status = ListRead::NoMemory;
+    }
+    platform::file_close(file);
+    if (result.status != ListRead::Loaded) list = FileList();
+    return result;
+}
+
+}  // namespace compare

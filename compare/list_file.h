@@ -1,0 +1,66 @@
+// The comparer's own list file, for lists of any length (a table file holds
+// at most 65,535 records).  Little-endian throughout:
+//
+//   offset  size  field
+//   0       8     signature "TARVIKL" and 0x1A
+//   8       2     version, 1
+//   10      2     flags: bit 0 set when the files are sorted on name, then
+//                 directory (as a scan leaves them); other bits 0
+//   12      4     number of volumes V
+//   16      4     number of directories D
+//   20      8     number of files N
+//   28            V volumes: device (2), rdev (2), name length (1, at most
+//                 20), the file-system name
+//                 D directories: volume (4, below V), text length (2, at
+//                 most 256), the directory ending in "\", upper case
+//                 N files, in the list's order: directory (4, below D),
+//                 size (8), access, modification and change time (4 each,
+//                 seconds since 1970-01-01 UTC), CRC (4), mode (2),
+//                 inode's low half (2), links (2), compare mark (1, 0 or 1),
+//                 name length (1, at most 128), the name, upper case
+//
+// (The widths are those of the table record's fields.)
+//   end-4   4     CRC-32 (IEEE 802.3) of every byte before it
+//
+// A file that does not have this exact form, to the last byte, is refused.
+#ifndef COMPARE_LIST_FILE_H
+#define COMPARE_LIST_FILE_H
+
+#include "compare/file_list.h"
+
+#include <cstdint>
+#include <string>
+
+namespace compare {
+
+constexpr char kListSignature[8] = {'T', 'A', 'R', 'V', 'I', 'K', 'L', 0x1A};
+constexpr uint16_t kListVersion = 1;
+
+// True when the file starts with the list file's signature (whatever
+// follows); false for a file that cannot be read.
+bool has_list_signature(const std::string &path);
+
+// Writes the list in its order; true when written (false also for a list
+// of more than 65,536 volumes, which no reader takes).  The file is written
+// beside the target and replaces it only once complete: a failed save keeps
+// any older file as it was.
+bool write_list_file(const FileList &list, const std::string &path);
+
+enum class ListRead { Loaded, Unreadable, NotAList, Damaged, NoMemory };
+
+struct ListReadResult {
+    ListRead status = ListRead::Unreadable;
+    std::string reason;  // for Damaged: what is wrong, for a message
+};
+
+// Reads a list file into `list` (emptied first).  Anything but a whole,
+// undamaged list file leaves `list` empty and says why.
+ListReadResult read_list_file(const std::string &path, FileList &list);
+
+// CRC-32 (IEEE 802.3, reflected, as zip and PNG use it) of `n` bytes,
+// continuing from `crc` (0 to start).
+uint32_t crc32_update(uint32_t crc, const void *data, size_t n);
+
+}  // namespace compare
+
+#endif
