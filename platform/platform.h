@@ -76,11 +76,40 @@ bool file_exists(const char *path);
 // True when the file exists and carries the read-only attribute (on POSIX:
 // no write permission bit at all, whoever asks).
 bool file_is_read_only(const char *path);
-// Creates a new file of our own beside `target`, named as the target with
-// ".~NN" appended (into temp), for writing a file that replaces the target
-// with file_rename_replace only once every byte is written.  Answers the open
-// file or the negated open error.  temp_size must allow the target's length + 8.
-int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
+// ---- Replacing a file ---------------------------------------------------------
+// The one way a save writes a file: the new bytes go into a temporary file
+// beside the target, which takes the target's place only once every byte is
+// written, so a save that fails or is cut short leaves the previous file as it
+// was.  Answers are 0 or negated system error codes (the numbering above).
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile();  // a file not committed is discarded
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // Opens the temporary for `target`.  A read-only target is refused with
+    // 5 (access denied), as Windows refuses to open it for writing.
+    int32_t open(const char *target);
+    bool is_open() const { return file_ >= 0; }
+    // The open temporary, for writers that write through the file calls.
+    int32_t file() const { return file_; }
+    // Writes all count bytes; false when they were not all written.
+    bool write(const void *bytes, uint32_t count);
+    // A write the caller made on file() fell short.
+    void write_failed();
+    // Closes the temporary and puts it in place of the target; answers 0, or
+    // the cause of the first failed write or of the replacement.
+    int32_t commit();
+    // Drops the temporary; the target stays as it was.
+    void discard();
+
+private:
+    int32_t file_ = -1;
+    int32_t failure_ = 0;
+    std::string target_;
+    std::string temp_;
+};
 // Free bytes of the volume holding `directory` ("" for the current one);
 // false when the system cannot tell.
 bool free_bytes(const char *directory, uint64_t *bytes);

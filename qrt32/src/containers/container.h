@@ -56,25 +56,6 @@ int32_t add_table_entry(TableInfo *index, TableInfo *table);
 // scratch index); released with destroy_table.
 TableInfo *new_scratch_index();
 
-// A file written through a temporary beside its target, which replaces the
-// target only when commit() is called after every byte was written; a
-// temporary not committed is removed.  Answers are 0 or negated open errors.
-class ReplacingFile {
-public:
-    ReplacingFile() = default;
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile &) = delete;
-    ReplacingFile &operator=(const ReplacingFile &) = delete;
-    int32_t open(const char *target);
-    int32_t file() const { return file_; }
-    int32_t commit();
-
-private:
-    int32_t file_ = -1;
-    char *target_ = nullptr;
-    char *temp_ = nullptr;
-};
-
 // Copies the whole file at `source` to the open file `out`; false when a
 // read or write falls short.
 bool copy_file_into(const char *source, int32_t out);

@@ -113,6 +113,18 @@ void unlink_client(TbClient *client);
 // table's own name; TB_ERR_NO_MEMORY when the entry cannot be added.
 int32_t catalogue_enter(TbClient *client, TableInfo *table);
 
+// ---- Saves (save_file.cpp) -------------------------------------------------------------
+// Ends a save written through `out`: `written` is the writer's own answer
+// (TB_OK, TB_ERR_DISK_FULL for a write that fell short, or another failure
+// that wrote nothing worth keeping).  The file replaces its target only when
+// everything was written.  Answers 0, TB_ERR_DISK_FULL when the disk is full,
+// the writer's failure, or the negated system cause of a failed write or
+// replacement.
+int32_t finish_save(platform::ReplacingFile &out, int32_t written);
+// A platform answer as the engine answers it: the system's "disk full" is
+// the engine's TB_ERR_DISK_FULL, every other cause stays the negated code.
+int32_t save_answer(int32_t platform_result);
+
 // ---- SysTab records --------------------------------------------------------------------
 constexpr int kSysTabNameSize = 21;
 
