@@ -564,8 +564,11 @@ int32_t fWriteTable(int32_t client, int32_t file, const char *table);
 /* ==== Bases in container files ============================================= */
 
 /* The path buffers of SaveMBase, CloseMBase, SortMBase, DoMBase, CreateMBase
- * and UpDateMBase are normalised in place (".MBF" added when the path has no
- * extension), so they must hold 4 characters more than the path. */
+ * and UpDateMBase are normalised in place: ".MBF" is added when the path has
+ * no extension.  The caller leaves room for it: a buffer of the path's length
+ * + 5 bytes (the path, ".MBF" and the NUL); a path that has an extension needs
+ * no more than itself.  Nothing is written past those bytes; a buffer of 128
+ * bytes holds every path these operations take (127 characters at most). */
 int32_t OpenMBase(int32_t client, const char *path, int32_t mode);
 int32_t SaveMBase(int32_t client, char *path);
 int32_t CloseMBase(int32_t client, char *path);

@@ -2,6 +2,7 @@
 // container-base operations on top of them.
 #include "base_fixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,6 +175,24 @@ TEST_F(BaseContainer, SaveMBaseAddsTheExtension) {
     std::vector<char> drive = buffer("C:\\WORK\\FOLVANE");
     DoMBase(kClient, drive.data(), 0, 5);
     EXPECT_STREQ(drive.data(), "C:\\WORK\\FOLVANE.MBF");
+}
+
+// The room qrt32.h asks for is all that is written: ".MBF" and its NUL after
+// the path, and nothing at all into a path that has its extension.  Exact
+// buffers, so that AddressSanitizer sees any byte written past them.
+TEST_F(BaseContainer, PathBuffersAreWrittenOnlyWithinTheirRoom) {
+    sample_base();
+    const std::string bare = path("FOLVANE");
+    std::vector<char> room(bare.size() + 5, '#');
+    std::memcpy(room.data(), bare.c_str(), bare.size() + 1);
+    ASSERT_EQ(SaveMBase(kClient, room.data()), 0);
+    EXPECT_EQ(std::string(room.data(), room.size() - 1), mbf());
+    const std::string full = mbf();
+    for (int code : {3, 4, 2, 5}) {
+        std::vector<char> exact(full.c_str(), full.c_str() + full.size() + 1);
+        EXPECT_EQ(DoMBase(kClient, exact.data(), TB_OPEN_UPDATE, code), 0) << code;
+        EXPECT_EQ(std::string(exact.data()), full) << code;
+    }
 }
 
 TEST_F(BaseContainer, SaveAsRenamesTheHead) {

@@ -15,11 +15,13 @@ namespace {
 constexpr int32_t kFailed = -1;
 
 // The container path with ".MBF" added when it has no extension, written
-// back into the caller's buffer.  The drive stays: the path names the same
-// file whatever the current drive is.
+// back into the caller's buffer, which qrt32.h asks to have room for the
+// extension; a path that keeps its own is not written at all.  The drive
+// stays: the path names the same file whatever the current drive is.
 std::string normalise(char *path) {
     std::string normalised = path;
-    if (qrt::paths::split(path).ext.empty()) normalised += ".MBF";
+    if (!qrt::paths::split(path).ext.empty()) return normalised;
+    normalised += ".MBF";
     std::memcpy(path, normalised.c_str(), normalised.size() + 1);
     return normalised;
 }
