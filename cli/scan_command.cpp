@@ -27,8 +27,9 @@ int scan_command(const Options &options, const Console &console) {
         return kTrouble;
     }
     ensure_file_table(compare::kMasterTable);
-    if (compare::save_list(compare::kListCursor, compare::kMasterTable, options.save) != TB_OK) {
-        error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
+    const int32_t saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save);
+    if (saved != TB_OK) {
+        error_line(console, options.save, write_failure(saved));
         return kTrouble;
     }
     return scanned.complete ? kNoDifference : kTrouble;

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
 #include "platform/status_fields.h"
+#include "platform/system_errors.h"
 
 #include <cctype>
 #include <cerrno>
@@ -133,9 +134,6 @@ void Lock::leave() { reinterpret_cast<std::recursive_mutex *>(storage_)->unlock(
 
 // ---- Files ----------------------------------------------------------------------
 
-namespace {
-
-// errno in the Windows error numbering, so that results agree across systems.
 int32_t windows_error(int err) {
     switch (err) {
     case ENOENT: return 2;
@@ -151,6 +149,8 @@ int32_t windows_error(int err) {
     default: return 31;  // a device error
     }
 }
+
+namespace {
 
 // Windows tells a missing file (2) from a missing directory on its path (3).
 int32_t open_error(const char *path, int err) {
@@ -213,6 +213,7 @@ int32_t file_read(int32_t file, void *buffer, uint32_t count) {
 }
 
 int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (seams::write_should_kill()) ::kill(::getpid(), SIGKILL);
     if (seams::write_should_fail(count)) {
         errno = ENOSPC;
         return -1;

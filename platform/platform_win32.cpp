@@ -120,6 +120,7 @@ int32_t file_read(int32_t file, void *buffer, uint32_t count) {
 }
 
 int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (seams::write_should_kill()) TerminateProcess(GetCurrentProcess(), 9);
     if (seams::write_should_fail(count)) {
         SetLastError(ERROR_DISK_FULL);
         return -1;

@@ -327,14 +327,24 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
     Program tarvik;
     const std::string missing = (trees.tree.root() / "missing").string();
     const std::string nowhere = (trees.tree.root() / "no-dir" / "x.db").string();
+    const std::string locked = (trees.tree.root() / "locked.db").string();
+    trees.tree.file("locked.db", "kept");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const struct {
         std::string arguments;
         std::string subject;  // the error line's start, "" for a bad command line
+        std::string cause = "";   // what follows it, when the case names it
     } cases[] = {
         {"compare " + in_quotes(missing) + " " + in_quotes(trees.slave), missing},
         {"compare " + in_quotes(trees.master) + " " + in_quotes(missing), missing},
-        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), nowhere},
-        {"compare " + trees.sides() + " --report " + in_quotes(nowhere), nowhere},
+        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), nowhere,
+         "could not be written: no such directory"},
+        {"compare " + trees.sides() + " --report " + in_quotes(nowhere), nowhere,
+         "the report could not be written: no such directory"},
+        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(locked), locked,
+         "could not be written: access denied"},
+        {"compare " + trees.sides() + " --report " + in_quotes(locked), locked,
+         "the report could not be written: access denied"},
         {"compare --only X " + trees.sides(), ""},
         {"frobnicate", ""},
     };
@@ -342,7 +352,9 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
         const Ran ran = tarvik.run(c.arguments);
         EXPECT_EQ(ran.code, 2) << c.arguments;
         ASSERT_GE(ran.err.size(), 1u) << c.arguments;
-        if (!c.subject.empty()) {
+        if (!c.cause.empty()) {
+            EXPECT_EQ(ran.err, Lines{"tarvik: " + c.subject + ": " + c.cause}) << c.arguments;
+        } else if (!c.subject.empty()) {
             EXPECT_EQ(ran.err.size(), 1u) << c.arguments;
             EXPECT_EQ(ran.err[0].rfind("tarvik: " + c.subject + ": ", 0), 0u) << ran.err[0];
         } else {
@@ -350,6 +362,8 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
         }
     }
     EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_EQ(file_bytes(locked), "kept");
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 // A name too long for its field is left out of the list: the compare is
