@@ -574,7 +574,10 @@ int32_t SaveMBase(int32_t client, char *path);
 int32_t CloseMBase(int32_t client, char *path);
 int32_t SortMBase(int32_t client, char *path);
 /* Codes: 1 open a base extracted beside the container, 2 close, 3 sort,
- * 4 write; any other code answers 0. */
+ * 4 write; any other code answers 0.  Code 1 opens the container itself when
+ * its first entry names it (a base never extracted), and deletes only the
+ * extracted files whose tables the container holds byte for byte: never a
+ * container, never a file changed since. */
 intptr_t DoMBase(int32_t client, char *path, int32_t mode, int32_t code);
 /* head (at least 21 bytes) gets the new head table name. */
 int32_t SaveASMBase(int32_t client, char *head, const char *newPath);

@@ -299,6 +299,48 @@ TEST_F(BaseContainer, OpensABaseExtractedBesideIt) {
     EXPECT_EQ(stray_files({"FOLVANE.MBF"}), std::vector<std::string>{});  // extracted files gone
 }
 
+// After a container was opened and saved again, every entry names the
+// container itself: there are no extracted files, and opening "them" must
+// open the container and delete nothing.
+TEST_F(BaseContainer, OpeningABaseNeverExtractedOpensTheContainerAndDeletesNothing) {
+    sample_base();
+    std::vector<char> text = buffer(mbf());
+    ASSERT_EQ(SaveMBase(kClient, text.data()), 0);
+    ASSERT_EQ(CloseMBase(kClient, text.data()), 0);
+    ASSERT_EQ(OpenMBase(kClient, mbf().c_str(), TB_OPEN_UPDATE), 0);
+    ASSERT_EQ(SaveMBase(kClient, text.data()), 0);
+    ASSERT_EQ(CloseMBase(kClient, text.data()), 0);
+    const std::string container = read_file(mbf());
+    write_file(path("A.DB"), "a file of another program");
+    EXPECT_EQ(DoMBase(kClient, text.data(), TB_OPEN_UPDATE, 1), 0);
+    EXPECT_EQ(read_file(mbf()), container);
+    EXPECT_EQ(read_file(path("A.DB")), "a file of another program");
+    ASSERT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);
+    ASSERT_NE(GetTableInfo(kClient, "B"), nullptr);
+    EXPECT_EQ(GetTableInfo(kClient, "B")->recordCount, 2);
+    EXPECT_EQ(stray_files({"FOLVANE.MBF", "A.DB"}), std::vector<std::string>{});
+}
+
+// An extracted file that differs from its image in the container holds the
+// only copy of what it holds: it is loaded and kept.
+TEST_F(BaseContainer, AnExtractedFileChangedSinceIsKept) {
+    sample_base();
+    ASSERT_EQ(RenameTableFile(kClient, "FOLVANE", "HEAD.TB"), 0);
+    ASSERT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), 0);
+    ASSERT_EQ(save("FOLVANE", "HEAD.TB"), 0);
+    ASSERT_EQ(save("A", "A.DB"), 0);
+    uint8_t record[22] = {9};
+    ASSERT_EQ(TbAddRecord(GetTableInfo(kClient, "B"), record, 22, TB_ADD_LAST), 0);
+    ASSERT_EQ(save("B", "B.DB"), 0);
+    const std::string changed = read_file(path("B.DB"));
+    AllClientDone();
+    std::vector<char> text = buffer(mbf());
+    ASSERT_EQ(DoMBase(kClient, text.data(), TB_OPEN_UPDATE, 1), 0);
+    EXPECT_EQ(GetTableInfo(kClient, "B")->recordCount, 3);
+    EXPECT_EQ(read_file(path("B.DB")), changed);
+    EXPECT_EQ(stray_files({"FOLVANE.MBF", "B.DB"}), std::vector<std::string>{});
+}
+
 // The base's name already belongs to another open base: taking it over would
 // leave two heads of one name and delete the other base's files.
 TEST_F(BaseContainer, ExtractedBaseRefusesANameTakenByAnotherBase) {
