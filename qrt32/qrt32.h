@@ -466,7 +466,10 @@ int32_t DeleteASCIIInQRTFile(int32_t client, const char *path, const char *table
  * line "BASE;container file" followed by lines "text file;table name"
  * (BatchBaseImport, BatchBaseDelete).  Paths keep every character but the
  * double quote, the line end and surrounding blanks; table names are read in
- * mode 1.  Each base is saved before the next "BASE" line and at the end.
+ * mode 1.  Each base is saved and closed before the next "BASE" line and at
+ * the end; a base whose head or member name is a table the client held
+ * before is refused (its lines skipped, its file untouched) and the batch
+ * answers TB_ERR_OPEN_STATE, as it answers a failed save's code.
  * An unopenable batch file is told in a box (caption: its path) and answers
  * -1; otherwise the answer is the result of the last line processed. */
 int32_t BatchImport(int32_t client, const char *path);

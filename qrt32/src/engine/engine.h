@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qrt {
 
@@ -108,6 +109,9 @@ int32_t define_table(int32_t client, const char *table, const char *file, int32_
 // numbers, so a value this close to 0 is always a code.
 inline bool is_result_code(intptr_t answer) { return answer > -65536 && answer < 65536; }
 TbClient *client_list();
+// Every table of the client's catalogue, in its order (none for an unknown
+// client).
+std::vector<TableInfo *> client_tables(int32_t client);
 void unlink_client(TbClient *client);
 // Adds a table that no catalogue holds to the client's catalogue, under the
 // table's own name; TB_ERR_NO_MEMORY when the entry cannot be added.
