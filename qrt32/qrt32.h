@@ -494,7 +494,10 @@ int32_t ExportTable2ASCIIFile(int32_t client, const char *table, const char *pat
                               int32_t separator);
 /* Every member table of the base with this head table, to (export) or from
  * (import, mode 1) the member's .TXT file in the current directory, named as
- * ExportTable2ASCII names it.  Answer 0 (also for an unknown head table), or
+ * ExportTable2ASCII names it; a member whose name gives the file of an
+ * earlier member gets instead the first free "NAME~N.TXT" (8 characters at
+ * most before ".TXT", N from 1, no other member's own name), the same for
+ * export and import.  Answer 0 (also for an unknown head table), or
  * the last failure: of a member's export, or 5 when a member's text file
  * cannot be read. */
 int32_t ExportBase2ASCII(int32_t client, const char *head, int32_t separator);

@@ -120,6 +120,26 @@ TEST_F(BaseText, BaseBatchSavesEveryBaseItChanged) {
     EXPECT_EQ(records_in("X.MBF", "A"), 3);
 }
 
+// CUSTOMERS and CUSTOMERORDERS would share CUSTOMER.TXT: the later one gets
+// a file of its own, one that no other member's name gives (CUSTOM~1 is
+// taken by a member's own name), and import reads each file back into the
+// member that wrote it.
+TEST_F(BaseText, MembersWhoseNamesShareAFileGetFilesOfTheirOwn) {
+    write_container("SHOP", {"CUSTOMERS", "CUSTOMERORDERS", "CUSTOM~1", "ITEMS"}, 4);
+    enter_scratch();
+    ASSERT_EQ(OpenMBase(kClient, path("SHOP.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    EXPECT_EQ(ExportBase2ASCII(kClient, "SHOP", ';'), TB_OK);
+    EXPECT_EQ(read_file(path("CUSTOMER.TXT")), "1;CUSTOMERS 1\r\n2;CUSTOMERS 2\r\n3;CUSTOMERS 3\r\n4;CUSTOMERS 4\r\n");
+    EXPECT_EQ(read_file(path("CUSTOM~2.TXT")), "1;CUSTOMERORDERS 1\r\n2;CUSTOMERORDERS 2\r\n3;CUSTOMERORDERS 3\r\n");
+    EXPECT_EQ(read_file(path("CUSTOM~1.TXT")), "1;CUSTOM~1 1\r\n2;CUSTOM~1 2\r\n");
+    EXPECT_EQ(read_file(path("ITEMS.TXT")), "1;ITEMS 1\r\n");
+    write_file(path("CUSTOM~2.TXT"), "9;order 9\r\n");
+    EXPECT_EQ(ImportASCII2Base(kClient, "SHOP", ';'), TB_OK);
+    EXPECT_EQ(GetNbRecs(kClient, "CUSTOMERORDERS"), 4);
+    EXPECT_EQ(GetNbRecs(kClient, "CUSTOMERS"), 4);  // its own lines again: each replaced
+    EXPECT_EQ(GetNbRecs(kClient, "CUSTOM~1"), 2);
+}
+
 // Two bases with a member of one name: each base's lines go into its own
 // table, each base is saved into its own file.
 TEST_F(BaseText, BaseBatchKeepsEachBasesRowsInItsOwnBase) {
