@@ -585,7 +585,8 @@ int32_t SortMBase(int32_t client, char *path);
  * extracted files whose tables the container holds byte for byte: never a
  * container, never a file changed since. */
 intptr_t DoMBase(int32_t client, char *path, int32_t mode, int32_t code);
-/* head (at least 21 bytes) gets the new head table name. */
+/* head (at least 21 bytes) gets the new head table name once the container
+ * is written; a failed write renames nothing and leaves head as it was. */
 int32_t SaveASMBase(int32_t client, char *head, const char *newPath);
 intptr_t CreateMBase(int32_t client, char *path, const char *baseName);
 int32_t UpDateMBase(int32_t client, char *path, const char *headPath);

@@ -214,6 +214,20 @@ TEST_F(BaseContainer, SaveAsRenamesTheHead) {
     EXPECT_FALSE(platform::file_exists(path("THIRD.MBF").c_str()));
 }
 
+// A save under a new name that fails renames nothing and leaves the
+// caller's buffer as it was: the base saves under its old name afterwards.
+TEST_F(BaseContainer, AFailedSaveAsChangesNoName) {
+    sample_base();
+    char head[TB_NAME_SLOT] = "folvane";
+    EXPECT_LT(SaveASMBase(kClient, head, path("no-such-dir/OTHER.MBF").c_str()), 0);
+    EXPECT_STREQ(head, "folvane");
+    EXPECT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);
+    EXPECT_EQ(GetTableInfo(kClient, "OTHER"), nullptr);
+    std::vector<char> text = buffer(mbf());
+    EXPECT_EQ(SaveMBase(kClient, text.data()), 0);
+    EXPECT_EQ(IsMFPFile(mbf().c_str()), 1);
+}
+
 TEST_F(BaseContainer, DoMBaseCodes) {
     sample_base();
     std::vector<char> text = buffer(path("FOLVANE"));

@@ -164,17 +164,29 @@ int32_t SortMBase(int32_t client, char *path) {
     return static_cast<int32_t>(DoMBase(client, path, 0, 3));
 }
 
+// The head takes the new name for the write (the writer finds the head by
+// the container's name) and keeps it only when the container was written:
+// a failed save leaves the name and the caller's buffer as they were.
 int32_t SaveASMBase(int32_t client, char *head, const char *newPath) {
     if (!head || !newPath) return TB_OK;
     std::string new_name = qrt::paths::base_name(newPath);
-    UpperCase(head);
-    TableInfo *t = GetTableInfo(client, head);
-    if (!t) return TB_OK;
+    std::string old_name = qrt::paths::upper(head);
+    TableInfo *t = GetTableInfo(client, old_name.c_str());
+    if (!t) {
+        UpperCase(head);
+        return TB_OK;
+    }
     TableInfo *holder = GetTableInfo(client, new_name.c_str());
     if (holder && holder != t) return TB_ERR_OPEN_STATE;  // the name belongs to another table
-    RenameTable(client, head, new_name.c_str());
+    std::string stored_name = t->name;
+    RenameTable(client, old_name.c_str(), new_name.c_str());
+    int32_t result = MBFWriteAllInOne(client, newPath);
+    if (result != TB_OK) {
+        RenameTable(client, new_name.c_str(), stored_name.c_str());
+        return result;
+    }
     qrt::plain_name(new_name.c_str(), head, TB_NAME_SLOT);
-    return MBFWriteAllInOne(client, newPath);
+    return result;
 }
 
 intptr_t CreateMBase(int32_t client, char *path, const char *baseName) {
