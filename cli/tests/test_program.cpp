@@ -550,9 +550,20 @@ TEST(Program, AFilterFileThatIsNoFilterBaseIsRefusedBeforeAnyScan) {
     { std::ofstream(damaged, std::ios::binary) << std::string("\x64\x00\x03MFP", 6) << std::string(40, '\xff'); }
     { std::ofstream(huge, std::ios::binary) << std::string("\x64\x00\x03MFP", 6) << std::string(0x100000, '\0'); }
     ASSERT_EQ(tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    // The filter base with its last member's entry on the member before it:
+    // the include list would be read from the exclude list's table.
+    const std::string misdirected = tarvik.path("misdirected.mbf");
+    {
+        std::string bytes = file_bytes(trees.filters);
+        const size_t entries = static_cast<unsigned char>(bytes[23]), offset_at = 29 + 529 + 111;
+        ASSERT_EQ(entries, 4u);
+        bytes.replace(offset_at + 115 * 3, 4, bytes.substr(offset_at + 115 * 2, 4));
+        std::ofstream(misdirected, std::ios::binary) << bytes;
+    }
     const struct {
         std::string file, cause;
     } cases[] = {
+        {misdirected, "a damaged base file"},
         {(trees.tree.root() / "missing.mbf").string(), "no such file or directory"},
         {text, "not a filter base file"},
         {list, "not a filter base file"},

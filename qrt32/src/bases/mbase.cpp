@@ -252,8 +252,11 @@ intptr_t OpenMBaseTable(int32_t client, const char *path, const char *fileName) 
         entry_file_name(layout.entry(i), stored);
         if (qrt::compare_nocase(stored, wanted) != 0) continue;
         TableInfo *t = nullptr;
-        answer = read_table_image(client, file, layout.data_start + entry_u32(layout.entry(i), kOffset),
-                                  entry_u32(layout.entry(i), kFileSize), &t);
+        TableInfo *image = read_entry_image_header(file, layout, i);
+        answer = image ? define_image(client, file, layout.data_start + entry_u32(layout.entry(i), kOffset),
+                                      image, &t)
+                       : TB_ERR_BAD_FILE;
+        qrt::destroy_table(image);
         break;
     }
     platform::file_close(file);

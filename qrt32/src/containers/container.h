@@ -74,7 +74,8 @@ struct Layout {
 
 // Reads and checks the container in an open file: the signature, the index
 // image size against the header's count and the file, the index's own layout
-// and record count, and every entry's content against the data area.
+// and record count, and every entry's content against the data area, where
+// no two entries may share a byte.
 // Answers TB_OK, TB_ERR_NO_FILE (no signature) or TB_ERR_BAD_FILE.
 int32_t read_layout(int32_t file, Layout &layout);
 
@@ -89,6 +90,12 @@ int32_t open_checked(const char *path, Layout &layout, int32_t *result);
 // 4), or the descriptor of a table already holding the name (*out null).
 intptr_t read_table_image(int32_t client, int32_t file, uint64_t offset, uint64_t limit,
                           TableInfo **out);
+
+// Reads the header of entry i's image, as read_image_header does, and checks
+// that it is the table the entry names: its image fills the entry's bytes
+// exactly, and an entry named by a table name holds that table.  Null when
+// it is not.
+TableInfo *read_entry_image_header(int32_t file, const Layout &layout, uint16_t i);
 
 // Defines the table of the image at `offset` whose header `stored` was read
 // with read_image_header, and reads its records.  Answers as read_table_image.
