@@ -97,8 +97,10 @@ SideOutcome Side::load(const std::string &path) {
     }
     platform::file_close(file);
     std::lock_guard<std::mutex> hold(loading);
-    if (!compare::load_list(compare::kListCursor, path, table_).loaded) {
-        note(path, "not a list file (a file table saved by the comparer)");
+    const compare::LoadedList loaded = compare::load_list(compare::kListCursor, path, table_);
+    if (!loaded.loaded) {
+        note(path, loaded.fault.empty() ? "not a list file (a file table saved by the comparer)"
+                                        : "a damaged list file: " + loaded.fault);
         return outcome;
     }
     in_list_ = false;

@@ -322,6 +322,25 @@ TEST(Program, ABadListFileIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(report));
 }
 
+// A saved list whose bytes were damaged is refused before the compare,
+// naming the file and its first bad record.
+TEST(Program, ADamagedListIsRefusedNamingItsFirstBadRecord) {
+    Trees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("master.db");
+    ASSERT_EQ(tarvik.run("scan --relative " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    std::string bytes = file_bytes(list);
+    const size_t second_directory = 151 + 42 * 18 + 458 + 128;
+    ASSERT_GT(bytes.size(), second_directory);
+    bytes[second_directory] = 'X';  // the directory of record 2 no longer begins with a backslash
+    std::ofstream(list, std::ios::binary) << bytes;
+    const Ran ran = tarvik.run("compare " + in_quotes(list) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_EQ(ran.err, Lines{"tarvik: " + list +
+                             ": a damaged list file: record 2: the directory does not begin and end with a backslash"});
+}
+
 TEST(Program, TroubleIsOneLineAndExitTwo) {
     Trees trees;
     Program tarvik;
