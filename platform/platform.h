@@ -71,11 +71,7 @@ int64_t file_seek(int32_t file, int64_t offset, Seek from);
 void file_close(int32_t file);
 // Answers 0 on success or the negated system error code.
 int32_t file_delete(const char *path);
-int32_t file_rename_replace(const char *from, const char *to);
 bool file_exists(const char *path);
-// True when the file exists and carries the read-only attribute (on POSIX:
-// no write permission bit at all, whoever asks).
-bool file_is_read_only(const char *path);
 // ---- Replacing a file ---------------------------------------------------------
 // The one way a save writes a file: the new bytes go into a temporary file
 // beside the target, which takes the target's place only once every byte is
