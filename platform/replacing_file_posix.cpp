@@ -21,9 +21,9 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kNotFound = -2;
-constexpr int32_t kAccessDenied = -5;
-constexpr int32_t kDiskFull = -112;
+using temporary::kAccessDenied;
+using temporary::kDiskFull;
+using temporary::kNotFound;
 constexpr const char *kSeparators = "/";
 constexpr int kMostLinks = 40;  // as the system's own limit on a path's links
 
@@ -129,8 +129,6 @@ int32_t link_unnamed(int fd, const std::string &final_path, std::string &temp) {
 
 }  // namespace
 
-ReplacingFile::~ReplacingFile() { discard(); }
-
 int32_t ReplacingFile::open(const char *target) {
     discard();
     failure_ = 0;
@@ -170,13 +168,6 @@ int32_t ReplacingFile::open(const char *target) {
     }
     file_ = fd;
     return 0;
-}
-
-bool ReplacingFile::write(const void *bytes, uint32_t count) {
-    if (file_ < 0 || failure_) return false;
-    if (file_write(file_, bytes, count) == static_cast<int32_t>(count)) return true;
-    write_failed();
-    return false;
 }
 
 void ReplacingFile::write_failed() {

@@ -12,9 +12,9 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kNotFound = -2;
-constexpr int32_t kAccessDenied = -5;
-constexpr int32_t kDiskFull = -112;
+using temporary::kAccessDenied;
+using temporary::kDiskFull;
+using temporary::kNotFound;
 constexpr const char *kSeparators = "\\/:";
 // The attributes a replacement takes over from the file it replaces.
 constexpr DWORD kKeptAttributes =
@@ -74,8 +74,6 @@ int32_t move_into_place(int32_t &file, const std::string &temp, const std::strin
 
 }  // namespace
 
-ReplacingFile::~ReplacingFile() { discard(); }
-
 int32_t ReplacingFile::open(const char *target) {
     discard();
     failure_ = 0;
@@ -94,13 +92,6 @@ int32_t ReplacingFile::open(const char *target) {
     if (h == INVALID_HANDLE_VALUE) return cause;
     file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
     return 0;
-}
-
-bool ReplacingFile::write(const void *bytes, uint32_t count) {
-    if (file_ < 0 || failure_) return false;
-    if (file_write(file_, bytes, count) == static_cast<int32_t>(count)) return true;
-    write_failed();
-    return false;
 }
 
 void ReplacingFile::write_failed() {

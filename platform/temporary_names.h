@@ -1,5 +1,6 @@
-// The names of the temporaries a save writes beside its target, shared by
-// both systems' ReplacingFile: private to the platform layer.
+// The names of the temporaries a save writes beside its target, and the
+// answers of its own, shared by both systems' ReplacingFile: private to the
+// platform layer.
 #ifndef PLATFORM_TEMPORARY_NAMES_H
 #define PLATFORM_TEMPORARY_NAMES_H
 
@@ -8,6 +9,11 @@
 
 namespace platform {
 namespace temporary {
+
+// The answers both systems' ReplacingFile give of their own.
+constexpr int32_t kNotFound = -2;
+constexpr int32_t kAccessDenied = -5;
+constexpr int32_t kDiskFull = -112;
 
 // target + ".~" + the process id and the count in hex: "LIST.DB.~1f3a-0".
 std::string name_for(const std::string &target, uint32_t process, uint32_t count);
