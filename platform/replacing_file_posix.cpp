@@ -75,11 +75,12 @@ void remove_stale(const std::string &final_path) {
     while (struct dirent *entry = ::readdir(listing)) {
         if (!temporary::is_ours(entry->d_name, name)) continue;
         const std::string path = directory + entry->d_name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // Never blocking on a FIFO of that name; only a regular file is ours.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat held, named;
-        if (take_lock(fd, F_RDLCK) && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && take_lock(fd, F_RDLCK) &&
+            ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             ::unlink(path.c_str());
         ::close(fd);
     }

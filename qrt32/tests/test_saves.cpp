@@ -118,7 +118,9 @@ TEST_F(Saves, OnlyOurTemporariesWhoseWriterIsGoneAreRemoved) {
         for (const char *name : {"list.db.~1f-0", "list.db.~abc-12"}) write_file(path(name), "debris");
         for (const char *name : {"list.db.~00", "list.db.~backup", "list.db.~1g-0", "other.db.~1f-0"})
             write_file(path(name), "kept");
+        fs::create_directory(path("list.db.~2-0"));  // a directory of that name is no temporary
         ASSERT_EQ(save(path("list.db")), 0);
+        fs::remove(path("list.db.~2-0"));
         EXPECT_EQ(names(), (Names{"list.db", "list.db.~00", "list.db.~1g-0", "list.db.~backup", "other.db.~1f-0"}));
         // A temporary whose writer is still at work stays.
         platform::use_named_temporaries(true);
