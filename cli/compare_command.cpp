@@ -131,7 +131,7 @@ bool write_report(Compared &c, const Options &options, const Console &console, u
         }
         written = report.finish();
     }
-    if (!written) error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
+    if (!written) error_line(console, options.report, "the report " + write_failure(report.cause()));
     return written;
 }
 

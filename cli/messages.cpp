@@ -2,6 +2,7 @@
 #include "cli/messages.h"
 
 #include "platform/platform.h"
+#include "qrt32.h"
 
 namespace cli {
 
@@ -22,6 +23,21 @@ std::string error_cause(int32_t negated_code) {
     case 112: return "disk full";
     default: return "cannot be read (system error " + std::to_string(-negated_code) + ")";
     }
+}
+
+std::string write_failure(int32_t answer) {
+    std::string cause;
+    switch (answer == TB_ERR_DISK_FULL ? 112 : -answer) {
+    case 2:
+    case 3: cause = "no such directory"; break;
+    case 5: cause = "access denied"; break;
+    case 32:
+    case 33: cause = "in use by another program"; break;
+    case 39:
+    case 112: cause = "disk full"; break;
+    default: cause = (answer < 0 ? "system error " : "error ") + std::to_string(answer < 0 ? -answer : answer); break;
+    }
+    return "could not be written: " + cause;
 }
 
 std::string unreadable_cause(const std::string &path) {

@@ -17,6 +17,11 @@ void error_line(const Console &console, const std::string &subject, const std::s
 // What a negated system error code of the platform layer means.
 std::string error_cause(int32_t negated_code);
 
+// Why a file could not be written, from the answer of the save (a negated
+// system error code, or the engine's TB_ERR_DISK_FULL): "could not be
+// written: disk full".
+std::string write_failure(int32_t answer);
+
 // Why a path whose status cannot be read cannot be used: opening it tells.
 std::string unreadable_cause(const std::string &path);
 

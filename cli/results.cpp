@@ -46,8 +46,10 @@ Shown show_results(Display display, const Options &options, const Console &conso
         shown.ok = true;
         return shown;
     }
-    if (compare::write_report(options.report.c_str(), compare::DisplayedResults(), compare::date_text_now()) != 0) {
-        error_line(console, options.report, "the report could not be written (no such directory, no access, or disk full)");
+    const int32_t written =
+        compare::write_report(options.report.c_str(), compare::DisplayedResults(), compare::date_text_now());
+    if (written != 0) {
+        error_line(console, options.report, "the report " + write_failure(written));
         return shown;
     }
     shown.ok = true;

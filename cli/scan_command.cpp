@@ -33,15 +33,18 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
         error_line(console, options.save, "not written: out of memory");
         return false;
     }
-    const bool saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save) == TB_OK;
+    const int32_t saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save);
     CloseTable(compare::kListCursor, compare::kMasterTable);
-    if (!saved) error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
-    return saved;
+    if (saved != TB_OK) error_line(console, options.save, write_failure(saved));
+    return saved == TB_OK;
 }
 
 bool save_as_list_file(const compare::FileList &list, const Options &options, const Console &console) {
-    if (compare::write_list_file(list, options.save)) return true;
-    error_line(console, options.save, "could not be written (no such directory, no access, or disk full)");
+    const int32_t written = compare::write_list_file(list, options.save);
+    if (written == 0) return true;
+    error_line(console, options.save,
+               written == compare::kListTooManyVolumes ? "not written: the files lie on more volumes than a list holds"
+                                                      : write_failure(written));
     return false;
 }
 

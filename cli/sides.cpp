@@ -110,8 +110,10 @@ SideOutcome Side::load(const std::string &path, Into into) {
     platform::file_close(file);
     if (compare::has_list_signature(path)) return load_list_file(path, into);
     std::lock_guard<std::mutex> hold(loading);
-    if (!compare::load_list(compare::kListCursor, path, table_).loaded) {
-        note(path, "not a list file (a file table saved by the comparer)");
+    const compare::LoadedList loaded = compare::load_list(compare::kListCursor, path, table_);
+    if (!loaded.loaded) {
+        note(path, loaded.fault.empty() ? "not a list file (a file table saved by the comparer)"
+                                        : "a damaged list file: " + loaded.fault);
         return outcome;
     }
     if (into == Into::List) take_into_list(compare::kListCursor, table_, list_);

@@ -3,6 +3,7 @@
 
 #include "compare/report.h"
 #include "platform/platform.h"
+#include "qrt32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -338,15 +339,16 @@ bool has_list_signature(const std::string &path) {
     return got == static_cast<int32_t>(sizeof signature) && std::memcmp(signature, kListSignature, sizeof signature) == 0;
 }
 
-bool write_list_file(const FileList &list, const std::string &path) {
-    if (list.volume_count() > kMostVolumes) return false;
+int32_t write_list_file(const FileList &list, const std::string &path) {
+    if (list.volume_count() > kMostVolumes) return kListTooManyVolumes;
     ReportWriter writer(path.c_str());
-    if (!writer.is_open()) return false;
+    if (!writer.is_open()) return writer.cause() != 0 ? writer.cause() : TB_ERR_DISK_FULL;
     Encoder out(writer);
     write_header(out, list);
     for (uint32_t p = 1; p <= list.size(); ++p) write_file(out, list, p);
     out.finish();
-    return writer.finish();
+    if (writer.finish()) return 0;
+    return writer.cause() != 0 ? writer.cause() : TB_ERR_DISK_FULL;
 }
 
 ListReadResult read_list_file(const std::string &path, FileList &list) {

@@ -40,11 +40,13 @@ constexpr uint16_t kListVersion = 1;
 // follows); false for a file that cannot be read.
 bool has_list_signature(const std::string &path);
 
-// Writes the list in its order; true when written (false also for a list
-// of more than 65,536 volumes, which no reader takes).  The file is written
+// Writes the list in its order; 0 when written, else the negated system
+// error code of the failure (platform.h), or kListTooManyVolumes for a list
+// of more than 65,536 volumes, which no reader takes.  The file is written
 // beside the target and replaces it only once complete: a failed save keeps
 // any older file as it was.
-bool write_list_file(const FileList &list, const std::string &path);
+constexpr int32_t kListTooManyVolumes = 1;
+int32_t write_list_file(const FileList &list, const std::string &path);
 
 enum class ListRead { Loaded, Unreadable, NotAList, Damaged, NoMemory };
 

@@ -8,6 +8,7 @@
 #include "compare/list_files.h"
 
 #include "compare/file_tables.h"
+#include "compare/list_check.h"
 
 #include <vector>
 
@@ -54,7 +55,10 @@ LoadedList load_list(int32_t cursor, const std::string &path, const char *table)
     // Under the side's name, whatever names the file holds: a list saved on
     // either side loads on either side.
     const intptr_t opened = fOpenTableAs(cursor, path.c_str(), table, TB_OPEN_UPDATE);
-    if (opened != TB_OK || !is_file_table_layout(GetTableInfo(cursor, table))) {
+    const bool is_list = opened == TB_OK && is_file_table_layout(GetTableInfo(cursor, table));
+    const ListFault fault = is_list ? first_implausible_record(GetTableInfo(cursor, table)) : ListFault();
+    if (fault.record) result.fault = fault_text(fault);
+    if (!is_list || fault.record) {
         if (opened == TB_OK) CloseTable(cursor, table);
         if (had_table) RenameTable(cursor, aside.c_str(), table);
         return result;

@@ -25,12 +25,15 @@ int32_t save_list(int32_t cursor, const char *table, const std::string &path);
 struct LoadedList {
     bool loaded = false;
     uint16_t records = 0;
+    // A list refused for a record no scan writes (list_check.h): which and
+    // why ("" for every other refusal).
+    std::string fault;
 };
 
 // Loads a list file as the side's table, whatever name it was saved under.
-// Only a readable table file of the file-table layout replaces the side's
-// table; anything else leaves the side's table (and every other table) as
-// it was.
+// Only a readable table file of the file-table layout whose records are
+// plausible replaces the side's table; anything else leaves the side's table
+// (and every other table) as it was.
 LoadedList load_list(int32_t cursor, const std::string &path, const char *table);
 
 // Puts a list into the table `table` (replaced), as a scan into that table

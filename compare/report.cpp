@@ -5,8 +5,6 @@
 #include "compare/record_text.h"
 #include "platform/platform.h"
 
-#include <cstring>
-
 namespace compare {
 
 namespace {
@@ -27,17 +25,7 @@ const FileRecord *file_of(TableInfo *table, uint16_t recno) {
 
 }  // namespace
 
-ReportWriter::ReportWriter(const char *path) {
-    // Renaming over a read-only file would succeed on POSIX; it is refused
-    // as Windows refuses to open it for writing.
-    if (!path || platform::file_is_read_only(path)) return;
-    target_ = path;
-    temp_.assign(target_.size() + 8, '\0');
-    file_ = platform::open_temporary_beside(path, &temp_[0], temp_.size());
-    temp_.resize(std::strlen(temp_.c_str()));
-}
-
-ReportWriter::~ReportWriter() { discard(); }
+ReportWriter::ReportWriter(const char *path) { cause_ = out_.open(path); }
 
 void ReportWriter::add(const std::string &text) {
     pending_ += text;
@@ -45,29 +33,16 @@ void ReportWriter::add(const std::string &text) {
 }
 
 bool ReportWriter::finish() {
-    if (file_ < 0) return false;
+    if (!out_.is_open()) return false;
     flush();
-    platform::file_close(file_);
-    file_ = -1;
-    if (ok_ && platform::file_rename_replace(temp_.c_str(), target_.c_str()) == 0) return true;
-    platform::file_delete(temp_.c_str());
-    return false;
+    cause_ = out_.commit();
+    return cause_ == 0;
 }
 
 void ReportWriter::flush() {
     if (pending_.empty()) return;
-    const int32_t written =
-        ok_ && file_ >= 0 ? platform::file_write(file_, pending_.data(), static_cast<uint32_t>(pending_.size())) : -1;
-    if (written < 0 || static_cast<size_t>(written) != pending_.size()) ok_ = false;
+    out_.write(pending_.data(), static_cast<uint32_t>(pending_.size()));
     pending_.clear();
-}
-
-// A report that was not finished leaves no temporary file behind.
-void ReportWriter::discard() {
-    if (file_ < 0) return;
-    platform::file_close(file_);
-    file_ = -1;
-    platform::file_delete(temp_.c_str());
 }
 
 std::string report_header(uint32_t count, const std::string &date) {
@@ -95,7 +70,7 @@ int32_t write_report(const char *path, const DisplayedResults &tables, const std
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
     if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
     ReportWriter file(path);
-    if (!file.is_open()) return 1;
+    if (!file.is_open()) return file.cause();
     TableInfo *master = GetTableInfo(tables.cursor, tables.master.c_str());
     TableInfo *slave = GetTableInfo(tables.cursor, tables.slave.c_str());
     const uint16_t count = TbGetNbRecs(displayed);
@@ -105,7 +80,7 @@ int32_t write_report(const char *path, const DisplayedResults &tables, const std
         const uint16_t master_recno = result.wRecMaster, slave_recno = result.wRecSlave;
         file.add(report_line(result, file_of(master, master_recno), file_of(slave, slave_recno)));
     }
-    return file.finish() ? 0 : 1;
+    return file.finish() ? 0 : file.cause();
 }
 
 }  // namespace compare

@@ -6,6 +6,7 @@
 
 #include "compare/displayed_results.h"
 #include "compare/file_tables.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <string>
@@ -26,30 +27,28 @@ std::string report_line(const ResultRecord &result, const FileRecord *master, co
 class ReportWriter {
 public:
     explicit ReportWriter(const char *path);
-    ~ReportWriter();
-    ReportWriter(const ReportWriter &) = delete;
-    ReportWriter &operator=(const ReportWriter &) = delete;
-    bool is_open() const { return file_ >= 0; }
+    bool is_open() const { return out_.is_open(); }
     void add(const std::string &text);
     // Writes what is left and puts the report in place of the target; true
     // when every byte added has been written and the target replaced.
     bool finish();
+    // Why the report could not be opened or finished: the negated system
+    // error code (platform.h), 0 when nothing failed.
+    int32_t cause() const { return cause_; }
 
 private:
     void flush();
-    void discard();
-    std::string target_;
-    std::string temp_;
-    int32_t file_ = -1;
+    platform::ReplacingFile out_;  // not finished: discarded, the target as it was
+    int32_t cause_ = 0;
     std::string pending_;
-    bool ok_ = true;
 };
 
 // Writes the report of the displayed table to path (replacing an existing
 // file); `date` goes into the header.  Results name their files by record
 // numbers of the master and slave tables as they are now.  0 when written;
-// non-zero when there is no displayed table, the file cannot be created or
-// a write failed (an existing file is then left as it was).
+// 1 when there is no displayed table; the negated system error code when the
+// file cannot be created or a write failed (an existing file is then left as
+// it was).
 int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date);
 
 }  // namespace compare

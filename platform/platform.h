@@ -1,7 +1,7 @@
 // The one place that knows the operating system.  Everything above it — the
 // engine, the comparer's core, the size scanner's core — is portable and calls
 // only these functions.  One implementation per system: platform_win32.cpp and
-// platform_posix.cpp; temporary_file.cpp is written once over the file calls.
+// platform_posix.cpp, and the same for replacing_file_*.cpp.
 #ifndef PLATFORM_PLATFORM_H
 #define PLATFORM_PLATFORM_H
 
@@ -71,16 +71,63 @@ int64_t file_seek(int32_t file, int64_t offset, Seek from);
 void file_close(int32_t file);
 // Answers 0 on success or the negated system error code.
 int32_t file_delete(const char *path);
-int32_t file_rename_replace(const char *from, const char *to);
 bool file_exists(const char *path);
-// True when the file exists and carries the read-only attribute (on POSIX:
-// no write permission bit at all, whoever asks).
-bool file_is_read_only(const char *path);
-// Creates a new file of our own beside `target`, named as the target with
-// ".~NN" appended (into temp), for writing a file that replaces the target
-// with file_rename_replace only once every byte is written.  Answers the open
-// file or the negated open error.  temp_size must allow the target's length + 8.
-int32_t open_temporary_beside(const char *target, char *temp, size_t temp_size);
+// ---- Replacing a file ---------------------------------------------------------
+// The one way a save writes a file: the new bytes go into a temporary file
+// beside the target, which takes the target's place only once every byte is
+// written, so a save that fails or is cut short leaves the previous file as it
+// was.
+//
+// POSIX: the temporary is an unnamed file (O_TMPFILE) linked in at the end, so
+// a process killed while it writes leaves nothing; where the file system has
+// no unnamed files, a named one.  Windows: a named one.  A named temporary is
+// the target's name + ".~" + the writer's process id and a count, both in hex
+// (no fixed number of names), and is held by its writer (a lock on POSIX, its
+// open handle on Windows) until it has replaced the target; each save first
+// removes the temporaries of its target that nobody holds any more, the
+// debris of writers that died.  A target that is a symbolic link is saved
+// through the link: the file it names is replaced, the link stays.  The
+// replacement keeps the mode, and where the process may, the owner and group
+// of the file it replaces (Windows: its hidden, system and archive
+// attributes); a new file gets the process's default mode.
+//
+// Answers are 0 or negated system error codes (the numbering above), the
+// system's own cause: 3 no such directory, 5 access denied, 32 in use by
+// another program, 112 disk full, ...
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile();  // a file not committed is discarded
+    ReplacingFile(const ReplacingFile &) = delete;
+    ReplacingFile &operator=(const ReplacingFile &) = delete;
+
+    // Opens the temporary for `target`.  A read-only target is refused with
+    // 5 (access denied), as Windows refuses to open it for writing.
+    int32_t open(const char *target);
+    bool is_open() const { return file_ >= 0; }
+    // The open temporary, for writers that write through the file calls.
+    int32_t file() const { return file_; }
+    // Writes all count bytes; false when they were not all written.
+    bool write(const void *bytes, uint32_t count);
+    // A write the caller made on file() fell short: keeps the cause the
+    // system gave for it (disk full when it gave none).  Call it at once,
+    // before any other file call.
+    void write_failed();
+    // Closes the temporary and puts it in place of the target; answers 0, or
+    // the cause of the first failed write or of the replacement.
+    int32_t commit();
+    // Drops the temporary; the target stays as it was.
+    void discard();
+
+private:
+    int32_t file_ = -1;
+    int32_t failure_ = 0;
+    std::string final_;      // the target, links followed
+    std::string temp_;       // the named temporary; empty for an unnamed one
+    uint32_t attributes_ = 0;  // POSIX: mode; Windows: attributes (of a replaced file)
+    uint32_t owner_ = 0, group_ = 0;
+    bool replaces_ = false;  // the target existed
+};
 // Free bytes of the volume holding `directory` ("" for the current one);
 // false when the system cannot tell.
 bool free_bytes(const char *directory, uint64_t *bytes);

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 #include "platform/seam_hooks.h"
 #include "platform/status_fields.h"
+#include "platform/system_errors.h"
 
 #include <cctype>
 #include <cerrno>
@@ -136,9 +137,6 @@ void Lock::leave() { reinterpret_cast<std::recursive_mutex *>(storage_)->unlock(
 
 // ---- Files ----------------------------------------------------------------------
 
-namespace {
-
-// errno in the Windows error numbering, so that results agree across systems.
 int32_t windows_error(int err) {
     switch (err) {
     case ENOENT: return 2;
@@ -154,6 +152,8 @@ int32_t windows_error(int err) {
     default: return 31;  // a device error
     }
 }
+
+namespace {
 
 // Windows tells a missing file (2) from a missing directory on its path (3).
 int32_t open_error(const char *path, int err) {
@@ -216,6 +216,7 @@ int32_t file_read(int32_t file, void *buffer, uint32_t count) {
 }
 
 int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (seams::write_should_kill()) ::kill(::getpid(), SIGKILL);
     if (seams::write_should_fail(count)) {
         errno = ENOSPC;
         return -1;
@@ -238,19 +239,9 @@ int32_t file_delete(const char *path) {
     return ::unlink(path) == 0 ? 0 : -windows_error(errno);
 }
 
-int32_t file_rename_replace(const char *from, const char *to) {
-    return ::rename(from, to) == 0 ? 0 : -windows_error(errno);
-}
-
 bool file_exists(const char *path) {
     struct stat st;
     return path && ::stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-bool file_is_read_only(const char *path) {
-    struct stat st;
-    if (!path || ::stat(path, &st) != 0) return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool free_bytes(const char *directory, uint64_t *bytes) {
@@ -599,23 +590,13 @@ bool profile_write(const char *file, const char *section, const char *key, const
         lines.push_back(std::string("[") + section + "]");
         lines.push_back(entry);
     }
-    // Written aside, then put in place, so a failed write leaves the old file.
-    const std::string aside = std::string(file) + ".new";
-    std::FILE *out = std::fopen(aside.c_str(), "w");
-    if (!out) return false;
-    bool ok = true;
-    // Every byte of every line, NULs included: a line is written back exactly
-    // as it was read, so that it means the same when read again.
-    for (const std::string &line : lines) {
-        ok = ok && std::fwrite(line.data(), 1, line.size(), out) == line.size();
-        ok = ok && std::fputc('\n', out) != EOF;
-    }
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || file_rename_replace(aside.c_str(), file) != 0) {
-        ::unlink(aside.c_str());
-        return false;
-    }
-    return true;
+    // Written as every save is, so a failed write leaves the old file.  Every
+    // byte of every line, NULs included: a line is written back exactly as it
+    // was read, so that it means the same when read again.
+    std::string text;
+    for (const std::string &line : lines) text += line + "\n";
+    ReplacingFile out;
+    return out.open(file) == 0 && out.write(text.data(), static_cast<uint32_t>(text.size())) && out.commit() == 0;
 }
 
 // ---- Sound and process ----------------------------------------------------------

@@ -120,6 +120,7 @@ int32_t file_read(int32_t file, void *buffer, uint32_t count) {
 }
 
 int32_t file_write(int32_t file, const void *buffer, uint32_t count) {
+    if (seams::write_should_kill()) TerminateProcess(GetCurrentProcess(), 9);
     if (seams::write_should_fail(count)) {
         SetLastError(ERROR_DISK_FULL);
         return -1;
@@ -143,20 +144,10 @@ void file_close(int32_t file) {
 
 int32_t file_delete(const char *path) { return DeleteFileA(path) ? 0 : last_error(); }
 
-int32_t file_rename_replace(const char *from, const char *to) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : last_error();
-}
-
 bool file_exists(const char *path) {
     if (!path) return false;
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool file_is_read_only(const char *path) {
-    if (!path) return false;
-    DWORD attributes = GetFileAttributesA(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 bool free_bytes(const char *directory, uint64_t *bytes) {

@@ -11,6 +11,11 @@ namespace seams {
 // Called by file_write before it writes count bytes: tells the write
 // observer, and answers true when this write is the one set to fail.
 bool write_should_fail(uint32_t count);
+// Called by file_write before it writes: true when the process is to end
+// now, as killed.
+bool write_should_kill();
+// Whether saves are to use named temporaries only.
+bool named_temporaries_only();
 // Called by beep: tells the beep observer.
 void beep_heard();
 // Called by message_box: answers true when a box observer took the box (it

@@ -7,6 +7,8 @@ namespace platform {
 namespace {
 
 int write_seam = 0;  // the k-th write from now fails; 0 off
+int kill_seam = 0;   // the k-th write from now ends the process; 0 off
+bool named_only = false;
 void (*write_observer)(uint32_t) = nullptr;
 void (*beep_observer)() = nullptr;
 void (*box_observer)(const char *, const char *) = nullptr;
@@ -14,6 +16,10 @@ void (*box_observer)(const char *, const char *) = nullptr;
 }  // namespace
 
 void fail_write_after(int k) { write_seam = k; }
+
+void kill_at_write(int k) { kill_seam = k; }
+
+void use_named_temporaries(bool named) { named_only = named; }
 
 void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
 
@@ -27,6 +33,10 @@ bool write_should_fail(uint32_t count) {
     if (write_observer) write_observer(count);
     return write_seam > 0 && --write_seam == 0;
 }
+
+bool write_should_kill() { return kill_seam > 0 && --kill_seam == 0; }
+
+bool named_temporaries_only() { return named_only; }
 
 void beep_heard() {
     if (beep_observer) beep_observer();

@@ -9,6 +9,13 @@ namespace platform {
 
 // Makes the k-th file_write from now on (1-based) fail; 0 turns it off.
 void fail_write_after(int k);
+// Ends the process at the k-th file_write from now on (1-based), before it
+// writes, the way a kill does: no destructor, no handler, no flush runs
+// (SIGKILL on POSIX, TerminateProcess on Windows); 0 turns it off.
+void kill_at_write(int k);
+// Makes every save write a named temporary, as on a file system without
+// unnamed files (POSIX; Windows always does); false turns it off.
+void use_named_temporaries(bool named);
 // Calls observer with the byte count of every file_write; null turns it off.
 void observe_writes(void (*observer)(uint32_t count));
 // Calls observer on every beep (the beep still sounds); null turns it off.

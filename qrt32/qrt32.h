@@ -466,7 +466,10 @@ int32_t DeleteASCIIInQRTFile(int32_t client, const char *path, const char *table
  * line "BASE;container file" followed by lines "text file;table name"
  * (BatchBaseImport, BatchBaseDelete).  Paths keep every character but the
  * double quote, the line end and surrounding blanks; table names are read in
- * mode 1.  Each base is saved before the next "BASE" line and at the end.
+ * mode 1.  Each base is saved and closed before the next "BASE" line and at
+ * the end; a base whose head or member name is a table the client held
+ * before is refused (its lines skipped, its file untouched) and the batch
+ * answers TB_ERR_OPEN_STATE, as it answers a failed save's code.
  * An unopenable batch file is told in a box (caption: its path) and answers
  * -1; otherwise the answer is the result of the last line processed. */
 int32_t BatchImport(int32_t client, const char *path);
@@ -491,7 +494,10 @@ int32_t ExportTable2ASCIIFile(int32_t client, const char *table, const char *pat
                               int32_t separator);
 /* Every member table of the base with this head table, to (export) or from
  * (import, mode 1) the member's .TXT file in the current directory, named as
- * ExportTable2ASCII names it.  Answer 0 (also for an unknown head table), or
+ * ExportTable2ASCII names it; a member whose name gives the file of an
+ * earlier member gets instead the first free "NAME~N.TXT" (8 characters at
+ * most before ".TXT", N from 1, no other member's own name), the same for
+ * export and import.  Answer 0 (also for an unknown head table), or
  * the last failure: of a member's export, or 5 when a member's text file
  * cannot be read. */
 int32_t ExportBase2ASCII(int32_t client, const char *head, int32_t separator);
@@ -564,16 +570,23 @@ int32_t fWriteTable(int32_t client, int32_t file, const char *table);
 /* ==== Bases in container files ============================================= */
 
 /* The path buffers of SaveMBase, CloseMBase, SortMBase, DoMBase, CreateMBase
- * and UpDateMBase are normalised in place (".MBF" added when the path has no
- * extension), so they must hold 4 characters more than the path. */
+ * and UpDateMBase are normalised in place: ".MBF" is added when the path has
+ * no extension.  The caller leaves room for it: a buffer of the path's length
+ * + 5 bytes (the path, ".MBF" and the NUL); a path that has an extension needs
+ * no more than itself.  Nothing is written past those bytes; a buffer of 128
+ * bytes holds every path these operations take (127 characters at most). */
 int32_t OpenMBase(int32_t client, const char *path, int32_t mode);
 int32_t SaveMBase(int32_t client, char *path);
 int32_t CloseMBase(int32_t client, char *path);
 int32_t SortMBase(int32_t client, char *path);
 /* Codes: 1 open a base extracted beside the container, 2 close, 3 sort,
- * 4 write; any other code answers 0. */
+ * 4 write; any other code answers 0.  Code 1 opens the container itself when
+ * its first entry names it (a base never extracted), and deletes only the
+ * extracted files whose tables the container holds byte for byte: never a
+ * container, never a file changed since. */
 intptr_t DoMBase(int32_t client, char *path, int32_t mode, int32_t code);
-/* head (at least 21 bytes) gets the new head table name. */
+/* head (at least 21 bytes) gets the new head table name once the container
+ * is written; a failed write renames nothing and leaves head as it was. */
 int32_t SaveASMBase(int32_t client, char *head, const char *newPath);
 intptr_t CreateMBase(int32_t client, char *path, const char *baseName);
 int32_t UpDateMBase(int32_t client, char *path, const char *headPath);

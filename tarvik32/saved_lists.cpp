@@ -41,8 +41,9 @@ bool load_side_list(HWND dialog, const ListSide &side) {
     if (AskFileName(dialog, path, "Open") != 0) return false;
     compare::LoadedList loaded = compare::load_list(compare::kListCursor, path, side.table);
     if (!loaded.loaded) {
-        MessageBoxA(dialog, "Could not load !/ Not a list file or unreadable", kWarrningCaption,
-                    MB_OK | MB_ICONWARNING);
+        const std::string text = loaded.fault.empty() ? std::string("Could not load !/ Not a list file or unreadable")
+                                                      : "Could not load !/ " + std::string(path) + ": " + loaded.fault;
+        MessageBoxA(dialog, text.c_str(), kWarrningCaption, MB_OK | MB_ICONWARNING);
         return false;
     }
     show_loaded_lines(dialog, side);

@@ -660,21 +660,51 @@ TEST(Program, ABadListFileIsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(report));
 }
 
+// A saved list whose bytes were damaged is refused before the compare,
+// naming the file and its first bad record.
+TEST(Program, ADamagedListIsRefusedNamingItsFirstBadRecord) {
+    Trees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("master.db");
+    ASSERT_EQ(tarvik.run("scan --relative " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    std::string bytes = file_bytes(list);
+    const size_t second_directory = 151 + 42 * 18 + 458 + 128;
+    ASSERT_GT(bytes.size(), second_directory);
+    bytes[second_directory] = 'X';  // the directory of record 2 no longer begins with a backslash
+    std::ofstream(list, std::ios::binary) << bytes;
+    const Ran ran = tarvik.run("compare " + in_quotes(list) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(ran.code, 2);
+    EXPECT_EQ(ran.out, Lines{});
+    EXPECT_EQ(ran.err, Lines{"tarvik: " + list +
+                             ": a damaged list file: record 2: the directory does not begin and end with a backslash"});
+}
+
 TEST(Program, TroubleIsOneLineAndExitTwo) {
     Trees trees;
     Program tarvik;
     const std::string missing = (trees.tree.root() / "missing").string();
     const std::string nowhere = (trees.tree.root() / "no-dir" / "x.db").string();
+    const std::string locked = (trees.tree.root() / "locked.db").string();
+    trees.tree.file("locked.db", "kept");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const struct {
         std::string arguments;
         std::string subject;  // the error line's start, "" for a bad command line
+        std::string cause = "";   // what follows it, when the case names it
     } cases[] = {
         {"compare " + in_quotes(missing) + " " + in_quotes(trees.slave), missing},
         {"compare " + in_quotes(trees.master) + " " + in_quotes(missing), missing},
-        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), nowhere},
-        {"scan " + in_quotes(trees.master) + " --format=list --save " + in_quotes(nowhere), nowhere},
+        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), nowhere,
+         "could not be written: no such directory"},
+        {"compare " + trees.sides() + " --report " + in_quotes(nowhere), nowhere,
+         "the report could not be written: no such directory"},
+        {"scan " + in_quotes(trees.master) + " --save " + in_quotes(locked), locked,
+         "could not be written: access denied"},
+        {"compare " + trees.sides() + " --report " + in_quotes(locked), locked,
+         "the report could not be written: access denied"},
+        {"scan " + in_quotes(trees.master) + " --format=list --save " + in_quotes(nowhere), nowhere,
+         "could not be written: no such directory"},
         {"scan --format=xml " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), ""},
-        {"compare " + trees.sides() + " --report " + in_quotes(nowhere), nowhere},
         {"compare --only X " + trees.sides(), ""},
         {"frobnicate", ""},
     };
@@ -682,7 +712,9 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
         const Ran ran = tarvik.run(c.arguments);
         EXPECT_EQ(ran.code, 2) << c.arguments;
         ASSERT_GE(ran.err.size(), 1u) << c.arguments;
-        if (!c.subject.empty()) {
+        if (!c.cause.empty()) {
+            EXPECT_EQ(ran.err, Lines{"tarvik: " + c.subject + ": " + c.cause}) << c.arguments;
+        } else if (!c.subject.empty()) {
             EXPECT_EQ(ran.err.size(), 1u) << c.arguments;
             EXPECT_EQ(ran.err[0].rfind("tarvik: " + c.subject + ": ", 0), 0u) << ran.err[0];
         } else {
@@ -690,6 +722,8 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
         }
     }
     EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_EQ(file_bytes(locked), "kept");
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 // A name too long for its field is left out of the list: the compare is
@@ -927,9 +961,20 @@ TEST(Program, AFilterFileThatIsNoFilterBaseIsRefusedBeforeAnyScan) {
     { std::ofstream(damaged, std::ios::binary) << std::string("\x64\x00\x03MFP", 6) << std::string(40, '\xff'); }
     { std::ofstream(huge, std::ios::binary) << std::string("\x64\x00\x03MFP", 6) << std::string(0x100000, '\0'); }
     ASSERT_EQ(tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    // The filter base with its last member's entry on the member before it:
+    // the include list would be read from the exclude list's table.
+    const std::string misdirected = tarvik.path("misdirected.mbf");
+    {
+        std::string bytes = file_bytes(trees.filters);
+        const size_t entries = static_cast<unsigned char>(bytes[23]), offset_at = 29 + 529 + 111;
+        ASSERT_EQ(entries, 4u);
+        bytes.replace(offset_at + 115 * 3, 4, bytes.substr(offset_at + 115 * 2, 4));
+        std::ofstream(misdirected, std::ios::binary) << bytes;
+    }
     const struct {
         std::string file, cause;
     } cases[] = {
+        {misdirected, "a damaged base file"},
         {(trees.tree.root() / "missing.mbf").string(), "no such file or directory"},
         {text, "not a filter base file"},
         {list, "not a filter base file"},

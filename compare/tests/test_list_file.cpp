@@ -86,7 +86,7 @@ TEST_F(ListFileTest, ListsOfAnyLengthGoOutAndComeBackWhole) {
         SCOPED_TRACE(n);
         const FileList list = made_list(n);
         const std::string file = path("list" + std::to_string(n) + ".db");
-        ASSERT_TRUE(compare::write_list_file(list, file));
+        ASSERT_EQ(compare::write_list_file(list, file), 0);
         EXPECT_TRUE(compare::has_list_signature(file));
         FileList back;
         ASSERT_EQ(compare::read_list_file(file, back).status, ListRead::Loaded);
@@ -170,7 +170,7 @@ TEST_F(ListFileTest, ADamagedListFileIsRefusedWherever) {
     }
     list.sort();
     const std::string good = path("good.lst"), bad = path("bad.lst");
-    ASSERT_TRUE(compare::write_list_file(list, good));
+    ASSERT_EQ(compare::write_list_file(list, good), 0);
     const std::vector<char> bytes = file_bytes(good);
     ASSERT_GT(bytes.size(), 40u);
     auto refused = [&](const std::vector<char> &content) {
@@ -198,7 +198,7 @@ TEST_F(ListFileTest, ADamagedListFileIsRefusedWherever) {
 // is allocated for them, even with a checksum that matches.
 TEST_F(ListFileTest, CountsBeyondTheFileAreRefusedWithAMatchingChecksum) {
     const FileList list = made_list(10);
-    ASSERT_TRUE(compare::write_list_file(list, path("list.lst")));
+    ASSERT_EQ(compare::write_list_file(list, path("list.lst")), 0);
     const std::vector<char> bytes = file_bytes(path("list.lst"));
     auto with_checksum = [](std::vector<char> content) {
         content.resize(content.size() - 4);

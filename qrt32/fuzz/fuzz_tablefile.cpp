@@ -1,6 +1,8 @@
 // Fuzz target: any bytes as a table file, through both loaders and through
 // the header and record readers on tables already defined and open.
 #include "qrt32.h"
+#include "compare/file_tables.h"
+#include "compare/list_files.h"
 #include "platform/platform.h"
 
 #include <cstdio>
@@ -59,6 +61,32 @@ void read_into_defined(const char *path, int32_t allocate, const char *type) {
     platform::file_close(file);
 }
 
+bool ends_inside(const char *field, size_t width) { return std::memchr(field, '\0', width) != nullptr; }
+
+bool has_control_or(const char *text, const char *also) {
+    for (const char *c = text; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 32 || *c == 127 || std::strchr(also, *c)) return true;
+    return false;
+}
+
+// A list the loader takes must hold only records a scan could write: any
+// other would be compared as if it meant something.
+void load_as_list(const char *path) {
+    if (!compare::load_list(compare::kListCursor, path, "MASTER").loaded) return;
+    TableInfo *t = GetTableInfo(compare::kListCursor, "MASTER");
+    for (uint16_t i = 1; t && i <= TbGetNbRecs(t); ++i) {
+        const compare::FileRecord *r = compare::file_record_at(t, i);
+        if (!r) __builtin_trap();
+        if (!ends_inside(r->szFileName, sizeof r->szFileName) || !ends_inside(r->szPath, sizeof r->szPath) ||
+            !ends_inside(r->szFileType, sizeof r->szFileType) || !ends_inside(r->szDiff, sizeof r->szDiff))
+            __builtin_trap();
+        const size_t directory = std::strlen(r->szPath);
+        if (!r->szFileName[0] || has_control_or(r->szFileName, "\\/") || has_control_or(r->szPath, "") ||
+            directory == 0 || r->szPath[0] != '\\' || r->szPath[directory - 1] != '\\')
+            __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -82,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     read_into_defined(path.c_str(), 1, "CSTRING20");
     AllClientDone();
     read_into_defined(path.c_str(), 0, "CSTRING20");
+    AllClientDone();
+    load_as_list(path.c_str());
     AllClientDone();
     return 0;
 }

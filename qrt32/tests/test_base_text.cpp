@@ -120,4 +120,62 @@ TEST_F(BaseText, BaseBatchSavesEveryBaseItChanged) {
     EXPECT_EQ(records_in("X.MBF", "A"), 3);
 }
 
+// CUSTOMERS and CUSTOMERORDERS would share CUSTOMER.TXT: the later one gets
+// a file of its own, one that no other member's name gives (CUSTOM~1 is
+// taken by a member's own name), and import reads each file back into the
+// member that wrote it.
+TEST_F(BaseText, MembersWhoseNamesShareAFileGetFilesOfTheirOwn) {
+    write_container("SHOP", {"CUSTOMERS", "CUSTOMERORDERS", "CUSTOM~1", "ITEMS"}, 4);
+    enter_scratch();
+    ASSERT_EQ(OpenMBase(kClient, path("SHOP.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    EXPECT_EQ(ExportBase2ASCII(kClient, "SHOP", ';'), TB_OK);
+    EXPECT_EQ(read_file(path("CUSTOMER.TXT")), "1;CUSTOMERS 1\r\n2;CUSTOMERS 2\r\n3;CUSTOMERS 3\r\n4;CUSTOMERS 4\r\n");
+    EXPECT_EQ(read_file(path("CUSTOM~2.TXT")), "1;CUSTOMERORDERS 1\r\n2;CUSTOMERORDERS 2\r\n3;CUSTOMERORDERS 3\r\n");
+    EXPECT_EQ(read_file(path("CUSTOM~1.TXT")), "1;CUSTOM~1 1\r\n2;CUSTOM~1 2\r\n");
+    EXPECT_EQ(read_file(path("ITEMS.TXT")), "1;ITEMS 1\r\n");
+    write_file(path("CUSTOM~2.TXT"), "9;order 9\r\n");
+    EXPECT_EQ(ImportASCII2Base(kClient, "SHOP", ';'), TB_OK);
+    EXPECT_EQ(GetNbRecs(kClient, "CUSTOMERORDERS"), 4);
+    EXPECT_EQ(GetNbRecs(kClient, "CUSTOMERS"), 4);  // its own lines again: each replaced
+    EXPECT_EQ(GetNbRecs(kClient, "CUSTOM~1"), 2);
+}
+
+// Two bases with a member of one name: each base's lines go into its own
+// table, each base is saved into its own file.
+TEST_F(BaseText, BaseBatchKeepsEachBasesRowsInItsOwnBase) {
+    write_container("BA", {"CUST"}, 1);
+    write_container("BB", {"CUST"}, 2);
+    write_file(path("a.txt"), "7;for BA\r\n");
+    write_file(path("b.txt"), "8;for BB\r\n");
+    write_file(path("batch.txt"), "BASE;" + path("BA.MBF") + "\r\n" + path("a.txt") + ";CUST\r\n" +
+                                      "BASE;" + path("BB.MBF") + "\r\n" + path("b.txt") + ";CUST\r\n");
+    EXPECT_EQ(BatchBaseImport(kClient, path("batch.txt").c_str()), TB_OK);
+    EXPECT_FALSE(client_has_tables(kClient));  // each base closed once saved
+    ASSERT_EQ(OpenMBase(kClient, path("BA.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    TableInfo *cust = GetTableInfo(kClient, "CUST");
+    ASSERT_EQ(TbGetNbRecs(cust), 2);
+    EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(cust, 2, 2)), "for BA");
+    AllClientDone();
+    ASSERT_EQ(OpenMBase(kClient, path("BB.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    cust = GetTableInfo(kClient, "CUST");
+    ASSERT_EQ(TbGetNbRecs(cust), 3);
+    EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(cust, 1, 2)), "CUST 1");
+    EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(cust, 3, 2)), "for BB");
+}
+
+// A member name the caller's own tables hold already: that base is refused
+// with a code and its file left as it was; the caller's table is untouched.
+TEST_F(BaseText, BaseBatchRefusesABaseWhoseMemberNameIsTaken) {
+    write_container("BB", {"CUST"}, 2);
+    const std::string before = read_file(path("BB.MBF"));
+    write_file(path("b.txt"), "8;for BB\r\n");
+    write_file(path("batch.txt"), "BASE;" + path("BB.MBF") + "\r\n" + path("b.txt") + ";CUST\r\n");
+    TableInfo *mine = member("CUST", 1);
+    EXPECT_EQ(BatchBaseImport(kClient, path("batch.txt").c_str()), TB_ERR_OPEN_STATE);
+    EXPECT_EQ(GetTableInfo(kClient, "CUST"), mine);
+    EXPECT_EQ(TbGetNbRecs(mine), 1);
+    EXPECT_EQ(GetTableInfo(kClient, "BB"), nullptr);
+    EXPECT_EQ(read_file(path("BB.MBF")), before);
+}
+
 }  // namespace

@@ -81,6 +81,8 @@ TEST_F(HostileContainer, InconsistentFieldsAreRefused) {
         {"offset past the end", [&](std::string &b) { put32(b, entry(2) + 111, data); }},
         {"size past the end", [&](std::string &b) { put32(b, entry(2) + 103, 0x7FFFFFFF); }},
         {"offset and size wrapping", [&](std::string &b) { put32(b, entry(1) + 111, 0xFFFFFFF0u); }},
+        {"an entry inside another's content", [&](std::string &b) { put32(b, entry(2) + 111, 0); }},
+        {"an entry at another's offset", [&](std::string &b) { put32(b, entry(2) + 111, 811); }},
     };
     for (const Case &c : cases) {
         std::string bytes = good;
@@ -102,6 +104,17 @@ TEST_F(HostileContainer, InconsistentFieldsAreRefused) {
         bytes[c.at] = c.value;
         expect_image_refused(bytes, c.entry, c.what);
     }
+    // Entries that share no byte but hold what they do not name: A's entry
+    // on B's image (the same size), B's on bytes of A's; and B's entry
+    // longer than its image, the file one byte longer to hold it.
+    std::string swapped = good;
+    put32(swapped, entry(1) + 103, 279);
+    put32(swapped, entry(1) + 111, 1112);
+    put32(swapped, entry(2) + 111, 811);
+    expect_image_refused(swapped, "A", "an entry on another table's image");
+    std::string longer = good + '\0';
+    put32(longer, entry(2) + 103, 280);
+    expect_image_refused(longer, "B", "an entry longer than its image");
     // The good container itself loads.
     write_file(path("BAD.MBF"), good);
     EXPECT_EQ(MBFOpenAll(20, path("BAD.MBF").c_str(), TB_OPEN_UPDATE), 0);

@@ -2,6 +2,7 @@
 // container-base operations on top of them.
 #include "base_fixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,24 @@ TEST_F(BaseContainer, SaveMBaseAddsTheExtension) {
     EXPECT_STREQ(drive.data(), "C:\\WORK\\FOLVANE.MBF");
 }
 
+// The room qrt32.h asks for is all that is written: ".MBF" and its NUL after
+// the path, and nothing at all into a path that has its extension.  Exact
+// buffers, so that AddressSanitizer sees any byte written past them.
+TEST_F(BaseContainer, PathBuffersAreWrittenOnlyWithinTheirRoom) {
+    sample_base();
+    const std::string bare = path("FOLVANE");
+    std::vector<char> room(bare.size() + 5, '#');
+    std::memcpy(room.data(), bare.c_str(), bare.size() + 1);
+    ASSERT_EQ(SaveMBase(kClient, room.data()), 0);
+    EXPECT_EQ(std::string(room.data(), room.size() - 1), mbf());
+    const std::string full = mbf();
+    for (int code : {3, 4, 2, 5}) {
+        std::vector<char> exact(full.c_str(), full.c_str() + full.size() + 1);
+        EXPECT_EQ(DoMBase(kClient, exact.data(), TB_OPEN_UPDATE, code), 0) << code;
+        EXPECT_EQ(std::string(exact.data()), full) << code;
+    }
+}
+
 TEST_F(BaseContainer, SaveAsRenamesTheHead) {
     sample_base();
     ASSERT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), 0);
@@ -193,6 +212,20 @@ TEST_F(BaseContainer, SaveAsRenamesTheHead) {
     char none[TB_NAME_SLOT] = "NOHEAD";
     EXPECT_EQ(SaveASMBase(kClient, none, path("THIRD.MBF").c_str()), 0);
     EXPECT_FALSE(platform::file_exists(path("THIRD.MBF").c_str()));
+}
+
+// A save under a new name that fails renames nothing and leaves the
+// caller's buffer as it was: the base saves under its old name afterwards.
+TEST_F(BaseContainer, AFailedSaveAsChangesNoName) {
+    sample_base();
+    char head[TB_NAME_SLOT] = "folvane";
+    EXPECT_LT(SaveASMBase(kClient, head, path("no-such-dir/OTHER.MBF").c_str()), 0);
+    EXPECT_STREQ(head, "folvane");
+    EXPECT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);
+    EXPECT_EQ(GetTableInfo(kClient, "OTHER"), nullptr);
+    std::vector<char> text = buffer(mbf());
+    EXPECT_EQ(SaveMBase(kClient, text.data()), 0);
+    EXPECT_EQ(IsMFPFile(mbf().c_str()), 1);
 }
 
 TEST_F(BaseContainer, DoMBaseCodes) {
@@ -278,6 +311,48 @@ TEST_F(BaseContainer, OpensABaseExtractedBesideIt) {
     EXPECT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);
     EXPECT_EQ(GetTableInfo(kClient, "B")->recordCount, 2);
     EXPECT_EQ(stray_files({"FOLVANE.MBF"}), std::vector<std::string>{});  // extracted files gone
+}
+
+// After a container was opened and saved again, every entry names the
+// container itself: there are no extracted files, and opening "them" must
+// open the container and delete nothing.
+TEST_F(BaseContainer, OpeningABaseNeverExtractedOpensTheContainerAndDeletesNothing) {
+    sample_base();
+    std::vector<char> text = buffer(mbf());
+    ASSERT_EQ(SaveMBase(kClient, text.data()), 0);
+    ASSERT_EQ(CloseMBase(kClient, text.data()), 0);
+    ASSERT_EQ(OpenMBase(kClient, mbf().c_str(), TB_OPEN_UPDATE), 0);
+    ASSERT_EQ(SaveMBase(kClient, text.data()), 0);
+    ASSERT_EQ(CloseMBase(kClient, text.data()), 0);
+    const std::string container = read_file(mbf());
+    write_file(path("A.DB"), "a file of another program");
+    EXPECT_EQ(DoMBase(kClient, text.data(), TB_OPEN_UPDATE, 1), 0);
+    EXPECT_EQ(read_file(mbf()), container);
+    EXPECT_EQ(read_file(path("A.DB")), "a file of another program");
+    ASSERT_NE(GetTableInfo(kClient, "FOLVANE"), nullptr);
+    ASSERT_NE(GetTableInfo(kClient, "B"), nullptr);
+    EXPECT_EQ(GetTableInfo(kClient, "B")->recordCount, 2);
+    EXPECT_EQ(stray_files({"FOLVANE.MBF", "A.DB"}), std::vector<std::string>{});
+}
+
+// An extracted file that differs from its image in the container holds the
+// only copy of what it holds: it is loaded and kept.
+TEST_F(BaseContainer, AnExtractedFileChangedSinceIsKept) {
+    sample_base();
+    ASSERT_EQ(RenameTableFile(kClient, "FOLVANE", "HEAD.TB"), 0);
+    ASSERT_EQ(MBFWriteAllInOne(kClient, mbf().c_str()), 0);
+    ASSERT_EQ(save("FOLVANE", "HEAD.TB"), 0);
+    ASSERT_EQ(save("A", "A.DB"), 0);
+    uint8_t record[22] = {9};
+    ASSERT_EQ(TbAddRecord(GetTableInfo(kClient, "B"), record, 22, TB_ADD_LAST), 0);
+    ASSERT_EQ(save("B", "B.DB"), 0);
+    const std::string changed = read_file(path("B.DB"));
+    AllClientDone();
+    std::vector<char> text = buffer(mbf());
+    ASSERT_EQ(DoMBase(kClient, text.data(), TB_OPEN_UPDATE, 1), 0);
+    EXPECT_EQ(GetTableInfo(kClient, "B")->recordCount, 3);
+    EXPECT_EQ(read_file(path("B.DB")), changed);
+    EXPECT_EQ(stray_files({"FOLVANE.MBF", "B.DB"}), std::vector<std::string>{});
 }
 
 // The base's name already belongs to another open base: taking it over would

@@ -5,7 +5,13 @@
 #include "src/text/text_export.h"
 #include "src/text/text_import.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,15 +26,61 @@ bool member_name(TableInfo *head, uint16_t i, char out[TB_NAME_SLOT + 1]) {
     return true;
 }
 
+std::string upper(std::string text) {
+    for (char &c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The text file of every member, in head-record order.  A member's file is
+// the one its name gives (the first 8 characters and ".TXT") unless an
+// earlier member has that file already: it then gets the first name of the
+// form "first characters~N.TXT" (still 8 characters at most) that no member
+// takes or is given, N counting from 1.  Export and import both name the
+// files this way, so each finds the other's; a member named twice is one
+// table and keeps one file.
+std::vector<std::pair<std::string, std::string>> member_files(TableInfo *head) {
+    std::vector<std::pair<std::string, std::string>> members;
+    std::set<std::string> own;  // every member's own file name
+    for (uint32_t i = 1; i <= head->recordCount; ++i) {
+        char name[TB_NAME_SLOT + 1];
+        if (!member_name(head, static_cast<uint16_t>(i), name)) continue;
+        members.emplace_back(name, qrt::table_text_file(name));
+        own.insert(upper(members.back().second));
+    }
+    std::map<std::string, std::string> given;  // member name (upper case) -> file
+    std::set<std::string> taken;
+    for (auto &member : members) {
+        char plain[TB_NAME_SLOT + 1];
+        qrt::plain_name(member.first.c_str(), plain, sizeof plain);
+        const std::string key = upper(plain);
+        auto same = given.find(key);
+        if (same != given.end()) {
+            member.second = same->second;
+            continue;
+        }
+        std::string file = member.second;
+        const std::string stem = file.substr(0, file.size() - 4);  // without ".TXT"
+        for (unsigned n = 1; taken.count(upper(file)); ++n) {
+            const std::string mark = "~" + std::to_string(n);
+            const size_t keep = mark.size() < 8 ? 8 - mark.size() : 0;
+            file = stem.substr(0, std::min(keep, stem.size())) + mark + ".TXT";
+            if (own.count(upper(file))) file = member.second;  // another member's own name: go on
+        }
+        taken.insert(upper(file));
+        given.emplace(key, file);
+        member.second = file;
+    }
+    return members;
+}
+
 template <typename Step>
 int32_t for_each_member(int32_t client, const char *head_name, Step step) {
     TableInfo *head = GetTableInfo(client, head_name);
     if (!head) return TB_OK;
     int32_t result = TB_OK;
-    for (uint32_t i = 1; i <= head->recordCount; ++i) {
-        char name[TB_NAME_SLOT + 1];
-        if (!member_name(head, static_cast<uint16_t>(i), name)) continue;
-        int32_t done = step(name);
+    for (const auto &member : member_files(head)) {
+        int32_t done = step(member.first.c_str(), member.second);
         if (done != TB_OK) result = done;
     }
     return result;
@@ -39,19 +91,20 @@ int32_t for_each_member(int32_t client, const char *head_name, Step step) {
 extern "C" {
 
 int32_t ExportBase2ASCII(int32_t client, const char *head, int32_t separator) {
-    return for_each_member(client, head, [&](const char *member) {
-        return ExportTable2ASCII(client, member, separator);
+    return for_each_member(client, head, [&](const char *member, const std::string &file) {
+        TableInfo *t = GetTableInfo(client, member);
+        return t ? qrt::export_table(t, file.c_str(), separator) : TB_OK;
     });
 }
 
 // Lines that fail go to each member's error file; what fails the import is
 // a member whose text file cannot be read.
 int32_t ImportASCII2Base(int32_t client, const char *head, int32_t separator) {
-    return for_each_member(client, head, [&](const char *member) {
+    return for_each_member(client, head, [&](const char *member, const std::string &file) {
         TableInfo *t = GetTableInfo(client, member);
         if (!t) return TB_OK;
         bool opened = false;
-        qrt::import_text_file(qrt::table_text_file(member).c_str(), t, separator, 1, &opened);
+        qrt::import_text_file(file.c_str(), t, separator, 1, &opened);
         return opened ? TB_OK : TB_ERR_NO_FILE;
     });
 }

@@ -56,25 +56,6 @@ int32_t add_table_entry(TableInfo *index, TableInfo *table);
 // scratch index); released with destroy_table.
 TableInfo *new_scratch_index();
 
-// A file written through a temporary beside its target, which replaces the
-// target only when commit() is called after every byte was written; a
-// temporary not committed is removed.  Answers are 0 or negated open errors.
-class ReplacingFile {
-public:
-    ReplacingFile() = default;
-    ~ReplacingFile();
-    ReplacingFile(const ReplacingFile &) = delete;
-    ReplacingFile &operator=(const ReplacingFile &) = delete;
-    int32_t open(const char *target);
-    int32_t file() const { return file_; }
-    int32_t commit();
-
-private:
-    int32_t file_ = -1;
-    char *target_ = nullptr;
-    char *temp_ = nullptr;
-};
-
 // Copies the whole file at `source` to the open file `out`; false when a
 // read or write falls short.
 bool copy_file_into(const char *source, int32_t out);
@@ -93,7 +74,8 @@ struct Layout {
 
 // Reads and checks the container in an open file: the signature, the index
 // image size against the header's count and the file, the index's own layout
-// and record count, and every entry's content against the data area.
+// and record count, and every entry's content against the data area, where
+// no two entries may share a byte.
 // Answers TB_OK, TB_ERR_NO_FILE (no signature) or TB_ERR_BAD_FILE.
 int32_t read_layout(int32_t file, Layout &layout);
 
@@ -108,6 +90,12 @@ int32_t open_checked(const char *path, Layout &layout, int32_t *result);
 // 4), or the descriptor of a table already holding the name (*out null).
 intptr_t read_table_image(int32_t client, int32_t file, uint64_t offset, uint64_t limit,
                           TableInfo **out);
+
+// Reads the header of entry i's image, as read_image_header does, and checks
+// that it is the table the entry names: its image fills the entry's bytes
+// exactly, and an entry named by a table name holds that table.  Null when
+// it is not.
+TableInfo *read_entry_image_header(int32_t file, const Layout &layout, uint16_t i);
 
 // Defines the table of the image at `offset` whose header `stored` was read
 // with read_image_header, and reads its records.  Answers as read_table_image.

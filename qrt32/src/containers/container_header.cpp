@@ -30,13 +30,12 @@ int32_t fWriteHeader(int32_t file, const TableInfo *index) {
 
 int32_t WriteHeader(const char *container, const char *index_file, const TableInfo *index) {
     if (!index || !index_file) return TB_ERR_NOT_FOUND;
-    ReplacingFile out;
+    platform::ReplacingFile out;
     int32_t result = out.open(container);
-    if (result != TB_OK) return result;
+    if (result != 0) return qrt::save_answer(result);
     result = fWriteHeader(out.file(), index);
     if (result == TB_OK && !copy_file_into(index_file, out.file())) result = TB_ERR_DISK_FULL;
-    if (result == TB_OK) result = out.commit();
-    return result;
+    return qrt::finish_save(out, result);
 }
 
 }  // extern "C"

@@ -4,7 +4,10 @@
 #include "src/containers/container.h"
 #include "src/tables/types.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace qrt {
 namespace container {
@@ -137,12 +140,43 @@ int32_t read_layout(int32_t file, Layout &layout) {
     if (entry_bytes && !read_at(file, kHeaderSize + kIndexHeaderSize, layout.index.data(), entry_bytes))
         return TB_ERR_BAD_FILE;
     uint64_t data_bytes = layout.length - layout.data_start;
+    // Each entry's content lies inside the data area, and no two share a
+    // byte: an entry pointing into another's content would read that other
+    // content under its own name.
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
     for (uint16_t i = 0; i < layout.entries; ++i) {
         const uint8_t *entry = layout.entry(i);
-        uint64_t end = static_cast<uint64_t>(entry_u32(entry, kOffset)) + entry_u32(entry, kFileSize);
-        if (end > data_bytes) return TB_ERR_BAD_FILE;
+        uint64_t start = entry_u32(entry, kOffset), size = entry_u32(entry, kFileSize);
+        if (start + size > data_bytes) return TB_ERR_BAD_FILE;
+        if (size) ranges.emplace_back(start, start + size);
     }
+    std::sort(ranges.begin(), ranges.end());
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].first < ranges[i - 1].second) return TB_ERR_BAD_FILE;
     return TB_OK;
+}
+
+TableInfo *read_entry_image_header(int32_t file, const Layout &layout, uint16_t i) {
+    const uint8_t *entry = layout.entry(i);
+    const uint32_t size = entry_u32(entry, kFileSize);
+    TableInfo *stored = read_image_header(file, layout.data_start + entry_u32(entry, kOffset), size);
+    if (!stored) return nullptr;
+    bool named = image_bytes(stored) == size;
+    // The engine names an entry by the table's name when the table has no
+    // file name (no length byte then): the image must hold that table.
+    if (named && entry[kFileName] >= kFileNameSize) {
+        char entry_name[kFileNameSize + 1], table[TB_NAME_SLOT];
+        entry_file_name(entry, entry_name);
+        plain_name(stored->name, table, sizeof table);
+        UpperCase(table);
+        table[kFileNameSize - 1] = '\0';
+        named = std::strcmp(entry_name, table) == 0;
+    }
+    if (!named) {
+        destroy_table(stored);
+        return nullptr;
+    }
+    return stored;
 }
 
 intptr_t define_image(int32_t client, int32_t file, uint64_t offset, const TableInfo *stored,

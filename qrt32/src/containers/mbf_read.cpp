@@ -17,14 +17,13 @@ uint64_t image_offset(const Layout &layout, uint16_t i) {
     return layout.data_start + entry_u32(layout.entry(i), kOffset);
 }
 
-// The image headers of every entry, each sound and claiming no more than
-// its entry's bytes; empty when one is not.
+// The image headers of every entry, each sound and the table its entry
+// names (read_entry_image_header); empty when one is not.
 class ImageHeaders {
 public:
     ImageHeaders(int32_t file, const Layout &layout) {
         for (uint16_t i = 0; i < layout.entries; ++i) {
-            TableInfo *stored =
-                read_image_header(file, image_offset(layout, i), entry_u32(layout.entry(i), kFileSize));
+            TableInfo *stored = read_entry_image_header(file, layout, i);
             if (!stored) {
                 release_all();
                 return;

@@ -36,14 +36,13 @@ std::vector<TableInfo *> base_tables(int32_t client, TableInfo *head) {
 }
 
 int32_t write_container(const char *path, TableInfo *index, const std::vector<TableInfo *> &tables) {
-    ReplacingFile out;
+    platform::ReplacingFile out;
     int32_t result = out.open(path);
-    if (result != TB_OK) return result;
+    if (result != 0) return qrt::save_answer(result);
     result = fWriteHeader(out.file(), index);
     if (result == TB_OK) result = write_image(out.file(), index);
     for (size_t i = 0; result == TB_OK && i < tables.size(); ++i) result = write_image(out.file(), tables[i]);
-    if (result == TB_OK) result = out.commit();
-    return result;
+    return qrt::finish_save(out, result);
 }
 
 }  // namespace

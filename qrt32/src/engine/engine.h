@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qrt {
 
@@ -108,10 +109,25 @@ int32_t define_table(int32_t client, const char *table, const char *file, int32_
 // numbers, so a value this close to 0 is always a code.
 inline bool is_result_code(intptr_t answer) { return answer > -65536 && answer < 65536; }
 TbClient *client_list();
+// Every table of the client's catalogue, in its order (none for an unknown
+// client).
+std::vector<TableInfo *> client_tables(int32_t client);
 void unlink_client(TbClient *client);
 // Adds a table that no catalogue holds to the client's catalogue, under the
 // table's own name; TB_ERR_NO_MEMORY when the entry cannot be added.
 int32_t catalogue_enter(TbClient *client, TableInfo *table);
+
+// ---- Saves (save_file.cpp) -------------------------------------------------------------
+// Ends a save written through `out`: `written` is the writer's own answer
+// (TB_OK, TB_ERR_DISK_FULL for a write that fell short, or another failure
+// that wrote nothing worth keeping).  The file replaces its target only when
+// everything was written.  Answers 0, TB_ERR_DISK_FULL when the disk is full,
+// the writer's failure, or the negated system cause of a failed write or
+// replacement.
+int32_t finish_save(platform::ReplacingFile &out, int32_t written);
+// A platform answer as the engine answers it: the system's "disk full" is
+// the engine's TB_ERR_DISK_FULL, every other cause stays the negated code.
+int32_t save_answer(int32_t platform_result);
 
 // ---- SysTab records --------------------------------------------------------------------
 constexpr int kSysTabNameSize = 21;

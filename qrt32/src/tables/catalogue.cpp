@@ -407,3 +407,16 @@ uint16_t CountStrList(const void *head) {
 }
 
 }  // extern "C"
+
+namespace qrt {
+
+std::vector<TableInfo *> client_tables(int32_t client) {
+    std::vector<TableInfo *> tables;
+    TableInfo *catalogue = GetSystemTable(client);
+    for (uint16_t i = 1; catalogue && i <= catalogue->recordCount; ++i)
+        if (const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(catalogue, i)))
+            if (TableInfo *t = qrt::table_of(entry_handle(record))) tables.push_back(t);
+    return tables;
+}
+
+}  // namespace qrt

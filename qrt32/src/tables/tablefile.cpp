@@ -371,20 +371,13 @@ int32_t ReadCompiledFileStaticMem(TableInfo *t) {
 
 int32_t WriteCompiledFileStaticMem(TableInfo *t) {
     if (!t) return TB_ERR_NOT_FOUND;
-    const char *target = t->fileName;
-    if (!target) return -2;  // no file to create: the system's "file not found"
-    if (platform::file_is_read_only(target)) return -5;  // access denied, as the system says it
-    size_t temp_size = std::strlen(target) + 8;
-    qrt::Scratch<char> temp(temp_size);
-    if (!temp) return TB_ERR_NO_MEMORY;
-    int32_t file = platform::open_temporary_beside(target, temp.get(), temp_size);
-    if (file < 0) return file;
-    bool written = write_header(file, t);
-    written = written && write_records(t, file, static_cast<uint32_t>(t->recordSize) * t->recordCount);
-    platform::file_close(file);
-    int32_t result = written ? platform::file_rename_replace(temp.get(), target) : TB_ERR_DISK_FULL;
-    if (result != TB_OK) platform::file_delete(temp.get());
-    return result;
+    if (!t->fileName) return -2;  // no file to create: the system's "file not found"
+    platform::ReplacingFile out;
+    int32_t opened = out.open(t->fileName);
+    if (opened != 0) return qrt::save_answer(opened);
+    bool written = write_header(out.file(), t);
+    written = written && write_records(t, out.file(), static_cast<uint32_t>(t->recordSize) * t->recordCount);
+    return qrt::finish_save(out, written ? TB_OK : TB_ERR_DISK_FULL);
 }
 
 int32_t SaveTableDisk(TableInfo *) { return TB_ERR_UNSUPPORTED; }

@@ -15,6 +15,10 @@ bool fits_file_name(char c) {
     return u >= 32 && !std::strchr("\\/:*?\"<>|", c);
 }
 
+}  // namespace
+
+namespace qrt {
+
 int32_t export_table(TableInfo *t, const char *path, int32_t separator) {
     char s = qrt::separator_of(separator);
     if (s == '\0') s = ';';
@@ -35,10 +39,6 @@ int32_t export_table(TableInfo *t, const char *path, int32_t separator) {
     return written != TB_OK ? written : result;
 }
 
-}  // namespace
-
-namespace qrt {
-
 std::string table_text_file(const char *table) {
     char name[TB_NAME_SLOT + 1];
     plain_name(table, name, sizeof name);
@@ -56,7 +56,7 @@ extern "C" {
 int32_t ExportTable2ASCII(int32_t client, const char *table, int32_t separator) {
     TableInfo *t = GetTableInfo(client, table);
     if (!t) return TB_OK;
-    return export_table(t, qrt::table_text_file(table).c_str(), separator);
+    return qrt::export_table(t, qrt::table_text_file(table).c_str(), separator);
 }
 
 int32_t ExportTable2ASCIIFile(int32_t client, const char *table, const char *path,
@@ -66,7 +66,7 @@ int32_t ExportTable2ASCIIFile(int32_t client, const char *table, const char *pat
     if (!path) return TB_ERR_NO_FILE;
     char *full = qrt::path_text(path);
     if (!full) return TB_ERR_NO_MEMORY;
-    int32_t result = export_table(t, full, separator);
+    int32_t result = qrt::export_table(t, full, separator);
     qrt::release(full);
     return result;
 }

@@ -4,6 +4,8 @@
 #ifndef QRT_TEXT_WRITER_H
 #define QRT_TEXT_WRITER_H
 
+#include "platform/platform.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,19 +22,20 @@ public:
 
     // Answers 0, or the negated open error.
     int32_t open(const char *path, Mode mode);
-    bool is_open() const { return file_ >= 0; }
+    bool is_open() const { return file() >= 0; }
     void write(const char *bytes, size_t count);
     // Writes what is buffered and closes; a Replace then puts the file in
     // place.  Answers 0, TB_ERR_DISK_FULL when a write fell short, or the
-    // rename failure.
+    // cause of a failed replacement.
     int32_t commit();
 
 private:
     bool flush();
+    int32_t file() const { return mode_ == Mode::Replace ? replacing_.file() : file_; }
 
-    int32_t file_ = -1;
+    int32_t file_ = -1;  // Truncate
+    platform::ReplacingFile replacing_;
     Mode mode_ = Mode::Truncate;
-    std::string target_, temp_;
     std::string buffer_;
     bool failed_ = false;
 };

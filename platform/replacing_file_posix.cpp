@@ -1,0 +1,199 @@
+// Replacing a file on POSIX systems (Linux): an unnamed temporary linked in
+// at the end, a named one where the file system has none; each held by an
+// open-file lock, which is how the next save knows a named one's writer is
+// gone (platform.h).
+#include "platform/platform.h"
+#include "platform/seam_hooks.h"
+#include "platform/system_errors.h"
+#include "platform/temporary_names.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+using temporary::kAccessDenied;
+using temporary::kDiskFull;
+using temporary::kNotFound;
+constexpr const char *kSeparators = "/";
+constexpr int kMostLinks = 40;  // as the system's own limit on a path's links
+
+int32_t cause_of(int err) { return -windows_error(err); }
+
+// The file a path names once its symbolic links are followed, link by link;
+// a link that names no file yet gives the path of the file it would name.
+bool follow_links(const std::string &path, std::string &final_path, int32_t *cause) {
+    final_path = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat st;
+        if (::lstat(final_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(final_path.c_str(), link, sizeof link - 1);
+        if (length < 0) {
+            *cause = cause_of(errno);
+            return false;
+        }
+        const std::string named(link, static_cast<size_t>(length));
+        final_path = named[0] == '/' ? named : temporary::directory_part(final_path, kSeparators) + named;
+    }
+    *cause = cause_of(ELOOP);
+    return false;
+}
+
+// A lock of the open file description: held while the file is open,
+// released when it closes, including when its process dies.  The writer
+// holds a write lock; a sweeper that can take a read lock knows there is no
+// writer any more.
+bool take_lock(int fd, short type = F_WRLCK) {
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+std::string directory_or_dot(const std::string &path) {
+    const std::string directory = temporary::directory_part(path, kSeparators);
+    return directory.empty() ? std::string(".") : directory;
+}
+
+// Removes the named temporaries of the target that no writer holds: their
+// lock can be taken.  The name must still be the file locked.
+void remove_stale(const std::string &final_path) {
+    const std::string directory = temporary::directory_part(final_path, kSeparators);
+    const std::string name = temporary::name_part(final_path, kSeparators);
+    DIR *listing = ::opendir(directory_or_dot(final_path).c_str());
+    if (!listing) return;
+    while (struct dirent *entry = ::readdir(listing)) {
+        if (!temporary::is_ours(entry->d_name, name)) continue;
+        const std::string path = directory + entry->d_name;
+        // Never blocking on a FIFO of that name; only a regular file is ours.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && take_lock(fd, F_RDLCK) &&
+            ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+// The file systems that cannot make unnamed files answer one of these.
+bool no_unnamed_files(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+// A new named temporary beside the target, locked by us.  A name taken, or a
+// file a sweeper took from us before we locked it, is passed over.
+int open_named(const std::string &final_path, std::string &temp, int32_t *cause) {
+    static uint32_t counter = 0;  // names stay distinct between saves of one process
+    const uint32_t process = static_cast<uint32_t>(::getpid());
+    for (;;) {
+        temp = temporary::name_for(final_path, process, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            *cause = cause_of(errno);
+            temp.clear();
+            return -1;
+        }
+        struct stat st;
+        if (take_lock(fd) && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+}
+
+// Links the unnamed file under a fresh temporary name of ours (a link cannot
+// replace a file), which the rename then puts in place.
+int32_t link_unnamed(int fd, const std::string &final_path, std::string &temp) {
+    char proc_path[64];
+    std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
+    static uint32_t counter = 0;
+    const uint32_t process = static_cast<uint32_t>(::getpid());
+    for (;;) {
+        temp = temporary::name_for(final_path, process,
+                                   0x80000000u | __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
+        if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno == EEXIST) continue;
+        const int32_t cause = cause_of(errno);
+        temp.clear();
+        return cause;
+    }
+}
+
+}  // namespace
+
+int32_t ReplacingFile::open(const char *target) {
+    discard();
+    failure_ = 0;
+    replaces_ = false;
+    if (!target || !*target) return kNotFound;
+    int32_t cause = 0;
+    if (!follow_links(target, final_, &cause)) return cause;
+    struct stat st;
+    if (::stat(final_.c_str(), &st) == 0) {
+        // Renaming over a read-only file would succeed here; refuse as
+        // Windows does.
+        if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kAccessDenied;
+        replaces_ = true;
+        attributes_ = st.st_mode & 07777;
+        owner_ = st.st_uid;
+        group_ = st.st_gid;
+    }
+    remove_stale(final_);
+    temp_.clear();
+    int fd = seams::named_temporaries_only() ? -1
+             : ::open(directory_or_dot(final_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0 && seams::named_temporaries_only()) errno = EOPNOTSUPP;
+    if (fd >= 0) {
+        take_lock(fd);
+    } else if (no_unnamed_files(errno)) {
+        fd = open_named(final_, temp_, &cause);
+        if (fd < 0) return cause;
+    } else {
+        return errno == ENOENT ? -3 : cause_of(errno);  // ENOENT: the directory is missing
+    }
+    if (replaces_) {
+        // The owner first: a change of owner may clear the set-id bits.
+        if (::fchown(fd, owner_, group_) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group_) != 0) {
+            // Another user's file: ours it becomes, with its mode.
+        }
+        ::fchmod(fd, attributes_);
+    }
+    file_ = fd;
+    return 0;
+}
+
+void ReplacingFile::write_failed() {
+    if (failure_) return;
+    const int err = errno;
+    failure_ = err == 0 || err == EINTR ? kDiskFull : cause_of(err);
+}
+
+int32_t ReplacingFile::commit() {
+    if (file_ < 0) return kNotFound;
+    int32_t result = failure_;
+    if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, temp_);
+    if (result == 0 && ::rename(temp_.c_str(), final_.c_str()) != 0) result = cause_of(errno);
+    if (result == 0) temp_.clear();
+    // Closed last: the lock guards the named file until it is in place.
+    discard();
+    return result;
+}
+
+void ReplacingFile::discard() {
+    if (file_ < 0) return;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    ::close(file_);
+    file_ = -1;
+    temp_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// Replacing a file on Windows: a named temporary beside the target, held
+// open by its writer until it has replaced the target.  A temporary that can
+// be opened with no sharing at all has no writer any more (platform.h).
+#include "platform/platform.h"
+#include "platform/temporary_names.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+
+using temporary::kAccessDenied;
+using temporary::kDiskFull;
+using temporary::kNotFound;
+constexpr const char *kSeparators = "\\/:";
+// The attributes a replacement takes over from the file it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE as_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
+
+int32_t cause_of(DWORD err) { return err ? -static_cast<int32_t>(err) : -31; }
+
+// Removes the temporaries of the target that nobody holds open: an open with
+// no sharing succeeds only then, and deletes the file when it closes.
+void remove_stale(const std::string &target) {
+    const std::string directory = temporary::directory_part(target, kSeparators);
+    const std::string name = temporary::name_part(target, kSeparators);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((target + ".~*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (!temporary::is_ours(found.cFileName, name)) continue;
+        HANDLE stale = CreateFileA((directory + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// A new temporary beside the target.  It is shared for deleting so that it
+// can be renamed while we hold it open, and never for a sweeper's open
+// without sharing.
+HANDLE open_named(const std::string &target, std::string &temp, int32_t *cause) {
+    static LONG counter = 0;
+    const uint32_t process = GetCurrentProcessId();
+    for (;;) {
+        temp = temporary::name_for(target, process, static_cast<uint32_t>(InterlockedIncrement(&counter)));
+        HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
+        const DWORD err = GetLastError();
+        if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) continue;
+        *cause = cause_of(err);
+        temp.clear();
+        return INVALID_HANDLE_VALUE;
+    }
+}
+
+// Moved while still open, so that no sweeper can take it before it is in
+// place; a system that cannot rename an open file gets it closed first.
+int32_t move_into_place(int32_t &file, const std::string &temp, const std::string &target) {
+    if (MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    CloseHandle(as_handle(file));
+    file = -1;
+    if (MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    return cause_of(GetLastError());
+}
+
+}  // namespace
+
+int32_t ReplacingFile::open(const char *target) {
+    discard();
+    failure_ = 0;
+    replaces_ = false;
+    if (!target || !*target) return kNotFound;
+    final_ = target;
+    const DWORD attributes = GetFileAttributesA(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return kAccessDenied;
+        replaces_ = true;
+        attributes_ = attributes & kKeptAttributes;
+    }
+    remove_stale(final_);
+    int32_t cause = 0;
+    HANDLE h = open_named(final_, temp_, &cause);
+    if (h == INVALID_HANDLE_VALUE) return cause;
+    file_ = static_cast<int32_t>(reinterpret_cast<intptr_t>(h));
+    return 0;
+}
+
+void ReplacingFile::write_failed() {
+    if (failure_) return;
+    const DWORD err = GetLastError();
+    failure_ = err == 0 ? kDiskFull : cause_of(err);
+}
+
+int32_t ReplacingFile::commit() {
+    if (file_ < 0) return kNotFound;
+    int32_t result = failure_;
+    if (result == 0) {
+        if (replaces_ && attributes_) SetFileAttributesA(temp_.c_str(), attributes_);
+        result = move_into_place(file_, temp_, final_);
+    }
+    if (result == 0) temp_.clear();
+    discard();
+    return result;
+}
+
+void ReplacingFile::discard() {
+    if (file_ >= 0) CloseHandle(as_handle(file_));
+    file_ = -1;
+    if (!temp_.empty()) DeleteFileA(temp_.c_str());
+    temp_.clear();
+}
+
+}  // namespace platform

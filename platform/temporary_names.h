@@ -1,0 +1,31 @@
+// The names of the temporaries a save writes beside its target, and the
+// answers of its own, shared by both systems' ReplacingFile: private to the
+// platform layer.
+#ifndef PLATFORM_TEMPORARY_NAMES_H
+#define PLATFORM_TEMPORARY_NAMES_H
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+namespace temporary {
+
+// The answers both systems' ReplacingFile give of their own.
+constexpr int32_t kNotFound = -2;
+constexpr int32_t kAccessDenied = -5;
+constexpr int32_t kDiskFull = -112;
+
+// target + ".~" + the process id and the count in hex: "LIST.DB.~1f3a-0".
+std::string name_for(const std::string &target, uint32_t process, uint32_t count);
+// True when `entry` (a name in the target's directory) is one of the names
+// name_for gives for the target whose own name is `target_name`.
+bool is_ours(const std::string &entry, const std::string &target_name);
+// The name part of a path (after the last of the system's `separators`).
+std::string name_part(const std::string &path, const char *separators);
+// The directory part, separator included ("" for a bare name).
+std::string directory_part(const std::string &path, const char *separators);
+
+}  // namespace temporary
+}  // namespace platform
+
+#endif
