@@ -154,8 +154,9 @@ std::string fresh_directory(const std::string &name);
 bool write_file(const std::string &path, size_t size);
 // The bytes of a file; "" when it cannot be read.
 std::string read_file(const std::string &path);
-// A file of any size, made by moving its end (sparse on the host), so that
-// files of 4 GiB and more cost no disk.
+// A file of any size, made (or its size changed) by moving its end (sparse
+// on the host), so that files of 4 GiB and more cost no disk; also while
+// the program under test reads it.
 bool write_sized_file(const std::string &path, uint64_t size);
 
 }  // namespace gui
