@@ -24,7 +24,10 @@
 //   - everything that waits has a timeout (default kTimeoutMs) and reports a
 //     miss as a null window / false, never by hanging;
 //   - when the driving function returns (also after a failed ASSERT), drive()
-//     cancels every window the process still shows, so the dialog always ends.
+//     cancels every window the process still shows, so the dialog always ends;
+//   - work on another thread (a scan, a compare) ends when it ends: the next
+//     step waits for what the dialog shows at that end (main_dialog_session.h
+//     has the waits), never for a time.
 //
 // Windows of another process (the launcher) are found with the same
 // functions by passing its process id.  main_dialog_session.h wraps drive()

@@ -15,6 +15,7 @@
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "test_compare_trees.h"
 
 namespace {
 
@@ -106,10 +107,9 @@ void expect_file_label(HWND main, int label, const std::string &path) {
 
 // The result dialog's lines after a compare (the timing box answered).
 Lines compare_results(HWND main) {
-    gui::press(main, IDC_COMPARE);
-    gui::MessageBoxInfo timing = gui::answer_next_box(IDOK);
+    gui::MessageBoxInfo timing;
+    HWND result = compare_trees::compare(main, &timing);
     EXPECT_EQ(timing.caption, "Message");
-    HWND result = gui::find_dialog("Result");
     if (!result) return {"(no result dialog)"};
     Lines lines = gui::list_lines(result, IDC_RESULT_LIST);
     gui::press(result, IDC_EXIT);
