@@ -4,7 +4,7 @@
 # Runs COMMAND with a private, initialised Wine prefix and an X display:
 #   - the prefix is <repo>/build/wineprefix (override: WINEPREFIX_DIR), never
 #     ~/.wine; it is initialised once (wineboot -i, unmanaged windows, no crash
-#     dialog);
+#     dialog), and Wine's own fonts are linked into its Fonts folder;
 #   - when $DISPLAY is not set or not usable, a private Xvfb is started on a
 #     free display (Xvfb picks a free :N itself, -displayfd);
 #   - WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY are exported;
@@ -131,6 +131,20 @@ init_prefix() {
   date >"$marker"
 }
 
+# Wine's own fonts (Debian's fonts-wine, installed by scripts/setup.sh):
+# Marlett draws the title bars' buttons, MS Sans Serif and Tahoma the
+# dialogs.  Debian's 32-bit Wine looks for them under a path it cannot
+# resolve ("...\share\wine\../fonts"), so they are linked into the
+# prefix's Fonts folder, which every Wine reads first.  Done at every start,
+# so that prefixes made before the package came get them too.
+link_wine_fonts() {
+  local from="${WINE_FONTS_DIR:-/usr/share/wine/fonts}" to="$WINEPREFIX/drive_c/windows/Fonts" f
+  [ -d "$from" ] && [ -d "$to" ] || return 0
+  for f in "$from"/*; do
+    [ -e "$to/${f##*/}" ] || ln -s "$f" "$to/${f##*/}" || return 1
+  done
+}
+
 live_users() {  # the pids in $state/users that still run, one a line
   [ -f "$state/users" ] || return 0
   local p
@@ -216,8 +230,10 @@ else
   if server_running; then
     say "a wineserver already serves $WINEPREFIX: using it, leaving it alone"
     [ -f "$WINEPREFIX/.harness-initialised" ] || init_prefix
+    link_wine_fonts || echo "wine-harness: Wine's fonts could not be linked into $WINEPREFIX" >&2
   else
     init_prefix
+    link_wine_fonts || echo "wine-harness: Wine's fonts could not be linked into $WINEPREFIX" >&2
     # A persistent server (the programs that ctest runs one after the other
     # share it), its output detached from COMMAND's pipes; it goes by itself
     # 60 s after its last client, should every harness be killed.
