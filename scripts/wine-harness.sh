@@ -145,6 +145,23 @@ link_wine_fonts() {
   done
 }
 
+# The desktop process (explorer.exe /desktop), detached like the services.
+# Otherwise the first program that shows a window starts it, and it keeps
+# that program's output pipes (a ctest test's) open for as long as it runs:
+# until no Wine program has run for a while, so that the test seems to take
+# as long as the others beside it.  Started here it stays until the server
+# is stopped.  Waits (10 s at most) until its windows are on the display, so
+# that the first program finds it.
+start_desktop() {
+  (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
+  command -v xwininfo >/dev/null 2>&1 || return 0
+  for _ in $(seq 100); do
+    xwininfo -root -children 2>/dev/null | grep -q '("explorer.exe" ' && return 0
+    sleep 0.1
+  done
+  echo "wine-harness: the desktop process did not show within 10 s" >&2
+}
+
 live_users() {  # the pids in $state/users that still run, one a line
   [ -f "$state/users" ] || return 0
   local p
@@ -242,6 +259,7 @@ else
     # Start Wine's own services now, detached from COMMAND's pipes too, so that
     # no pipe of ctest's stays open in a background Wine process.
     wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    start_desktop
   fi
 fi
 echo "$$" >>"$state/users"
