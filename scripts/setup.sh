@@ -7,7 +7,7 @@ packages=(
   cmake g++ make ninja-build
   googletest libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth imagemagick x11-utils
+  wine wine32:i386 fonts-wine xvfb xauth imagemagick x11-utils
   clang libclang-rt-14-dev hyperfine rsync python3 halibut
 )
 

@@ -4,7 +4,7 @@
 # Runs COMMAND with a private, initialised Wine prefix and an X display:
 #   - the prefix is <repo>/build/wineprefix (override: WINEPREFIX_DIR), never
 #     ~/.wine; it is initialised once (wineboot -i, unmanaged windows, no crash
-#     dialog);
+#     dialog), and Wine's own fonts are linked into its Fonts folder;
 #   - when $DISPLAY is not set or not usable, a private Xvfb is started on a
 #     free display (Xvfb picks a free :N itself, -displayfd);
 #   - WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY are exported;
@@ -131,6 +131,37 @@ init_prefix() {
   date >"$marker"
 }
 
+# Wine's own fonts (Debian's fonts-wine, installed by scripts/setup.sh):
+# Marlett draws the title bars' buttons, MS Sans Serif and Tahoma the
+# dialogs.  Debian's 32-bit Wine looks for them under a path it cannot
+# resolve ("...\share\wine\../fonts"), so they are linked into the
+# prefix's Fonts folder, which every Wine reads first.  Done at every start,
+# so that prefixes made before the package came get them too.
+link_wine_fonts() {
+  local from="${WINE_FONTS_DIR:-/usr/share/wine/fonts}" to="$WINEPREFIX/drive_c/windows/Fonts" f
+  [ -d "$from" ] && [ -d "$to" ] || return 0
+  for f in "$from"/*; do
+    [ -e "$to/${f##*/}" ] || ln -s "$f" "$to/${f##*/}" || return 1
+  done
+}
+
+# The desktop process (explorer.exe /desktop), detached like the services.
+# Otherwise the first program that shows a window starts it, and it keeps
+# that program's output pipes (a ctest test's) open for as long as it runs:
+# until no Wine program has run for a while, so that the test seems to take
+# as long as the others beside it.  Started here it stays until the server
+# is stopped.  Waits (10 s at most) until its windows are on the display, so
+# that the first program finds it.
+start_desktop() {
+  (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
+  command -v xwininfo >/dev/null 2>&1 || return 0
+  for _ in $(seq 100); do
+    xwininfo -root -children 2>/dev/null | grep -q '("explorer.exe" ' && return 0
+    sleep 0.1
+  done
+  echo "wine-harness: the desktop process did not show within 10 s" >&2
+}
+
 live_users() {  # the pids in $state/users that still run, one a line
   [ -f "$state/users" ] || return 0
   local p
@@ -216,8 +247,10 @@ else
   if server_running; then
     say "a wineserver already serves $WINEPREFIX: using it, leaving it alone"
     [ -f "$WINEPREFIX/.harness-initialised" ] || init_prefix
+    link_wine_fonts || echo "wine-harness: Wine's fonts could not be linked into $WINEPREFIX" >&2
   else
     init_prefix
+    link_wine_fonts || echo "wine-harness: Wine's fonts could not be linked into $WINEPREFIX" >&2
     # A persistent server (the programs that ctest runs one after the other
     # share it), its output detached from COMMAND's pipes; it goes by itself
     # 60 s after its last client, should every harness be killed.
@@ -226,6 +259,7 @@ else
     # Start Wine's own services now, detached from COMMAND's pipes too, so that
     # no pipe of ctest's stays open in a background Wine process.
     wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    start_desktop
   fi
 fi
 echo "$$" >>"$state/users"

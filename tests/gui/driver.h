@@ -24,7 +24,10 @@
 //   - everything that waits has a timeout (default kTimeoutMs) and reports a
 //     miss as a null window / false, never by hanging;
 //   - when the driving function returns (also after a failed ASSERT), drive()
-//     cancels every window the process still shows, so the dialog always ends.
+//     cancels every window the process still shows, so the dialog always ends;
+//   - work on another thread (a scan, a compare) ends when it ends: the next
+//     step waits for what the dialog shows at that end (main_dialog_session.h
+//     has the waits), never for a time.
 //
 // Windows of another process (the launcher) are found with the same
 // functions by passing its process id.  main_dialog_session.h wraps drive()
@@ -154,8 +157,9 @@ std::string fresh_directory(const std::string &name);
 bool write_file(const std::string &path, size_t size);
 // The bytes of a file; "" when it cannot be read.
 std::string read_file(const std::string &path);
-// A file of any size, made by moving its end (sparse on the host), so that
-// files of 4 GiB and more cost no disk.
+// A file of any size, made (or its size changed) by moving its end (sparse
+// on the host), so that files of 4 GiB and more cost no disk; also while
+// the program under test reads it.
 bool write_sized_file(const std::string &path, uint64_t size);
 
 }  // namespace gui

@@ -44,7 +44,7 @@ TEST(Compare, ResultDialogShowsTheFindingsTheBoxesSelect) {
         HWND result = compare(main, &box);
         expect_timing_box(box, 6);
         ASSERT_NE(result, nullptr) << "the compare opened no result dialog";
-        EXPECT_EQ(status_text(main, 1), "Comparing Done!");
+        EXPECT_EQ(gui::status_text(main, 1), "Comparing Done!");
 
         const struct {
             int id;
@@ -101,8 +101,8 @@ TEST(Compare, NameOnlyAndWithoutCrcs) {
     const Trees trees = make_trees("compare-name");
     gui::run_main_dialog([&](HWND main) {
         use_relative_paths(main);
-        create_list(main, true, trees.master, 6);
-        create_list(main, false, trees.slave, 6);
+        create_list(main, gui::Side::Master, trees.master, 6);
+        create_list(main, gui::Side::Slave, trees.slave, 6);
         gui::set_checked(main, IDC_CHECK_FULL_PATH, false);
         gui::MessageBoxInfo box;
         HWND result = compare(main, &box);
@@ -119,8 +119,8 @@ TEST(Compare, NameOnlyAndWithoutCrcs) {
 TEST(Compare, FullPathsOfTwoRootsPairNothing) {
     const Trees trees = make_trees("compare-full");
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, trees.master, 6);
-        create_list(main, false, trees.slave, 6);
+        create_list(main, gui::Side::Master, trees.master, 6);
+        create_list(main, gui::Side::Slave, trees.slave, 6);
         gui::press(main, IDC_COMPARE);
         gui::answer_next_box(IDOK);  // the timing box
         EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Warrning");  // why nothing paired
@@ -135,12 +135,12 @@ TEST(Compare, AnEmptySlaveListComparesNothing) {
     const Trees trees = make_trees("compare-empty");
     const std::string empty = gui::fresh_directory("compare-empty-dir");
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, trees.master, 6);
-        create_list(main, false, empty, 0);
+        create_list(main, gui::Side::Master, trees.master, 6);
+        create_list(main, gui::Side::Slave, empty, 0);
         gui::press(main, IDC_COMPARE);
         gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
         EXPECT_EQ(gui::seen(box), "Message | Master or Slave Empty \r\nNO  - files were compared  | information");
-        EXPECT_TRUE(gui::wait_until([&] { return status_text(main, 1) == "Comparing Done!"; }));
+        EXPECT_TRUE(gui::wait_until([&] { return gui::status_text(main, 1) == "Comparing Done!"; }));
         EXPECT_EQ(gui::find_dialog("Result", 1000), nullptr) << "nothing compared, nothing to show";
         gui::press(main, IDC_DISPLAY_RESULT);
         HWND result = gui::find_dialog("Result");

@@ -102,28 +102,19 @@ inline void use_relative_paths(HWND main) {
     gui::set_checked(main, IDC_SLAVE_RELATIVE_PATH, true);
 }
 
-// Lists a directory on one side and creates that side's list; answers the
-// counts box and waits until the list shows the files (the dialog thread
-// fills it when the scan has ended).
-inline void create_list(HWND main, bool master, const std::string &root, int files) {
-    const int list = master ? IDC_MASTER_LIST : IDC_SLAVE_LIST;
-    gui::add_line(main, list, root);
-    gui::press(main, master ? IDC_MASTER_CREATE : IDC_SLAVE_CREATE);
-    gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
-    EXPECT_EQ(box.text, "1 Directory and " + std::to_string(files) + " Files were scanned");
-    const int count = master ? IDC_MASTER_COUNT : IDC_SLAVE_COUNT;
-    EXPECT_TRUE(gui::wait_until([&] {
-        return gui::list_lines(main, list) != Lines{root} && gui::text(main, count) == std::to_string(files);
-    }));
+// Lists a directory on one side and creates that side's list: the counts
+// box answered, the scan's end waited for (gui::scan_list).
+inline void create_list(HWND main, gui::Side side, const std::string &root, int files) {
+    gui::add_line(main, gui::list_of(side), root);
+    EXPECT_EQ(gui::scan_list(main, side, files).text, gui::counts_text(1, files));
 }
-
 
 // Both lists of the fixture trees, with CRCs, relative paths.
 inline void create_both_lists(HWND main, const Trees &trees) {
     use_relative_paths(main);
     gui::set_checked(main, IDC_ENABLE_CRC, true);
-    create_list(main, true, trees.master, 6);
-    create_list(main, false, trees.slave, 6);
+    create_list(main, gui::Side::Master, trees.master, 6);
+    create_list(main, gui::Side::Slave, trees.slave, 6);
 }
 
 // "&Compare": answers the box the compare shows and answers the result
@@ -132,16 +123,6 @@ inline HWND compare(HWND main, gui::MessageBoxInfo *box) {
     gui::press(main, IDC_COMPARE);
     *box = gui::answer_next_box(IDOK);
     return gui::find_dialog("Result");
-}
-
-inline HWND status_pane(HWND main, int pane) {
-    return GetDlgItem(FindWindowExA(main, nullptr, "Status", nullptr), pane);
-}
-
-inline std::string status_text(HWND main, int pane) {
-    char text[128] = "";
-    GetWindowTextA(status_pane(main, pane), text, sizeof text);
-    return text;
 }
 
 // Sets the six check boxes of the result dialog and refreshes the list.

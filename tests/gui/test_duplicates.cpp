@@ -38,7 +38,7 @@ HWND search(HWND main, gui::MessageBoxInfo *box, int timeout_ms = gui::kTimeoutM
 TEST(Duplicates, SearchRightAfterMasterCreate) {
     const std::string root = duplicate_tree();
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, root, 4);
+        create_list(main, gui::Side::Master, root, 4);
         ASSERT_TRUE(gui::enabled(main, IDC_SEARCH_DUPLICATES));
         EXPECT_FALSE(gui::enabled(main, IDC_COMPARE));
 
@@ -65,7 +65,7 @@ TEST(Duplicates, SearchRightAfterMasterCreate) {
         gui::press(result, IDC_EXIT);
         ASSERT_TRUE(gui::wait_destroyed(result));
         gui::sync(main);  // the command ends after the result dialog has gone
-        EXPECT_EQ(status_text(main, 1), "Searching Done!");
+        EXPECT_EQ(gui::status_text(main, 1), "Searching Done!");
         for (int id : kCommonButtons) EXPECT_TRUE(gui::enabled(main, id)) << id;
 
         // The list was scanned without CRCs: "Enable CRC checking " now finds
@@ -85,7 +85,7 @@ TEST(Duplicates, WithCrcsOnlyNeighboursOfEqualContentCount) {
     const std::string root = duplicate_tree();
     gui::run_main_dialog([&](HWND main) {
         gui::set_checked(main, IDC_ENABLE_CRC, true);
-        create_list(main, true, root, 4);
+        create_list(main, gui::Side::Master, root, 4);
         gui::MessageBoxInfo box;
         HWND result = search(main, &box);
         ASSERT_NE(result, nullptr);
@@ -105,7 +105,7 @@ TEST(Duplicates, WithCrcsOnlyNeighboursOfEqualContentCount) {
 TEST(Duplicates, AnEmptyMasterListSaysSo) {
     const std::string empty = gui::fresh_directory("duplicates-empty");
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, empty, 0);
+        create_list(main, gui::Side::Master, empty, 0);
         gui::MessageBoxInfo box;
         HWND result = search(main, &box, 1000);
         EXPECT_EQ(gui::seen(box), "Message | Master Empty \r\nNO  - Search for duplicates | information");

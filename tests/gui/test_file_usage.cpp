@@ -75,21 +75,14 @@ std::string stamped_tree() {
     return root;
 }
 
-void scan_master(HWND main, const std::string &root) {
+void scan_master(HWND main, const std::string &root, int files) {
     add_line(main, IDC_MASTER_LIST, root);
-    gui::press(main, IDC_MASTER_CREATE);
-    gui::answer_next_box(IDOK);  // the counts box
-    ASSERT_TRUE(gui::wait_until([&] { return !gui::enabled(main, IDC_ABORT_SCAN) && gui::enabled(main, IDC_FILE_USAGE); }));
+    gui::scan_list(main, gui::Side::Master, files);
 }
 
 HWND open_usage(HWND main) {
     gui::press(main, IDC_FILE_USAGE);
     return gui::find_dialog(kCaption);
-}
-
-std::string pane(HWND dialog, int id) {
-    HWND bar = FindWindowExA(dialog, nullptr, "Status", nullptr);
-    return bar ? gui::text(bar, id) : "(no status bar)";
 }
 
 Lines combo_lines(HWND dialog, int id) {
@@ -148,7 +141,7 @@ std::string date_text(int64_t seconds) {
 TEST(FileUsage, OpensWithEveryControlAndToday) {
     std::string root = stamped_tree();
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root);
+        scan_master(main, root, 4);
         const std::time_t now = std::time(nullptr);
         const std::tm today = *std::localtime(&now);
         HWND usage = open_usage(main);
@@ -193,11 +186,11 @@ TEST(FileUsage, OpensWithEveryControlAndToday) {
         EXPECT_EQ(gui::text(usage, IDC_USAGE_MINUTE), minute);
 
         EXPECT_TRUE(gui::list_lines(usage, IDC_USAGE_LIST).empty());
-        EXPECT_EQ(pane(usage, 2), "");
+        EXPECT_EQ(gui::status_text(usage, 2), "");
 
         // The hits stay in the tables, but a new opening starts with an empty list.
         search(usage, {1, IDC_USAGE_MODIFIED, "15", "6", "2021", "0", "0"});
-        EXPECT_EQ(pane(usage, 2), "2");
+        EXPECT_EQ(gui::status_text(usage, 2), "2");
         gui::press(usage, IDC_EXIT);
         ASSERT_TRUE(gui::wait_destroyed(usage));
         usage = open_usage(main);
@@ -215,7 +208,7 @@ TEST(FileUsage, SearchesBeforeAtAndAfterOnEachKind) {
     const std::string dir = stored(root);
     const std::string MID = dir + "MID.TXT", NEW = dir + "NEW.TXT", OLD = dir + "OLD.TXT", SPLIT = dir + "SPLIT.TXT";
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root);
+        scan_master(main, root, 4);
         HWND usage = open_usage(main);
         ASSERT_NE(usage, nullptr);
         struct {
@@ -244,8 +237,8 @@ TEST(FileUsage, SearchesBeforeAtAndAfterOnEachKind) {
             SCOPED_TRACE(c.what);
             EXPECT_EQ(search(usage, c.query), c.hits);
             const bool none = c.hits.front() == " No record found !";
-            EXPECT_EQ(pane(usage, 2), std::to_string(none ? 0 : c.hits.size()));
-            EXPECT_EQ(pane(main, 1), "Searching Done!");
+            EXPECT_EQ(gui::status_text(usage, 2), std::to_string(none ? 0 : c.hits.size()));
+            EXPECT_EQ(gui::status_text(main, 1), "Searching Done!");
         }
     });
 }
@@ -255,7 +248,7 @@ TEST(FileUsage, SearchesBeforeAtAndAfterOnEachKind) {
 TEST(FileUsage, TheDateIsCheckedAndWrittenBack) {
     std::string root = stamped_tree();
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root);
+        scan_master(main, root, 4);
         HWND usage = open_usage(main);
         ASSERT_NE(usage, nullptr);
         // Day 0 (an empty day reads as 0) is no date: refused as typed.
@@ -278,7 +271,7 @@ TEST(FileUsage, TheDateIsCheckedAndWrittenBack) {
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Warning | Invalid date | none");
         EXPECT_TRUE(gui::no_message_box());  // no search ran
         EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{stored(root) + "NEW.TXT"});
-        EXPECT_EQ(pane(usage, 2), "1");
+        EXPECT_EQ(gui::status_text(usage, 2), "1");
 
         enter(usage, {2, IDC_USAGE_MODIFIED, "x", "y", "z", "0", "0"});
         gui::press(usage, IDC_USAGE_SEARCH);
@@ -293,7 +286,7 @@ TEST(FileUsage, ZoomAndSaveList) {
     const std::string dir = stored(root);
     const std::string report = gui::fresh_directory("usage-report") + "\\hits.txt";
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root);
+        scan_master(main, root, 4);
         HWND usage = open_usage(main);
         ASSERT_NE(usage, nullptr);
         ASSERT_EQ(search(usage, {1, IDC_USAGE_MODIFIED, "15", "06", "2021", "0", "0"}),
@@ -350,13 +343,13 @@ TEST(FileUsage, ZoomAndSaveList) {
 TEST(FileUsage, AnEmptyMasterListSaysSo) {
     std::string empty = gui::fresh_directory("usage-empty");
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, empty);
+        scan_master(main, empty, 0);
         HWND usage = open_usage(main);
         ASSERT_NE(usage, nullptr);
         gui::press(usage, IDC_USAGE_SEARCH);
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | Master Empty \r\nNO  - Search for dates | information");
         EXPECT_EQ(gui::list_lines(usage, IDC_USAGE_LIST), Lines{" Was not processed yet !"});
-        EXPECT_EQ(pane(usage, 2), "0");
+        EXPECT_EQ(gui::status_text(usage, 2), "0");
     });
 }
 

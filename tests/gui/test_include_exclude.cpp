@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "held_tree.h"
 #include "main_dialog_session.h"
 #include "one_member_base.h"
 #include "qrt32.h"
@@ -158,12 +159,11 @@ Lists typed_lists(const std::string &root) {
     return {root + "\\temp\r\ncache\r\n", "*.bak\r\n\r\nreadme\r\n", "*.cpp\r\n*.txt"};
 }
 
-std::vector<std::string> scanned(HWND main, const std::string &root) {
+// The master list after a scan of root, which must take `files` files.
+std::vector<std::string> scanned(HWND main, const std::string &root, int files) {
     SendDlgItemMessageA(main, IDC_MASTER_LIST, LB_RESETCONTENT, 0, 0);
     add_line(main, IDC_MASTER_LIST, root);
-    gui::press(main, IDC_MASTER_CREATE);
-    gui::answer_next_box(IDOK);
-    gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) != "0"; });
+    gui::scan_list(main, gui::Side::Master, files);
     std::vector<std::string> lines = gui::list_lines(main, IDC_MASTER_LIST);
     gui::press(main, IDC_MASTER_RESET);
     return lines;
@@ -226,11 +226,11 @@ TEST(IncludeExcludeProcess, DISABLED_FirstRunStoresTheLists) {
         PostMessageA(filters, WM_CLOSE, 0, 0);
         ASSERT_TRUE(gui::wait_destroyed(filters));
         EXPECT_FALSE(exists(base_file()));
-        EXPECT_EQ(scanned(main, root).size(), 11u);  // no base: every file
+        scanned(main, root, 11);  // no base: every file
 
         enter(main, typed_lists(root));
         EXPECT_TRUE(gui::no_message_box());
-        EXPECT_EQ(scanned(main, root), kept_files(root));
+        EXPECT_EQ(scanned(main, root, 4), kept_files(root));
     });
     // The file is a base container holding the three tables.
     ASSERT_EQ(IsMFPFile(base_file().c_str()), 1);
@@ -253,10 +253,10 @@ TEST(IncludeExcludeProcess, DISABLED_TheListsAreBackAndApply) {
         EXPECT_EQ(lists.excluded, "*.BAK\r\nREADME\r\n");
         EXPECT_EQ(lists.included, "*.CPP\r\n*.TXT\r\n");
         close_with(filters, IDCANCEL);
-        EXPECT_EQ(scanned(main, root), kept_files(root));
+        EXPECT_EQ(scanned(main, root, 4), kept_files(root));
         // Emptied lists take every file again, from this scan on.
         enter(main, {"", "", "*.*"});
-        EXPECT_EQ(scanned(main, root).size(), 11u);
+        scanned(main, root, 11);  // every file
     });
 }
 
@@ -282,34 +282,18 @@ TEST(IncludeExcludeProcess, DISABLED_BrowseAppendsTheChosenDirectory) {
     });
 }
 
-// A tree that a scan with CRCs takes seconds to read, and stops reading
-// soon after an abort: many sparse files of 64 KiB.
-std::string slow_tree() {
-    std::string root = start_directory() + "\\slow";
-    CreateDirectoryA(root.c_str(), nullptr);
-    for (int i = 0; i < 2000; ++i) {
-        HANDLE file = CreateFileA((root + "\\f" + std::to_string(i) + ".bin").c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        SetFilePointer(file, 65536, nullptr, FILE_BEGIN);
-        SetEndOfFile(file);
-        CloseHandle(file);
-    }
-    return root;
-}
-
 TEST(IncludeExcludeProcess, DISABLED_RefusedWhileAScanRuns) {
-    std::string root = slow_tree();
+    const gui::HeldTree held("filters-held", 2);
     gui::run_main_dialog([&](HWND main) {
         gui::set_checked(main, IDC_ENABLE_CRC, true);
-        add_line(main, IDC_MASTER_LIST, root);
+        add_line(main, IDC_MASTER_LIST, held.root());
         gui::press(main, IDC_MASTER_CREATE);
-        ASSERT_TRUE(gui::wait_until([&] { return gui::enabled(main, IDC_ABORT_SCAN); }));
+        ASSERT_TRUE(gui::enabled(main, IDC_ABORT_SCAN));
         gui::menu(main, IDM_SCAN_OPTIONS);
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | Please wait Working! | none");
         EXPECT_EQ(gui::find_dialog(kFilterCaption, 300), nullptr);
-        gui::press(main, IDC_ABORT_SCAN);
-        gui::answer(gui::wait_message_box(), IDYES);
         // Once the scan has stopped the dialog opens again.
+        ASSERT_TRUE(gui::abort_scan(main));
         HWND filters = open_filters(main);
         ASSERT_NE(filters, nullptr);
         close_with(filters, IDCANCEL);
@@ -331,7 +315,7 @@ TEST(IncludeExcludeProcess, DISABLED_AFailedSaveIsReported) {
                                       "\nThey apply until the comparer is closed. | warning");
         ASSERT_TRUE(gui::wait_destroyed(filters));
         // The new list is in force all the same, and shown.
-        std::vector<std::string> lines = scanned(main, root);
+        std::vector<std::string> lines = scanned(main, root, 5);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string &l) { return l.find(".CPP") != std::string::npos; }),
                   0);

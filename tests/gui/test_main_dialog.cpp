@@ -267,13 +267,9 @@ TEST(MainDialog, ResetEmptiesItsSideOnly) {
             gui::press(main, add);
             ASSERT_TRUE(gui::choose_directory(dir));
         }
-        for (int create : {IDC_MASTER_CREATE, IDC_SLAVE_CREATE}) {
-            gui::press(main, create);
-            gui::answer_next_box(IDOK);  // the counts box
-        }
-        ASSERT_TRUE(gui::wait_until([&] {
-            return gui::list_lines(main, IDC_MASTER_LIST) == files && gui::list_lines(main, IDC_SLAVE_LIST) == files;
-        }));
+        for (gui::Side side : {gui::Side::Master, gui::Side::Slave}) gui::scan_list(main, side, 1);
+        ASSERT_EQ(gui::list_lines(main, IDC_MASTER_LIST), files);
+        ASSERT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), files);
         for (int id : kCommonButtons) ASSERT_TRUE(gui::enabled(main, id)) << id;
         // What a load would have left behind.
         HWND bar = status_bar_of(main);

@@ -15,6 +15,7 @@
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "test_compare_trees.h"
 
 namespace {
 
@@ -89,13 +90,11 @@ std::string three_files(const std::string &name) {
     return root;
 }
 
-// Scans the directory into the master list and waits for its count.
-void scan_master(HWND main, const std::string &root, const std::string &count) {
+// Scans the directory into the master list, to the scan's end.
+void scan_master(HWND main, const std::string &root, int files) {
     SendDlgItemMessageA(main, IDC_MASTER_LIST, LB_RESETCONTENT, 0, 0);
     add_line(main, IDC_MASTER_LIST, root);
-    gui::press(main, IDC_MASTER_CREATE);
-    gui::answer_next_box(IDOK);  // the counts box
-    ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == count; }));
+    gui::scan_list(main, gui::Side::Master, files);
 }
 
 // The label of a saved or loaded list: the path, a blank and the file's
@@ -108,10 +107,9 @@ void expect_file_label(HWND main, int label, const std::string &path) {
 
 // The result dialog's lines after a compare (the timing box answered).
 Lines compare_results(HWND main) {
-    gui::press(main, IDC_COMPARE);
-    gui::MessageBoxInfo timing = gui::answer_next_box(IDOK);
+    gui::MessageBoxInfo timing;
+    HWND result = compare_trees::compare(main, &timing);
     EXPECT_EQ(timing.caption, "Message");
-    HWND result = gui::find_dialog("Result");
     if (!result) return {"(no result dialog)"};
     Lines lines = gui::list_lines(result, IDC_RESULT_LIST);
     gui::press(result, IDC_EXIT);
@@ -125,7 +123,7 @@ TEST(SavedLists, AMasterListLoadedOnTheSlaveSideComparesWithANewScan) {
     std::string root = three_files("lists-compare");
     std::string saved = gui::fresh_directory("lists-compare-files") + "\\before.db";
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root, "3");
+        scan_master(main, root, 3);
         gui::menu(main, IDM_MASTER_SAVE_AS);
         ASSERT_TRUE(gui::answer_file_dialog("Save", saved));
         EXPECT_TRUE(gui::no_message_box());
@@ -149,7 +147,7 @@ TEST(SavedLists, AMasterListLoadedOnTheSlaveSideComparesWithANewScan) {
         DeleteFileA((root + "\\a.txt").c_str());
         gui::write_file(root + "\\b.txt", 25);
         gui::write_file(root + "\\d.txt", 40);
-        scan_master(main, root, "3");
+        scan_master(main, root, 3);
         ASSERT_TRUE(gui::enabled(main, IDC_COMPARE));
         Lines results = compare_results(main);
         ASSERT_EQ(results.size(), 3u) << ::testing::PrintToString(results);
@@ -167,7 +165,7 @@ TEST(SavedLists, MasterDbLoadsOnTheSlaveSideBesideTheMasterList) {
     std::string root = three_files("lists-master-db");
     std::string saved = gui::fresh_directory("lists-master-db-files") + "\\master.db";
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root, "3");
+        scan_master(main, root, 3);
         const Lines master_lines = gui::list_lines(main, IDC_MASTER_LIST);
         gui::menu(main, IDM_MASTER_SAVE_AS);
         ASSERT_TRUE(gui::answer_file_dialog("Save", saved));
@@ -186,7 +184,7 @@ TEST(SavedLists, MasterDbLoadsOnTheSlaveSideBesideTheMasterList) {
         gui::press(main, IDC_MASTER_RESET);
         DeleteFileA((root + "\\a.txt").c_str());
         gui::write_file(root + "\\d.txt", 40);
-        scan_master(main, root, "3");
+        scan_master(main, root, 3);
         EXPECT_EQ(compare_results(main), (Lines{"D.TXT\t---R--", "A.TXT\t---N--"}));
     });
 }
@@ -197,7 +195,7 @@ TEST(SavedLists, LoadingWithoutFillingShowsLoadedAndTheCount) {
     std::string root = three_files("lists-loaded");
     std::string saved = gui::fresh_directory("lists-loaded-files") + "\\three.db";
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root, "3");
+        scan_master(main, root, 3);
         gui::menu(main, IDM_MASTER_SAVE);
         ASSERT_TRUE(gui::answer_file_dialog("Save", saved));
         gui::press(main, IDC_MASTER_RESET);
@@ -268,7 +266,7 @@ TEST(SavedLists, AFailedLoadKeepsTheListOnDisplay) {
     std::string dir = gui::fresh_directory("lists-bad-files");
     const std::string good = dir + "\\good.db";
     gui::run_main_dialog([&](HWND main) {
-        scan_master(main, root, "3");
+        scan_master(main, root, 3);
         gui::menu(main, IDM_MASTER_SAVE_AS);
         ASSERT_TRUE(gui::answer_file_dialog("Save", good));
         std::vector<char> list_file = read_bytes(good);

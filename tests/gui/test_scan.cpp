@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "driver.h"
+#include "held_tree.h"
 #include "main_dialog_session.h"
 
 namespace {
 
 using gui::add_line;
+using gui::Side;
 using gui::stored;
 
 // A small tree: two files at the top, one below.
@@ -27,29 +29,12 @@ std::string small_tree(const std::string &name) {
     return root;
 }
 
-// A tree large enough that a scan with CRCs is still running while the test
-// presses buttons: a few thousand files of 64 KiB.
-const std::string &large_tree() {
-    static const std::string root = [] {
-        std::string dir = gui::fresh_directory("scan-large");
-        for (int d = 0; d < 20; ++d) {
-            std::string sub = dir + "\\d" + std::to_string(d);
-            CreateDirectoryA(sub.c_str(), nullptr);
-            for (int f = 0; f < 150; ++f) gui::write_file(sub + "\\f" + std::to_string(f) + ".bin", 65536);
-        }
-        return dir;
-    }();
-    return root;
-}
-
 TEST(Scan, MasterCreateListsTheFilesSorted) {
     std::string root = small_tree("scan-master");
     gui::run_main_dialog([&](HWND main) {
         add_line(main, IDC_MASTER_LIST, root);
-        gui::press(main, IDC_MASTER_CREATE);
-        gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
-        EXPECT_EQ(gui::seen(box), "Message | 1 Directory and 3 Files were scanned | information");
-        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "3"; }));
+        EXPECT_EQ(gui::seen(gui::scan_list(main, Side::Master, 3)),
+                  "Message | 1 Directory and 3 Files were scanned | information");
         EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST),
                   (std::vector<std::string>{stored(root) + "ALPHA.DAT", stored(root) + "SUB\\ALPHA.DAT",
                                             stored(root) + "BETA.TXT"}));
@@ -69,9 +54,8 @@ TEST(Scan, SlaveCreateWithoutFillingAndWithoutSubdirectories) {
         gui::set_checked(main, IDC_FILL_LIST, false);
         gui::set_checked(main, IDC_SCAN_SUBDIRECTORIES, false);
         add_line(main, IDC_SLAVE_LIST, root);
-        gui::press(main, IDC_SLAVE_CREATE);
-        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 2 Files were scanned | information");
-        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_SLAVE_COUNT) == "2"; }));
+        EXPECT_EQ(gui::seen(gui::scan_list(main, Side::Slave, 2)),
+                  "Message | 1 Directory and 2 Files were scanned | information");
         EXPECT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), (std::vector<std::string>{"Scanned!"}));
         EXPECT_FALSE(gui::enabled(main, IDC_SEARCH_DUPLICATES));  // a slave scan does not enable it
     });
@@ -81,13 +65,9 @@ TEST(Scan, BothSidesEnableTheCommonButtons) {
     std::string master = small_tree("scan-both-m"), slave = small_tree("scan-both-s");
     gui::run_main_dialog([&](HWND main) {
         add_line(main, IDC_MASTER_LIST, master);
-        gui::press(main, IDC_MASTER_CREATE);
-        gui::answer_next_box(IDOK);
-        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "3"; }));
+        gui::scan_list(main, Side::Master, 3);
         add_line(main, IDC_SLAVE_LIST, slave);
-        gui::press(main, IDC_SLAVE_CREATE);
-        gui::answer_next_box(IDOK);
-        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_SLAVE_COUNT) == "3"; }));
+        gui::scan_list(main, Side::Slave, 3);
         EXPECT_TRUE(gui::enabled(main, IDC_COMPARE));
         EXPECT_TRUE(gui::enabled(main, IDC_DISPLAY_RESULT));
     });
@@ -139,7 +119,7 @@ TEST(Scan, FilesLeftOutAreReportedAfterTheCounts) {
                   "Warrning | 2 files were not listed: 2 name or path too long\r\n"
                   "1 directory was not read: 1 could not be listed\r\n"
                   "1 file could not be read for the CRC (its CRC is 0) | information");
-        EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "2"; }));
+        EXPECT_TRUE(gui::wait_scan_end(main, Side::Master, {root}, 2));
     });
     CloseHandle(locked);
     RemoveDirectoryW(long_form(too_long_directory).c_str());
@@ -148,31 +128,27 @@ TEST(Scan, FilesLeftOutAreReportedAfterTheCounts) {
 }
 
 TEST(Scan, CreateIsRefusedWhileAScanRunsAndAbortStopsIt) {
-    std::string big = large_tree(), small = small_tree("scan-after-abort");
+    const gui::HeldTree held("scan-held", 3);
+    std::string small = small_tree("scan-after-abort");
     gui::run_main_dialog([&](HWND main) {
         gui::set_checked(main, IDC_ENABLE_CRC, true);
-        add_line(main, IDC_MASTER_LIST, big);
+        add_line(main, IDC_MASTER_LIST, held.root());
         gui::press(main, IDC_MASTER_CREATE);
-        ASSERT_TRUE(gui::wait_until([&] { return gui::enabled(main, IDC_ABORT_SCAN); }));
+        ASSERT_TRUE(gui::enabled(main, IDC_ABORT_SCAN));
         gui::press(main, IDC_SLAVE_CREATE);
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | Please wait Working! | none");
-        gui::press(main, IDC_ABORT_SCAN);
-        gui::MessageBoxInfo ask = gui::wait_message_box();
-        EXPECT_EQ(ask.text, "Do you really want to abort");
-        gui::answer(ask, IDYES);
+        ASSERT_TRUE(gui::abort_scan(main));
         // The side is usable again; the table keeps what was added; no counts box.
         EXPECT_TRUE(gui::enabled(main, IDC_MASTER_CREATE));
-        EXPECT_FALSE(gui::enabled(main, IDC_ABORT_SCAN));
         EXPECT_EQ(gui::text(main, IDC_MASTER_COUNT), "0");
-        EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST), (std::vector<std::string>{big}));
+        EXPECT_EQ(gui::list_lines(main, IDC_MASTER_LIST), (std::vector<std::string>{held.root()}));
         EXPECT_FALSE(gui::wait_message_box(300));
         // And a new scan runs to its end.
         SendDlgItemMessageA(main, IDC_MASTER_LIST, LB_RESETCONTENT, 0, 0);
         add_line(main, IDC_MASTER_LIST, small);
         gui::set_checked(main, IDC_ENABLE_CRC, false);
-        gui::press(main, IDC_MASTER_CREATE);
-        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), "Message | 1 Directory and 3 Files were scanned | information");
-        EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "3"; }));
+        EXPECT_EQ(gui::seen(gui::scan_list(main, Side::Master, 3)),
+                  "Message | 1 Directory and 3 Files were scanned | information");
     });
 }
 

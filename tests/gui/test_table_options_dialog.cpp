@@ -136,9 +136,7 @@ TEST_F(TableOptionsDialog, CancelAndTheCloseBoxStoreNothing) {
         const std::string tree = gui::fresh_directory("options-untouched");
         gui::write_file(tree + "\\one.txt", 1);
         gui::add_line(main, IDC_MASTER_LIST, tree);
-        gui::press(main, IDC_MASTER_CREATE);
-        gui::answer_next_box(IDOK);
-        ASSERT_TRUE(gui::wait_until([&] { return gui::text(main, IDC_MASTER_COUNT) == "1"; }));
+        gui::scan_list(main, gui::Side::Master, 1);
         const TableInfo *scanned = GetTableInfo(10, "MASTER");
         ASSERT_NE(scanned, nullptr);
         EXPECT_EQ(scanned->capacity, 300);

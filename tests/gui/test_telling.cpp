@@ -41,7 +41,7 @@ TEST(Telling, AMissingSlaveFolderIsNamedAndNothingReadsAsNoDifference) {
     const std::string gone = gui::fresh_directory("tell-missing-gone");
     RemoveDirectoryA(gone.c_str());
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, trees.master, 6);
+        create_list(main, gui::Side::Master, trees.master, 6);
         gui::MessageBoxInfo counts = create_side(main, false, gone);
         EXPECT_EQ(gui::seen(counts), "Message | 1 Directory and 0 Files were scanned | information");
         gui::MessageBoxInfo why = gui::answer_next_box(IDOK);
@@ -53,7 +53,7 @@ TEST(Telling, AMissingSlaveFolderIsNamedAndNothingReadsAsNoDifference) {
         gui::press(main, IDC_COMPARE);
         EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)),
                   "Message | Master or Slave Empty \r\nNO  - files were compared  | information");
-        EXPECT_TRUE(gui::wait_until([&] { return status_text(main, 1) == "Comparing Done!"; }));
+        EXPECT_TRUE(gui::wait_until([&] { return gui::status_text(main, 1) == "Comparing Done!"; }));
         EXPECT_EQ(gui::find_dialog("Result", 1000), nullptr) << "nothing was compared: no result to show";
         gui::press(main, IDC_DISPLAY_RESULT);
         HWND result = gui::find_dialog("Result");
@@ -68,8 +68,8 @@ TEST(Telling, AMissingSlaveFolderIsNamedAndNothingReadsAsNoDifference) {
 TEST(Telling, AFirstCompareUnderDifferentRootsSaysWhatToDo) {
     const Trees trees = make_trees("tell-roots");
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, trees.master, 6);
-        create_list(main, false, trees.slave, 6);
+        create_list(main, gui::Side::Master, trees.master, 6);
+        create_list(main, gui::Side::Slave, trees.slave, 6);
         gui::press(main, IDC_COMPARE);
         EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Message");  // the timing box
         gui::MessageBoxInfo hint = gui::answer_next_box(IDOK);
@@ -83,8 +83,8 @@ TEST(Telling, AFirstCompareUnderDifferentRootsSaysWhatToDo) {
     });
     gui::run_main_dialog([&](HWND main) {
         use_relative_paths(main);
-        create_list(main, true, trees.master, 6);
-        create_list(main, false, trees.slave, 6);
+        create_list(main, gui::Side::Master, trees.master, 6);
+        create_list(main, gui::Side::Slave, trees.slave, 6);
         gui::press(main, IDC_COMPARE);
         EXPECT_EQ(gui::answer_next_box(IDOK).caption, "Message");
         HWND result = gui::find_dialog("Result");
@@ -100,8 +100,8 @@ TEST(Telling, ATrailingBackslashOnAListLineChangesNothing) {
     const Trees trees = make_trees("tell-slash");
     gui::run_main_dialog([&](HWND main) {
         use_relative_paths(main);
-        create_list(main, true, trees.master + "\\", 6);
-        create_list(main, false, trees.master, 6);
+        create_list(main, gui::Side::Master, trees.master + "\\", 6);
+        create_list(main, gui::Side::Slave, trees.master, 6);
         const Lines master = gui::list_lines(main, IDC_MASTER_LIST);
         EXPECT_EQ(master, gui::list_lines(main, IDC_SLAVE_LIST));
         EXPECT_NE(std::find(master.begin(), master.end(), "\\SUB\\MOVED.TXT"), master.end())
@@ -203,7 +203,7 @@ TEST(Telling, FileDialogsStartInTheirOwnFolderAndAddTheExtension) {
     const Trees trees = make_trees("tell-files");
     const std::string saves = gui::fresh_directory("tell-files-saves");
     gui::run_main_dialog([&](HWND main) {
-        create_list(main, true, trees.master, 6);
+        create_list(main, gui::Side::Master, trees.master, 6);
         gui::menu(main, IDM_MASTER_SAVE_AS);
         ASSERT_TRUE(gui::answer_file_dialog("Save", saves + "\\first.db"));
         ASSERT_TRUE(file_exists(saves + "\\first.db"));

@@ -54,7 +54,7 @@ protected:
         const Lines lines = gui::list_lines(result, IDC_RESULT_LIST);
         gui::press(result, IDC_EXIT);
         EXPECT_TRUE(gui::wait_destroyed(result));
-        EXPECT_TRUE(gui::wait_until([&] { return status_text(main, 1) == "Comparing Done!"; }));
+        EXPECT_TRUE(gui::wait_until([&] { return gui::status_text(main, 1) == "Comparing Done!"; }));
         return lines;
     }
 
@@ -89,8 +89,8 @@ TEST_F(TimeTolerance, StoredInTheSettingsFileAndAppliedByTheCompare) {
         ASSERT_TRUE(gui::wait_destroyed(options));
 
         use_relative_paths(main);
-        create_list(main, true, trees.master, 3);
-        create_list(main, false, trees.slave, 3);
+        create_list(main, gui::Side::Master, trees.master, 3);
+        create_list(main, gui::Side::Slave, trees.slave, 3);
         EXPECT_EQ(compared(main), every);
 
         set_tolerance(main, "2", true);
@@ -105,8 +105,8 @@ TEST_F(TimeTolerance, StoredInTheSettingsFileAndAppliedByTheCompare) {
     // A new main dialog reads the setting at its start.
     gui::run_main_dialog([&](HWND main) {
         use_relative_paths(main);
-        create_list(main, true, trees.master, 3);
-        create_list(main, false, trees.slave, 3);
+        create_list(main, gui::Side::Master, trees.master, 3);
+        create_list(main, gui::Side::Slave, trees.slave, 3);
         EXPECT_EQ(compared(main), Lines{"FAR.TXT\t-T----"});
         HWND options = open_options(main);
         ASSERT_NE(options, nullptr);
