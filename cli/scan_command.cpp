@@ -13,16 +13,14 @@ namespace cli {
 
 namespace {
 
-constexpr uint32_t kTableLimit = 0xFFFF;
-
 // The list's format: as asked, else a table file when the files fit one.
 bool as_table(const Options &options, uint32_t files) {
     if (!options.list_format.empty()) return options.list_format == "table";
-    return files <= kTableLimit;
+    return files <= compare::kTableRecordLimit;
 }
 
 bool save_as_table(const compare::FileList &list, const Options &options, const Console &console) {
-    if (list.size() > kTableLimit) {
+    if (list.size() > compare::kTableRecordLimit) {
         error_line(console, options.save,
                    "not written: the directories hold more files than a table file can (65,535); "
                    "--format=list saves them all");

@@ -159,10 +159,4 @@ SideOutcome Side::fill(const std::string &operand, Into into, const Options &opt
     return SideOutcome();
 }
 
-void ensure_file_table(const char *table) {
-    if (GetTableInfo(compare::kListCursor, table)) return;
-    compare::TableSizes sizes = kListSizes;
-    compare::define_file_table(compare::kListCursor, table, sizes);
-}
-
 }  // namespace cli

@@ -63,10 +63,6 @@ private:
     compare::FileList list_;
 };
 
-// The table of a side that holds no file yet (an empty directory is never
-// given one by its scan).
-void ensure_file_table(const char *table);
-
 }  // namespace cli
 
 #endif

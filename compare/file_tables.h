@@ -64,6 +64,9 @@ static_assert(offsetof(ResultRecord, wRecSlave) == 404, "result record layout");
 // The cursor under which the comparer keeps all its tables.
 constexpr int32_t kListCursor = 10;
 
+// The most records a table holds (its count is 16 bits wide).
+constexpr uint32_t kTableRecordLimit = 0xFFFF;
+
 // Sizes the tables are created with (the settings' values).
 struct TableSizes {
     uint16_t initial = 5000;

@@ -71,7 +71,7 @@ LoadedList load_list(int32_t cursor, const std::string &path, const char *table)
 
 bool list_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes) {
     CloseTable(cursor, table);
-    if (list.size() > 0xFFFF) return false;
+    if (list.size() > kTableRecordLimit) return false;
     define_file_table(cursor, table, sizes);
     if (!GetTableInfo(cursor, table)) return false;
     for (uint32_t n = 1; n <= list.size(); ++n) {

@@ -120,6 +120,10 @@ public:
     void discard();
 
 private:
+    // Drops an earlier temporary and its state for a new open; false for a
+    // target with no name.
+    bool start_over(const char *target);
+
     int32_t file_ = -1;
     int32_t failure_ = 0;
     std::string final_;      // the target, links followed

@@ -6,6 +6,13 @@ namespace platform {
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
+bool ReplacingFile::start_over(const char *target) {
+    discard();
+    failure_ = 0;
+    replaces_ = false;
+    return target && *target;
+}
+
 bool ReplacingFile::write(const void *bytes, uint32_t count) {
     if (file_ < 0 || failure_) return false;
     if (file_write(file_, bytes, count) == static_cast<int32_t>(count)) return true;

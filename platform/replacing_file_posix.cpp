@@ -131,10 +131,7 @@ int32_t link_unnamed(int fd, const std::string &final_path, std::string &temp) {
 }  // namespace
 
 int32_t ReplacingFile::open(const char *target) {
-    discard();
-    failure_ = 0;
-    replaces_ = false;
-    if (!target || !*target) return kNotFound;
+    if (!start_over(target)) return kNotFound;
     int32_t cause = 0;
     if (!follow_links(target, final_, &cause)) return cause;
     struct stat st;

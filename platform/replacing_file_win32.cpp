@@ -75,10 +75,7 @@ int32_t move_into_place(int32_t &file, const std::string &temp, const std::strin
 }  // namespace
 
 int32_t ReplacingFile::open(const char *target) {
-    discard();
-    failure_ = 0;
-    replaces_ = false;
-    if (!target || !*target) return kNotFound;
+    if (!start_over(target)) return kNotFound;
     final_ = target;
     const DWORD attributes = GetFileAttributesA(target);
     if (attributes != INVALID_FILE_ATTRIBUTES) {

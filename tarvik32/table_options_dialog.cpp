@@ -1,5 +1,6 @@
-// The table size settings dialog.  The range rules live in the core
-// (logic/table_options.h); this file moves texts between it and the dialog.
+// The settings dialog: the table sizes and the time tolerance.  The range
+// rules live in the dialogs' portable logic (logic/table_options.h); this
+// file moves texts between it and the dialog.
 #include "table_options_dialog.h"
 
 #include "logic/table_options.h"

@@ -1,7 +1,7 @@
 // The two controls of the compare's time tolerance in the table options
 // dialog: the window in seconds and the daylight-saving check box.
-#ifndef TARVIK_TIME_TOLERANCE_CONTROLS_H
-#define TARVIK_TIME_TOLERANCE_CONTROLS_H
+#ifndef TARVIK32_TIME_TOLERANCE_CONTROLS_H
+#define TARVIK32_TIME_TOLERANCE_CONTROLS_H
 
 #include <windows.h>
 

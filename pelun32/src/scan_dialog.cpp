@@ -43,7 +43,7 @@ void enable_walk_commands(HWND dialog, bool on) {
 // back from "Files :", the total from the text of "Size :" (at most 24
 // characters), each entry adding one and its listed size, as if added one
 // by one; the list is repainted once for the batch.
-void AddScanEntries(HWND dialog, const WalkBatch &batch) {
+void add_scan_entries(HWND dialog, const WalkBatch &batch) {
     UINT count = GetDlgItemInt(dialog, IDC_FILE_COUNT, nullptr, FALSE);
     char total_text[25] = "";  // at most 24 characters are read back
     GetDlgItemTextA(dialog, IDC_TOTAL_SIZE, total_text, sizeof total_text);
@@ -159,7 +159,7 @@ extern "C" INT_PTR CALLBACK PackList_DlgProc(HWND dialog, UINT message, WPARAM w
     case kWalkBatch: {
         std::unique_ptr<WalkBatch> batch(reinterpret_cast<WalkBatch *>(lparam));
         try {
-            AddScanEntries(dialog, *batch);
+            add_scan_entries(dialog, *batch);
         } catch (...) {
         }
         return TRUE;

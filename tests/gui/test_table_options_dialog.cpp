@@ -10,34 +10,18 @@
 #include "driver.h"
 #include "main_dialog_session.h"
 #include "qrt32.h"
+#include "settings_file.h"
 
 namespace {
 
-const char kCaption[] = "Data Manager Option's Setup";
-
-class TableOptionsDialog : public testing::Test {
+class TableOptionsDialog : public gui::SettingsFileTest {
 protected:
-    void SetUp() override {
-        ini_ = gui::windows_directory() + "\\tarvik.ini";
-        DeleteFileA(ini_.c_str());
-    }
-    void TearDown() override { DeleteFileA(ini_.c_str()); }
-
-    std::string stored(const char *key) const {
-        char value[128] = "";
-        GetPrivateProfileStringA("QRT32", key, "(missing)", value, sizeof value, ini_.c_str());
-        return value;
-    }
+    std::string stored(const char *key) const { return stored_in("QRT32", key); }
     void store(const char *key, const char *value) const {
         WritePrivateProfileStringA("QRT32", key, value, ini_.c_str());
     }
     bool file_exists() const { return GetFileAttributesA(ini_.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-    // Opens the dialog from the main dialog's menu; null when it did not open.
-    static HWND open_options(HWND main) {
-        gui::menu(main, IDM_TABLE_OPTIONS);
-        return gui::find_dialog(kCaption);
-    }
     // Sets both entries and leaves the dialog with the given button.
     static void enter(HWND main, const std::string &size, const std::string &growth, int button) {
         HWND options = open_options(main);
@@ -47,8 +31,6 @@ protected:
         gui::press(options, button);
         ASSERT_TRUE(gui::wait_destroyed(options));
     }
-
-    std::string ini_;
 };
 
 TEST_F(TableOptionsDialog, WithoutAFileShowsTheDefaultsAndOkWritesThem) {

@@ -12,6 +12,7 @@
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "settings_file.h"
 #include "test_compare_trees.h"
 
 namespace {
@@ -114,18 +115,16 @@ TEST(Telling, ATrailingBackslashOnAListLineChangesNothing) {
     });
 }
 
-class TellingSettings : public testing::Test {
+class TellingSettings : public gui::SettingsFileTest {
 protected:
     void SetUp() override {
-        ini_ = gui::windows_directory() + "\\tarvik.ini";
-        DeleteFileA(ini_.c_str());
+        SettingsFileTest::SetUp();
         WritePrivateProfileStringA("QRT32", "MaxRecords", "6000", ini_.c_str());
         WritePrivateProfileStringA("QRT32", "Growth", "200", ini_.c_str());
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini_.c_str());
         before_ = gui::read_file(ini_);
     }
-    void TearDown() override { DeleteFileA(ini_.c_str()); }
-    std::string ini_, before_;
+    std::string before_;
 };
 
 // A number the setting cannot hold is refused, named with its field and the
@@ -142,8 +141,7 @@ TEST_F(TellingSettings, ANumberOutOfRangeIsRefusedAndNothingStored) {
     gui::run_main_dialog([&](HWND main) {
         for (const auto &c : cases) {
             SCOPED_TRACE(std::string(c.size) + " / " + c.growth);
-            gui::menu(main, IDM_TABLE_OPTIONS);
-            HWND options = gui::find_dialog("Data Manager Option's Setup");
+            HWND options = open_options(main);
             ASSERT_NE(options, nullptr);
             gui::set_text(options, IDC_INITIAL_TABLE_SIZE, c.size);
             gui::set_text(options, IDC_TABLE_GROWTH, c.growth);

@@ -10,32 +10,16 @@
 
 #include "driver.h"
 #include "main_dialog_session.h"
+#include "settings_file.h"
 #include "test_compare_trees.h"
 
 namespace {
 
 using namespace compare_trees;
 
-const char kCaption[] = "Data Manager Option's Setup";
-
-class TimeTolerance : public testing::Test {
+class TimeTolerance : public gui::SettingsFileTest {
 protected:
-    void SetUp() override {
-        ini_ = gui::windows_directory() + "\\tarvik.ini";
-        DeleteFileA(ini_.c_str());
-    }
-    void TearDown() override { DeleteFileA(ini_.c_str()); }
-
-    std::string stored(const char *key) const {
-        char value[128] = "";
-        GetPrivateProfileStringA("Compare", key, "(missing)", value, sizeof value, ini_.c_str());
-        return value;
-    }
-
-    static HWND open_options(HWND main) {
-        gui::menu(main, IDM_TABLE_OPTIONS);
-        return gui::find_dialog(kCaption);
-    }
+    std::string stored(const char *key) const { return stored_in("Compare", key); }
     static void set_tolerance(HWND main, const std::string &window, bool ignore_dst) {
         HWND options = open_options(main);
         ASSERT_NE(options, nullptr);
@@ -57,8 +41,6 @@ protected:
         EXPECT_TRUE(gui::wait_until([&] { return gui::status_text(main, 1) == "Comparing Done!"; }));
         return lines;
     }
-
-    std::string ini_;
 };
 
 // fat.txt 2 s apart, dst.txt 3,600 s apart, far.txt 5 s apart.
