@@ -4,6 +4,7 @@
 #include "table_options_dialog.h"
 
 #include "logic/table_options.h"
+#include "logic/time_tolerance_options.h"
 #include "logic/user_texts.h"
 #include "time_tolerance_controls.h"
 #include "dialog_look.h"
@@ -36,10 +37,9 @@ INT_PTR initialise(HWND dialog, LPARAM) {
     return TRUE;
 }
 
-// A number the field cannot hold is refused with a box, and the field gets
+// An entry the field cannot hold is refused with a box, and the field gets
 // the focus for mending; true when the entry may be stored.
-bool entry_in_range(HWND dialog, int id, const NumberField &field) {
-    const std::string refusal = out_of_range_text(field, entry_text(dialog, id));
+bool entry_taken(HWND dialog, int id, const std::string &refusal) {
     if (refusal.empty()) return true;
     MessageBoxA(dialog, refusal.c_str(), kWarrningCaption, MB_OK | MB_ICONWARNING);
     SetFocus(GetDlgItem(dialog, id));
@@ -48,8 +48,10 @@ bool entry_in_range(HWND dialog, int id, const NumberField &field) {
 }
 
 bool entries_in_range(HWND dialog) {
-    return entry_in_range(dialog, IDC_INITIAL_TABLE_SIZE, kInitialSizeField) &&
-           entry_in_range(dialog, IDC_TABLE_GROWTH, kGrowthField);
+    return entry_taken(dialog, IDC_INITIAL_TABLE_SIZE,
+                       out_of_range_text(kInitialSizeField, entry_text(dialog, IDC_INITIAL_TABLE_SIZE))) &&
+           entry_taken(dialog, IDC_TABLE_GROWTH, out_of_range_text(kGrowthField, entry_text(dialog, IDC_TABLE_GROWTH))) &&
+           entry_taken(dialog, IDC_TIME_WINDOW, time_window_refusal(entry_text(dialog, IDC_TIME_WINDOW)));
 }
 
 // OK keeps and stores the entries, unless one is out of range: then nothing

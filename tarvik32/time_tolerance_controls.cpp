@@ -22,7 +22,7 @@ void save_time_tolerance(HWND window) {
     char window_entry[32] = "";
     GetDlgItemTextA(window, IDC_TIME_WINDOW, window_entry, sizeof window_entry);
     const bool ignore_dst = IsDlgButtonChecked(window, IDC_IGNORE_DST) == BST_CHECKED;
-    const compare::TimeTolerance tolerance = time_tolerance_from_entries(window_entry, ignore_dst);
+    const compare::TimeTolerance tolerance = time_tolerance_from_entries(trimmed_window_entry(window_entry), ignore_dst);
     dialog_state().time_tolerance = tolerance;
     write_time_tolerance(kSettingsFile, tolerance);
 }

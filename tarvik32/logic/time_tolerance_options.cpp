@@ -35,6 +35,20 @@ compare::TimeTolerance time_tolerance_from_entries(const std::string &window, bo
     return tolerance;
 }
 
+std::string trimmed_window_entry(const std::string &entry) {
+    const size_t first = entry.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return entry.substr(first, entry.find_last_not_of(" \t") - first + 1);
+}
+
+std::string time_window_refusal(const std::string &entry) {
+    const std::string window = trimmed_window_entry(entry);
+    uint32_t seconds = 0;
+    if (window.empty() || compare::parse_seconds(window, &seconds)) return "";
+    return "Time window / seconds: " + window.substr(0, 24) +
+           " is not a whole number of seconds from 0 to 4294967295. Nothing was stored.";
+}
+
 std::string window_text(const compare::TimeTolerance &tolerance) { return std::to_string(tolerance.window); }
 
 }  // namespace tarvik

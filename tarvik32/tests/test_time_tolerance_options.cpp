@@ -46,5 +46,16 @@ TEST_F(ToleranceSettings, AWindowThatIsNoWholeNumberIsTheExactTest) {
     EXPECT_TRUE(time_tolerance_from_entries("0", true).ignore_dst);
 }
 
+// The dialog refuses what is no whole number of seconds rather than store
+// the exact test in its place; blanks around a number and an empty entry
+// are taken.
+TEST(TimeWindowEntry, WhatIsNoWholeNumberOfSecondsIsRefused) {
+    for (const char *entry : {"", "2", " 2 ", "0", "4294967295"})
+        EXPECT_EQ(time_window_refusal(entry), "") << entry;
+    for (const char *entry : {"2s", "-2", "2.5", "two", "4294967296"})
+        EXPECT_NE(time_window_refusal(entry).find("is not a whole number of seconds"), std::string::npos) << entry;
+    EXPECT_EQ(time_tolerance_from_entries(trimmed_window_entry(" 2 "), false).window, 2u);
+}
+
 }  // namespace
 }  // namespace tarvik

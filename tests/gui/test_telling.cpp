@@ -127,29 +127,32 @@ protected:
     std::string before_;
 };
 
-// A number the setting cannot hold is refused, named with its field and the
-// range, and nothing is stored; the dialog stays open to mend it.
+// A number the setting cannot hold (or a time window that is no whole number
+// of seconds) is refused, named with its field and the range, and nothing is
+// stored; the dialog stays open to mend it.
 TEST_F(TellingSettings, ANumberOutOfRangeIsRefusedAndNothingStored) {
     const struct {
-        const char *size, *growth, *field;
+        const char *size, *growth, *window, *field, *range;
     } cases[] = {
-        {"70000", "100", "Initial table size"},
-        {"5000", "65536", "Table growth"},
-        {"-1", "100", "Initial table size"},
-        {"4294967296", "100", "Initial table size"},
+        {"70000", "100", "0", "Initial table size", "0 to 65535"},
+        {"5000", "65536", "0", "Table growth", "0 to 65535"},
+        {"-1", "100", "0", "Initial table size", "0 to 65535"},
+        {"4294967296", "100", "0", "Initial table size", "0 to 65535"},
+        {"5000", "100", "2s", "Time window", "0 to 4294967295"},
     };
     gui::run_main_dialog([&](HWND main) {
         for (const auto &c : cases) {
-            SCOPED_TRACE(std::string(c.size) + " / " + c.growth);
+            SCOPED_TRACE(std::string(c.size) + " / " + c.growth + " / " + c.window);
             HWND options = open_options(main);
             ASSERT_NE(options, nullptr);
             gui::set_text(options, IDC_INITIAL_TABLE_SIZE, c.size);
             gui::set_text(options, IDC_TABLE_GROWTH, c.growth);
+            gui::set_text(options, IDC_TIME_WINDOW, c.window);
             gui::press(options, IDOK);
             gui::MessageBoxInfo box = gui::answer_next_box(IDOK);
             EXPECT_EQ(box.caption, "Warrning");
             EXPECT_TRUE(contains(box.text, c.field)) << box.text;
-            EXPECT_TRUE(contains(box.text, "0 to 65535")) << box.text;
+            EXPECT_TRUE(contains(box.text, c.range)) << box.text;
             EXPECT_TRUE(IsWindow(options)) << "the dialog stays open";
             gui::press(options, IDCANCEL);
             ASSERT_TRUE(gui::wait_destroyed(options));
