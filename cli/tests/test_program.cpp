@@ -740,6 +740,28 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     EXPECT_EQ(ran.code, 2);
 }
 
+// A name a table file cannot hold as the loader takes it (Linux allows a
+// line break in a name) is refused before the save, and the previous file
+// stays; the list file of the comparer's own format holds it and loads.
+TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
+    TempTree tree;
+    tree.file("m/plain.txt", "plain");
+    tree.file("m/line\nbreak.txt", "odd");
+    Program tarvik;
+    const std::string master = (tree.root() / "m").string();
+    const std::string table = tarvik.path("m.db"), list = tarvik.path("m.lst");
+    { std::ofstream(table, std::ios::binary) << "kept"; }
+    const Ran refused = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(table));
+    EXPECT_EQ(refused.code, 2);
+    ASSERT_EQ(refused.err.size(), 1u);
+    EXPECT_EQ(refused.err[0].rfind("tarvik: " + table + ": not written: ", 0), 0u) << refused.err[0];
+    EXPECT_EQ(file_bytes(table), "kept");
+
+    ASSERT_EQ(tarvik.run("scan --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
+    EXPECT_EQ(tarvik.run("compare " + in_quotes(list) + " " + in_quotes(master)).code, 0);
+}
+
 // More files than a table holds: the compare lists every one; a saved list
 // of them is a list file of the comparer's own format (a table file cannot
 // hold them, and is refused when asked for), and loads on either side.
