@@ -762,6 +762,23 @@ TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
     EXPECT_EQ(tarvik.run("compare " + in_quotes(list) + " " + in_quotes(master)).code, 0);
 }
 
+// A backslash is the lists' separator, and Linux allows it in a name: such
+// a file is left out and counted, never taken for a file in a directory of
+// its own (it would pair with one that is there).
+TEST(Program, ANameWithABackslashIsLeftOutAndCounted) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
+    TempTree tree;
+    tree.file("m/sub\\file.txt", "same");
+    tree.file("s/sub/file.txt", "same");
+    const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
+    fs::last_write_time(fs::path(master) / "sub\\file.txt", fs::last_write_time(fs::path(slave) / "sub" / "file.txt"));
+    Program tarvik;
+    const Ran ran = tarvik.run("compare " + in_quotes(master) + " " + in_quotes(slave));
+    EXPECT_EQ(ran.out, Lines{"---N--  sub/file.txt"});
+    EXPECT_EQ(ran.err, Lines{"tarvik: " + master + ": 1 file was not listed: 1 name not usable"});
+    EXPECT_EQ(ran.code, 2);
+}
+
 // More files than a table holds: the compare lists every one; a saved list
 // of them is a list file of the comparer's own format (a table file cannot
 // hold them, and is refused when asked for), and loads on either side.
