@@ -6,6 +6,7 @@
 #include "cli/tables.h"
 
 #include "compare/file_tables.h"
+#include "compare/list_check.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
 
@@ -29,6 +30,17 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
     const compare::TableSizes sizes{kInitialRecords, kGrowth};
     if (!compare::list_into_table(compare::kListCursor, compare::kMasterTable, list, sizes)) {
         error_line(console, options.save, "not written: out of memory");
+        return false;
+    }
+    // A load refuses what the checks of a loaded list refuse (a name with a
+    // line break, say, which Linux allows): such a file is not written.
+    TableInfo *saved_table = GetTableInfo(compare::kListCursor, compare::kMasterTable);
+    const compare::ListFault fault = compare::first_implausible_record(saved_table);
+    if (fault.record != 0) {
+        CloseTable(compare::kListCursor, compare::kMasterTable);
+        error_line(console, options.save,
+                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) +
+                       "); --format=list saves such names");
         return false;
     }
     const int32_t saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save);

@@ -250,7 +250,8 @@ struct DirEntry {
     bool is_link = false;
     // Windows: the name cannot be stored in the ANSI code page, not even as
     // its short name, so it cannot be opened by the ANSI calls; `name` then
-    // holds the best the conversion could do.  Never set on POSIX.
+    // holds the best the conversion could do.  POSIX: the name holds a
+    // backslash, the separator of the Windows-form paths the lists keep.
     bool name_unusable = false;
 };
 

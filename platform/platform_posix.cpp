@@ -410,6 +410,10 @@ bool DirListing::next(DirEntry &entry) {
         entry.is_directory = true;  // callers skip them: no status asked
         return true;
     }
+    // The lists keep Windows-form paths, where a backslash separates
+    // directories: a name holding one would pass for a file in a directory
+    // of that name.
+    if (entry.name.find('\\') != std::string::npos) entry.name_unusable = true;
     // The status of the entry itself; one that cannot be read (a dangling
     // link, say) keeps size 0 and what the listing says of its type.
     struct stat st;

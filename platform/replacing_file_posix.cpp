@@ -137,8 +137,9 @@ int32_t ReplacingFile::open(const char *target) {
     struct stat st;
     if (::stat(final_.c_str(), &st) == 0) {
         // Renaming over a read-only file would succeed here; refuse as
-        // Windows does.
-        if (S_ISDIR(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kAccessDenied;
+        // Windows does.  A FIFO or a device would be replaced by a regular
+        // file (as root even /dev/null): refused too, as a directory is.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return kAccessDenied;
         replaces_ = true;
         attributes_ = st.st_mode & 07777;
         owner_ = st.st_uid;

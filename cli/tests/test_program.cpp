@@ -740,6 +740,45 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     EXPECT_EQ(ran.code, 2);
 }
 
+// A name a table file cannot hold as the loader takes it (Linux allows a
+// line break in a name) is refused before the save, and the previous file
+// stays; the list file of the comparer's own format holds it and loads.
+TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
+    TempTree tree;
+    tree.file("m/plain.txt", "plain");
+    tree.file("m/line\nbreak.txt", "odd");
+    Program tarvik;
+    const std::string master = (tree.root() / "m").string();
+    const std::string table = tarvik.path("m.db"), list = tarvik.path("m.lst");
+    { std::ofstream(table, std::ios::binary) << "kept"; }
+    const Ran refused = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(table));
+    EXPECT_EQ(refused.code, 2);
+    ASSERT_EQ(refused.err.size(), 1u);
+    EXPECT_EQ(refused.err[0].rfind("tarvik: " + table + ": not written: ", 0), 0u) << refused.err[0];
+    EXPECT_EQ(file_bytes(table), "kept");
+
+    ASSERT_EQ(tarvik.run("scan --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
+    EXPECT_EQ(tarvik.run("compare " + in_quotes(list) + " " + in_quotes(master)).code, 0);
+}
+
+// A backslash is the lists' separator, and Linux allows it in a name: such
+// a file is left out and counted, never taken for a file in a directory of
+// its own (it would pair with one that is there).
+TEST(Program, ANameWithABackslashIsLeftOutAndCounted) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
+    TempTree tree;
+    tree.file("m/sub\\file.txt", "same");
+    tree.file("s/sub/file.txt", "same");
+    const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
+    fs::last_write_time(fs::path(master) / "sub\\file.txt", fs::last_write_time(fs::path(slave) / "sub" / "file.txt"));
+    Program tarvik;
+    const Ran ran = tarvik.run("compare " + in_quotes(master) + " " + in_quotes(slave));
+    EXPECT_EQ(ran.out, Lines{"---N--  sub/file.txt"});
+    EXPECT_EQ(ran.err, Lines{"tarvik: " + master + ": 1 file was not listed: 1 name not usable"});
+    EXPECT_EQ(ran.code, 2);
+}
+
 // More files than a table holds: the compare lists every one; a saved list
 // of them is a list file of the comparer's own format (a table file cannot
 // hold them, and is refused when asked for), and loads on either side.
