@@ -173,6 +173,10 @@ int compare_command(const Options &given, const Console &console) {
     master.say(console);
     slave.say(console);
     if (!m.usable || !s.usable) return kTrouble;
+    if (master.file_count(Into::List) == 0)
+        no_files_line(console, options.operands[0], "nothing of it was compared");
+    if (slave.file_count(Into::List) == 0)
+        no_files_line(console, options.operands[1], "nothing of it was compared");
     Compared compared;
     compared.master = &master.list();
     compared.slave = &slave.list();

@@ -14,6 +14,10 @@ void error_line(const Console &console, const std::string &subject, const std::s
     std::fprintf(console.err, "%s\n", error_text(subject, cause).c_str());
 }
 
+void no_files_line(const Console &console, const std::string &operand, const char *what) {
+    error_line(console, operand, std::string("holds no files: ") + what);
+}
+
 std::string error_cause(int32_t negated_code) {
     switch (-negated_code) {
     case 2:

@@ -14,6 +14,11 @@ namespace cli {
 std::string error_text(const std::string &subject, const std::string &cause);
 void error_line(const Console &console, const std::string &subject, const std::string &cause);
 
+// A side or list of no files, said on standard error (also with --quiet):
+// "tarvik: OPERAND: holds no files: WHAT".  A compare or a search over
+// nothing must never pass for one that found nothing.
+void no_files_line(const Console &console, const std::string &operand, const char *what);
+
 // What a negated system error code of the platform layer means.
 std::string error_cause(int32_t negated_code);
 

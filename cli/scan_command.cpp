@@ -80,6 +80,9 @@ int scan_command(const Options &options, const Console &console) {
     const bool saved = as_table(options, list.size()) ? save_as_table(list, options, console)
                                                       : save_as_list_file(list, options, console);
     if (!saved) return kTrouble;
+    if (list.size() == 0) {
+        for (const std::string &operand : options.operands) no_files_line(console, operand, "the list saved is empty");
+    }
     return scanned.complete ? kNoDifference : kTrouble;
 }
 

@@ -2,6 +2,7 @@
 // results.
 #include "cli/commands.h"
 #include "cli/filter_base.h"
+#include "cli/messages.h"
 #include "cli/results.h"
 #include "cli/sides.h"
 #include "cli/tables.h"
@@ -23,6 +24,7 @@ int search_command(const Options &given, const Console &console, Display display
     progress.clear();
     side.say(console);
     if (!master.usable) return kTrouble;
+    if (side.file_count(Into::Table) == 0) no_files_line(console, options.operands[0], "nothing was searched");
     search();
     const Shown shown = show_results(display, options, console);
     return exit_code(!master.complete || !shown.ok, shown.count);

@@ -148,6 +148,10 @@ SideOutcome Side::load_list_file(const std::string &path, Into into) {
     return outcome;
 }
 
+uint32_t Side::file_count(Into into) const {
+    return into == Into::List ? list_.size() : GetNbRecs(compare::kListCursor, table_);
+}
+
 SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, Progress &progress) {
     const platform::PathStatus status = platform::path_status(operand.c_str());
     switch (status.kind) {

@@ -48,6 +48,8 @@ public:
     void note(const std::string &subject, const std::string &cause);
     // Writes what the side noted to standard error, one line each.
     void say(const Console &console) const;
+    // How many files the side holds, as it was filled `into`.
+    uint32_t file_count(Into into) const;
 
     // The side's files (filled Into::List): sorted as a scan leaves them, or
     // in a loaded list's own order.

@@ -775,8 +775,39 @@ TEST(Program, ANameWithABackslashIsLeftOutAndCounted) {
     Program tarvik;
     const Ran ran = tarvik.run("compare " + in_quotes(master) + " " + in_quotes(slave));
     EXPECT_EQ(ran.out, Lines{"---N--  sub/file.txt"});
-    EXPECT_EQ(ran.err, Lines{"tarvik: " + master + ": 1 file was not listed: 1 name not usable"});
+    EXPECT_EQ(ran.err, (Lines{"tarvik: " + master + ": 1 file was not listed: 1 name not usable",
+                              "tarvik: " + master + ": holds no files: nothing of it was compared"}));
     EXPECT_EQ(ran.code, 2);
+}
+
+// A side or list of no files is said, also with --quiet: a compare or a
+// search over nothing must not pass for one that found nothing.  The exit
+// codes stay diff's.
+TEST(Program, NothingToCompareOrSearchIsSaid) {
+    TempTree tree;
+    tree.dir("e");
+    tree.file("m/one.txt", "1");
+    const std::string empty = (tree.root() / "e").string(), master = (tree.root() / "m").string();
+    Program tarvik;
+    const std::string said_compare = "tarvik: " + empty + ": holds no files: nothing of it was compared";
+    const struct {
+        std::string arguments;
+        Lines err;
+        int code;
+    } cases[] = {
+        {"compare " + in_quotes(empty) + " " + in_quotes(empty), {said_compare, said_compare}, 0},
+        {"compare -q " + in_quotes(master) + " " + in_quotes(empty), {said_compare}, 1},
+        {"duplicates " + in_quotes(empty), {"tarvik: " + empty + ": holds no files: nothing was searched"}, 0},
+        {"usage --before 2030-01-01 --modified " + in_quotes(empty),
+         {"tarvik: " + empty + ": holds no files: nothing was searched"}, 0},
+        {"scan " + in_quotes(empty) + " --save " + in_quotes(tarvik.path("e.db")),
+         {"tarvik: " + empty + ": holds no files: the list saved is empty"}, 0},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(c.arguments);
+        EXPECT_EQ(ran.err, c.err) << c.arguments;
+        EXPECT_EQ(ran.code, c.code) << c.arguments;
+    }
 }
 
 // More files than a table holds: the compare lists every one; a saved list
@@ -794,7 +825,7 @@ TEST(Program, MoreFilesThanATableHoldsAreComparedAndSavedInFull) {
     const std::string list = tarvik.path("big.lst"), table = tarvik.path("big.db");
     const Ran ran = tarvik.run("compare --relative " + in_quotes(master) + " " + in_quotes(empty));
     EXPECT_EQ(ran.out.size(), static_cast<size_t>(kFiles));
-    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.err, Lines{"tarvik: " + empty + ": holds no files: nothing of it was compared"});
     EXPECT_EQ(ran.code, 1);
 
     const Ran refused = tarvik.run("scan --relative " + in_quotes(master) + " --format=table --save " + in_quotes(table));
