@@ -624,6 +624,12 @@ bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 void release_free_memory() {
 #if defined(__GLIBC__)
+    // One caller at a time: the command line's two sides sort on two threads,
+    // and a first malloc_trim sets up the allocator's state unguarded (seen
+    // as a crash under AddressSanitizer, whose allocator leaves that state
+    // unmade until then).
+    static std::mutex trimming;
+    std::lock_guard<std::mutex> one_at_a_time(trimming);
     malloc_trim(0);
 #endif
 }
