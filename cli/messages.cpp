@@ -24,21 +24,21 @@ std::string error_cause(int32_t negated_code) {
     case 3: return "no such file or directory";
     case 5: return "permission denied";
     case 32: return "in use by another program";
-    case 112: return "disk full";
+    case platform::kDiskFullError: return "disk full";
     default: return "cannot be read (system error " + std::to_string(-negated_code) + ")";
     }
 }
 
 std::string write_failure(int32_t answer) {
     std::string cause;
-    switch (answer == TB_ERR_DISK_FULL ? 112 : -answer) {
+    switch (answer == TB_ERR_DISK_FULL ? platform::kDiskFullError : -answer) {
     case 2:
     case 3: cause = "no such directory"; break;
     case 5: cause = "access denied"; break;
     case 32:
     case 33: cause = "in use by another program"; break;
     case 39:
-    case 112: cause = "disk full"; break;
+    case platform::kDiskFullError: cause = "disk full"; break;
     default: cause = (answer < 0 ? "system error " : "error ") + std::to_string(answer < 0 ? -answer : answer); break;
     }
     return "could not be written: " + cause;

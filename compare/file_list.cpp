@@ -105,10 +105,9 @@ void FileList::add(const FileRecord &record) {
     sorted_ = false;
 }
 
-uint64_t FileList::file_size(uint32_t position) const {
-    const Entry &e = entry(position);
-    return static_cast<uint64_t>(e.size_high) << 32 | e.size_low;
-}
+uint64_t FileList::file_size(uint32_t position) const { return size_of(entry(position)); }
+
+uint64_t FileList::size_of(const Entry &e) { return static_cast<uint64_t>(e.size_high) << 32 | e.size_low; }
 
 FileRecord FileList::record_of(const Entry &e) const {
     FileRecord r;
@@ -125,7 +124,7 @@ FileRecord FileList::record_of(const Entry &e) const {
     r.st_mode = e.mode;
     r.st_nlink = e.nlink;
     r.st_rdev = volume.rdev;
-    set_file_size(r, static_cast<uint64_t>(e.size_high) << 32 | e.size_low);
+    set_file_size(r, size_of(e));
     r.atime = e.atime;
     r.mtime = e.mtime;
     r.ctime = e.ctime;

@@ -132,6 +132,7 @@ private:
     uint32_t directory_index(std::string_view directory, uint32_t volume);
     uint32_t volume_index(const FileRecord &record);
     FileRecord record_of(const Entry &e) const;
+    static uint64_t size_of(const Entry &e);
 
     std::vector<std::unique_ptr<Entry[]>> blocks_;
     uint32_t count_ = 0;

@@ -59,6 +59,7 @@ private:
 // in the Windows numbering (2 file not found, 3 path not found, 5 access denied,
 // 32 sharing violation, 80 file exists, 112 disk full, ...).
 // CreateNew fails with 80 when the file exists.
+constexpr int32_t kDiskFullError = 112;  // the system's "disk full", as a code
 enum class OpenMode { Read, ReadWrite, Create, Write, CreateNew };
 int32_t file_open(const char *path, OpenMode mode);
 // Answers the bytes read (0 at the end), or -1.

@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace platform {
 namespace temporary {
 
 // The answers both systems' ReplacingFile give of their own.
 constexpr int32_t kNotFound = -2;
 constexpr int32_t kAccessDenied = -5;
-constexpr int32_t kDiskFull = -112;
+constexpr int32_t kDiskFull = -kDiskFullError;
 
 // target + ".~" + the process id and the count in hex: "LIST.DB.~1f3a-0".
 std::string name_for(const std::string &target, uint32_t process, uint32_t count);

@@ -5,11 +5,10 @@
 namespace qrt {
 
 namespace {
-constexpr int32_t kSystemDiskFull = -112;
 }
 
 int32_t save_answer(int32_t platform_result) {
-    return platform_result == kSystemDiskFull ? TB_ERR_DISK_FULL : platform_result;
+    return platform_result == -platform::kDiskFullError ? TB_ERR_DISK_FULL : platform_result;
 }
 
 int32_t finish_save(platform::ReplacingFile &out, int32_t written) {
