@@ -106,6 +106,13 @@ void place_files(ScanJob &job, ScanOutcome &outcome) {
     outcome.list = std::move(job.files);
 }
 
+// A stopped scan leaves the files found so far in the side's table, as a
+// scan into the table does: at most as many as it holds, unsorted.
+void keep_found_files(const ScanJob &job) {
+    compare::TableSizes sizes = job.settings.sizes;
+    compare::first_files_into_table(compare::kListCursor, list_side(job.side).table, *job.files, sizes);
+}
+
 void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result,
                    const std::vector<compare::TopNotScanned> &tops, bool include_list_empty) {
     send_tell(dialog, scan_counts_text(lines, result, include_list_empty).c_str());
@@ -144,6 +151,7 @@ DWORD WINAPI scan_worker(LPVOID parameter) {
     // aborted scan neither sorts nor reports: the abort command does the rest.
     bool walked = job->line_count == LB_ERR || job->line_count == 0 || scan.walk(job->lines);
     if (walked && !aborted(*job)) finish_on_worker(*job, scan);
+    else if (job->files) keep_found_files(*job);
     SetCursor(previous);
     return 1;
 }
