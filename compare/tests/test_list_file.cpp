@@ -131,27 +131,36 @@ TEST_F(ListFileTest, AScannedListSavesAsTheScansTableFile) {
         files.file("Same.txt", "1");
         files.file("SAME.txt", "22");
     }
-    auto scanned = [&](FileList *list) {
-        compare::ScanSettings settings;
-        settings.table = "MASTER";
-        settings.crc_wanted = true;
-        settings.relative_paths = true;
-        settings.sizes = {5000, 20000};
-        settings.list = list;
-        compare::Scan scan(settings);
-        scan.run({files.root_text()});
-    };
-    scanned(nullptr);
-    ASSERT_EQ(compare::save_list(kCursor, "MASTER", path("direct.db")), TB_OK);
-    CloseTable(kCursor, "MASTER");
-    FileList list;
-    scanned(&list);
-    ASSERT_TRUE(compare::list_into_table(kCursor, "MASTER", list, {5000, 20000}));
-    // The same bare file name: the engine keeps it in the file.
-    ASSERT_TRUE(std::filesystem::create_directory(tree.root() / "other"));
-    const std::string again = (tree.root() / "other" / "direct.db").string();
-    ASSERT_EQ(compare::save_list(kCursor, "MASTER", again), TB_OK);
-    EXPECT_EQ(file_bytes(again), file_bytes(path("direct.db")));
+    const struct {
+        bool crc, relative, subdirectories;
+    } options[] = {{true, true, true}, {false, false, true}, {false, true, false}, {true, false, false}};
+    for (const auto &o : options) {
+        SCOPED_TRACE(std::string(o.crc ? "CRC" : "no CRC") + (o.relative ? ", relative" : ", full") +
+                     (o.subdirectories ? ", subdirectories" : ", one level"));
+        auto scanned = [&](FileList *list) {
+            compare::ScanSettings settings;
+            settings.table = "MASTER";
+            settings.crc_wanted = o.crc;
+            settings.relative_paths = o.relative;
+            settings.subdirectories = o.subdirectories;
+            settings.sizes = {5000, 20000};
+            settings.list = list;
+            compare::Scan scan(settings);
+            scan.run({files.root_text()});
+        };
+        scanned(nullptr);
+        ASSERT_EQ(compare::save_list(kCursor, "MASTER", path("direct.db")), TB_OK);
+        CloseTable(kCursor, "MASTER");
+        FileList list;
+        scanned(&list);
+        ASSERT_TRUE(compare::list_into_table(kCursor, "MASTER", list, {5000, 20000}));
+        // The same bare file name: the engine keeps it in the file.
+        std::filesystem::create_directory(tree.root() / "other");
+        const std::string again = (tree.root() / "other" / "direct.db").string();
+        ASSERT_EQ(compare::save_list(kCursor, "MASTER", again), TB_OK);
+        EXPECT_EQ(file_bytes(again), file_bytes(path("direct.db")));
+        CloseTable(kCursor, "MASTER");
+    }
 }
 
 // A small list cut short anywhere, or with any byte changed, or with a byte
