@@ -190,11 +190,12 @@ void start_scan(HWND dialog, const ListSide &side) {
     forget_ended_worker();
     w.scan_abort_requested = false;
     std::unique_ptr<ScanJob> job = make_job(dialog, side);
-    if (job->files) keep_side_list(side, nullptr);  // the walk starts the side afresh
+    const bool walks = job->files != nullptr;
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), TRUE);
     w.scan_thread = CreateThread(nullptr, 0, scan_worker, job.get(), 0, nullptr);
     if (w.scan_thread) {
         job.release();  // the worker's now
+        if (walks) keep_side_list(side, nullptr);  // the walk starts the side afresh
         return;
     }
     // No thread: nothing runs, nothing stays busy, and the user is told.
