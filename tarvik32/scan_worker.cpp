@@ -126,8 +126,8 @@ void finish_on_worker(ScanJob &job, compare::Scan &scan) {
     send_enable(job.dialog, IDC_ABORT_SCAN, false);
     send_status_text(job.dialog, kStatusPane3, "Sorting table..");
     compare::ScanResult result = scan.sort();
-    ScanOutcome outcome{job.side, result.files(), job.settings.sizes.growth, nullptr};
-    place_files(job, outcome);
+    ScanOutcome outcome{job.side, result.files(), 0, nullptr};
+    place_files(job, outcome);  // reads the table's growth back
     outcome.growth = job.settings.sizes.growth;
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
