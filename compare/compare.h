@@ -15,9 +15,8 @@
 
 namespace compare {
 
-// The difference code: six characters, a letter at the position of each
-// finding, "-" elsewhere.
-constexpr char kNoDifference[] = "------";
+// The difference code (kNoDifference, file_tables.h): six characters, a
+// letter at the position of each finding, "-" elsewhere.
 constexpr int kTimePosition = 1, kSizePosition = 2, kPresencePosition = 3, kDuplicatePosition = 4,
               kCrcPosition = 5;
 

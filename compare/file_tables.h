@@ -98,6 +98,10 @@ void set_file_size(FileRecord &record, uint64_t size);
 // fields also the directory (the fields the tables are sorted and searched on).
 bool same_key(const FileRecord &a, const FileRecord &b, int32_t key_fields);
 
+// The code of szDiff with no finding: six characters, a letter takes the
+// place of a "-" for each finding.
+constexpr char kNoDifference[] = "------";
+
 // The files a result concerns, by their 1-based positions in the master and
 // slave lists (0: none).  wRecMaster and wRecSlave hold positions up to
 // 65,535, as the tables number their records; a list beyond the table limit

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "compare/compare.h"
 
 namespace compare {
 
