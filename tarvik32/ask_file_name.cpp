@@ -54,11 +54,11 @@ namespace {
 
 // The system's dialog over the file types of `filter` (pairs of a name and a
 // pattern, "\0\0" at the end), the type `index` (1-based) shown first and
-// the one chosen on return.  patterns[k]: type k + 1's pattern, whose
+// the one chosen on return.  patterns[k] (k below type_count): type k + 1's pattern, whose
 // extension a name saved without one gets.  The buffer (kFileNameSize
 // bytes) holds the name shown first and the chosen path on return.
 int run_file_dialog(HWND owner, char *buffer, const char *title, const char *filter, const char *const *patterns,
-                    DWORD &index) {
+                    DWORD type_count, DWORD &index) {
     char chosen[kFileNameSize];
     copy_bounded(chosen, sizeof chosen, buffer);
     note_start_up_folder();
@@ -77,7 +77,7 @@ int run_file_dialog(HWND owner, char *buffer, const char *title, const char *fil
     const bool save = is_save_title(title);
     BOOL confirmed = save ? GetSaveFileNameA(&request) : GetOpenFileNameA(&request);
     if (!confirmed) return -1;
-    if (request.nFilterIndex >= 1) index = request.nFilterIndex;
+    if (request.nFilterIndex >= 1 && request.nFilterIndex <= type_count) index = request.nFilterIndex;
     const std::string path = save ? saved_name(chosen, patterns[index - 1]) : std::string(chosen);
     const std::string left_in = folder_of(path);
     if (!left_in.empty()) folder = left_in;
@@ -101,14 +101,14 @@ int AskFileName(HWND owner, char *buffer, const char *title) {
     single_filter(filter, pattern);
     const char *const patterns[] = {pattern};
     DWORD index = 1;
-    return run_file_dialog(owner, buffer, title, filter, patterns, index);
+    return run_file_dialog(owner, buffer, title, filter, patterns, 1, index);
 }
 
 int ask_list_save_name(HWND owner, char *path, ListFileType &type) {
     const DWORD first = type == ListFileType::List ? 2 : 1;
     copy_bounded(path, kFileNameSize, kListPatterns[first - 1]);
     DWORD index = first;
-    if (run_file_dialog(owner, path, "Save", kListFileTypes, kListPatterns, index) != 0) return -1;
+    if (run_file_dialog(owner, path, "Save", kListFileTypes, kListPatterns, 2, index) != 0) return -1;
     type = index == 2 ? ListFileType::List : ListFileType::Table;
     return 0;
 }
