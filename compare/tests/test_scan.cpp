@@ -332,6 +332,16 @@ TEST_F(ScanTest, AFullTableIsReported) {
     EXPECT_EQ(TbGetNbRecs(t), 65535);
 }
 
+TEST_F(ScanTest, ATableClosedBetweenFilesIsDefinedAgain) {
+    file("one.txt");
+    compare::Scan run(settings);
+    platform::PathStatus status = platform::path_status((root / "one.txt").string().c_str());
+    ASSERT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
+    CloseTable(compare::kListCursor, "MASTER");
+    EXPECT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
+    EXPECT_EQ(GetNbRecs(compare::kListCursor, "MASTER"), 1);
+}
+
 TEST_F(ScanTest, AbortStopsTheWalkAndSkipsTheSort) {
     for (int i = 0; i < 20; ++i) file("f" + std::to_string(20 - i) + ".txt");
     std::atomic<bool> abort{false};
