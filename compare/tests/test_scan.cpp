@@ -368,6 +368,18 @@ TEST(split_list_path, DriveDirectoryNameExtension) {
     EXPECT_EQ(p.extension, "");
 }
 
+// Only the 26 ASCII letters change: their neighbours and every byte of
+// another code page stay as they are.
+TEST(make_upper_case, OnlyAsciiLettersChange) {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    std::string expected = all;
+    for (char &c : expected)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    compare::make_upper_case(all);
+    EXPECT_EQ(all, expected);
+}
+
 // The filter tables, defined directly under a cursor of the test's own.
 class FilterTest : public ScanTest {
 protected:
