@@ -18,8 +18,12 @@ std::string upper_case(std::string text) {
 }
 
 void make_upper_case(std::string &text) {
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    // Without a branch, so that the compiler may do many letters at a time:
+    // every scanned path goes through here.
+    for (char &c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        c = static_cast<char>(u - (static_cast<unsigned char>(u - 'a') < 26 ? 'a' - 'A' : 0));
+    }
 }
 
 PathPartViews split_list_path_views(std::string_view rest) {

@@ -57,10 +57,13 @@ Scan::Scan(ScanSettings &settings) : settings_(settings) {}
 Scan::~Scan() = default;  // here, where the pool's type is known
 
 int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
-    if (!settings_.list) {
+    if (!settings_.list && !table_ready_) {
+        // Looked up (and defined) for the walk's first file only; the add
+        // looks it up again and finds it gone if it was closed meanwhile.
         if (settings_.table.empty()) return -1;
         const char *table = settings_.table.c_str();
         if (!GetTableInfo(settings_.cursor, table)) define_file_table(settings_.cursor, table, settings_.sizes);
+        table_ready_ = true;
     }
 
     // One buffer from file to file, split into views: no copies per file.
@@ -137,7 +140,13 @@ int32_t Scan::add(const FileRecord &record) {
             return TB_ERR_NO_MEMORY;
         }
     }
-    int32_t added = AddRecord(settings_.cursor, settings_.table.c_str(), &record, sizeof record, TB_ADD_LAST);
+    const char *table = settings_.table.c_str();
+    int32_t added = AddRecord(settings_.cursor, table, &record, sizeof record, TB_ADD_LAST);
+    if (added == TB_ERR_NOT_FOUND) {
+        // Closed since the walk defined it: defined again, as for the first file.
+        define_file_table(settings_.cursor, table, settings_.sizes);
+        added = AddRecord(settings_.cursor, table, &record, sizeof record, TB_ADD_LAST);
+    }
     if (added != TB_OK) ++result_.not_added;
     return added;
 }
@@ -219,6 +228,7 @@ bool Scan::walk(const std::vector<std::string> &lines) {
     tops_.clear();
     visit_ = 1;
     filters_read_ = false;  // every walk reads the filter tables afresh
+    table_ready_ = false;
     if (!settings_.list) CloseTable(settings_.cursor, settings_.table.c_str());
     for (const std::string &line : lines) {
         if (!walk_line(line)) {

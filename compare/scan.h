@@ -130,6 +130,7 @@ private:
     // The filter tables as the walk found them when it started.
     FilterSet filters_;
     bool filters_read_ = false;
+    bool table_ready_ = false;  // the walk's table is defined
     ScanResult result_;
     std::vector<TopNotScanned> tops_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths

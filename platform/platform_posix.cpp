@@ -482,8 +482,8 @@ std::string windows_form(const std::string &path) {
 }
 
 void make_windows_form(std::string &path) {
-    for (char &c : path)
-        if (c == '/') c = '\\';
+    // Without a branch, so that the compiler may do many bytes at a time.
+    for (char &c : path) c = c == '/' ? '\\' : c;
 }
 
 // ---- Profile (INI) files ----------------------------------------------------------

@@ -173,20 +173,22 @@ void ListingAhead::list_piece(ListedDirectory &directory) const {
         directory.opened = directory.rest->is_open();
     }
     platform::DirEntry entry;
+    std::string path;
     bool more = directory.opened;
     while (more && directory.entries.size() < kPiece) {
         more = !stop_requested(options_) && directory.rest->next(entry);
         if (!more || is_dot_entry(entry.name)) continue;
-        directory.entries.push_back(verdict(directory, std::move(entry)));
+        directory.entries.push_back(verdict(directory, std::move(entry), path));
         entry = platform::DirEntry();
     }
     if (!more) directory.rest.reset();
 }
 
 // What the walk does with one entry: the rules of WalkDirectory.
-ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::DirEntry &&entry) const {
+ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::DirEntry &&entry,
+                                  std::string &path) const {
     ListedEntry listed;
-    listed.path = join_path(directory.path, entry.name, options_.separator);
+    join_path_into(path, directory.path, entry.name, options_.separator);
     const bool is_directory = entry.is_directory;
     listed.entry = std::move(entry);
     platform::DirEntry &e = listed.entry;
@@ -194,12 +196,12 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
         listed.lost = is_directory ? &WalkCounts::directories_unreadable : &WalkCounts::names_unusable;
         return listed;
     }
-    if (!platform::path_fits(listed.path)) {
+    if (!platform::path_fits(path)) {
         listed.lost = is_directory ? &WalkCounts::directories_unreadable : &WalkCounts::paths_too_long;
         return listed;
     }
     if (!e.has_status) {
-        e.status = platform::path_status(listed.path.c_str());
+        e.status = platform::path_status(path.c_str());
         e.has_status = true;
     }
     switch (e.status.kind) {
@@ -213,14 +215,14 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
         } else if (e.is_link) {
             listed.lost = &WalkCounts::links_to_directories;
         } else {
-            if (!e.has_identity) e.has_identity = platform::directory_identity(listed.path, e.identity);
+            if (!e.has_identity) e.has_identity = platform::directory_identity(path, e.identity);
             const auto &on_path = directory.on_path;
             if (e.has_identity && std::find(on_path.begin(), on_path.end(), e.identity) != on_path.end()) {
                 listed.lost = &WalkCounts::directories_looping;
                 break;
             }
             auto child = std::make_shared<ListedDirectory>();
-            child->path = listed.path;
+            child->path = path;
             child->depth = directory.depth - 1;
             child->on_path = on_path;
             if (e.has_identity) child->on_path.push_back(e.identity);

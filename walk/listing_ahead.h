@@ -24,9 +24,11 @@ namespace walk {
 
 struct ListedDirectory;
 
-// One entry of a listing with the walk's verdict on it.
+// One entry of a listing with the walk's verdict on it.  Its path is the
+// directory's path and its name: the walk's thread joins them into one
+// buffer as it hands the entry out, so that listing ahead allocates no path
+// per entry (and the walk frees none made on another thread).
 struct ListedEntry {
-    std::string path;
     platform::DirEntry entry;                 // its status filled in
     uint32_t WalkCounts::*lost = nullptr;     // counted as left out or not entered
     std::shared_ptr<ListedDirectory> child;   // a directory to walk into
@@ -78,7 +80,8 @@ private:
     void serve();
     std::shared_ptr<ListedDirectory> next_to_list();
     void list_piece(ListedDirectory &directory) const;
-    ListedEntry verdict(const ListedDirectory &directory, platform::DirEntry &&entry) const;
+    // `path` is the caller's buffer, kept from entry to entry.
+    ListedEntry verdict(const ListedDirectory &directory, platform::DirEntry &&entry, std::string &path) const;
     // Under the lock: the piece is listed; its subdirectories are offered to
     // the helpers.
     void offer_subdirectories(ListedDirectory &directory);

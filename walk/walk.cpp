@@ -4,10 +4,16 @@
 
 namespace walk {
 
-std::string join_path(const std::string &directory, const std::string &name, char separator) {
-    std::string path = directory;
+void join_path_into(std::string &path, const std::string &directory, const std::string &name, char separator) {
+    path.assign(directory);
     if (path.empty() || path.back() != separator) path += separator;
-    return path + name;
+    path += name;
+}
+
+std::string join_path(const std::string &directory, const std::string &name, char separator) {
+    std::string path;
+    join_path_into(path, directory, name, separator);
+    return path;
 }
 
 platform::PathKind ClassifyPath(const std::string &path) { return platform::path_status(path.c_str()).kind; }
@@ -31,11 +37,17 @@ private:
         if (options_.counts) ++(options_.counts->*field);
     }
 
-    void lost(const ListedEntry &listed) {
+    // The entry's path, in the one buffer the walk hands out.
+    const std::string &path_of(const ListedDirectory &directory, const ListedEntry &listed) {
+        join_path_into(path_, directory.path, listed.entry.name, options_.separator);
+        return path_;
+    }
+
+    void lost(const ListedDirectory &directory, const ListedEntry &listed) {
         count(listed.lost);
         const bool dangling = listed.lost == &WalkCounts::links_dangling;
         if (options_.on_link && (dangling || listed.lost == &WalkCounts::links_to_directories))
-            options_.on_link(listed.path, dangling);
+            options_.on_link(path_of(directory, listed), dangling);
     }
 
     bool walk_listed(const std::shared_ptr<ListedDirectory> &listed_directory, bool top = false) {
@@ -51,9 +63,9 @@ private:
         do {
             for (const ListedEntry &listed : directory.entries) {
                 if (stop_requested(options_)) return false;
-                if (listed.lost) lost(listed);
+                if (listed.lost) lost(directory, listed);
                 if (listed.child && !walk_listed(listed.child)) return false;
-                if (listed.to_sink) sink_(listed.path, listed.entry, listed.entry.status);
+                if (listed.to_sink) sink_(path_of(directory, listed), listed.entry, listed.entry.status);
             }
         } while (ahead_.take_next_piece(directory));
         return !stop_requested(options_);
@@ -62,6 +74,7 @@ private:
     const WalkOptions &options_;
     const EntrySink &sink_;
     ListingAhead ahead_;
+    std::string path_;
 };
 
 }  // namespace

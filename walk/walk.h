@@ -21,6 +21,8 @@ constexpr int kTopDepth = 256;
 // directory already ends in it, so "C:" + "\" + name and "C:\" + name both
 // give "C:\name", and "" gives "\name".
 std::string join_path(const std::string &directory, const std::string &name, char separator);
+// The same into `path`, whose room is kept from call to call.
+void join_path_into(std::string &path, const std::string &directory, const std::string &name, char separator);
 
 // The kind of a path from its file status (not from the listing).
 platform::PathKind ClassifyPath(const std::string &path);

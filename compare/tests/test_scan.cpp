@@ -332,6 +332,16 @@ TEST_F(ScanTest, AFullTableIsReported) {
     EXPECT_EQ(TbGetNbRecs(t), 65535);
 }
 
+TEST_F(ScanTest, ATableClosedBetweenFilesIsDefinedAgain) {
+    file("one.txt");
+    compare::Scan run(settings);
+    platform::PathStatus status = platform::path_status((root / "one.txt").string().c_str());
+    ASSERT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
+    CloseTable(compare::kListCursor, "MASTER");
+    EXPECT_EQ(run.AddFileRecord((root / "one.txt").string(), status), 0);
+    EXPECT_EQ(GetNbRecs(compare::kListCursor, "MASTER"), 1);
+}
+
 TEST_F(ScanTest, AbortStopsTheWalkAndSkipsTheSort) {
     for (int i = 0; i < 20; ++i) file("f" + std::to_string(20 - i) + ".txt");
     std::atomic<bool> abort{false};
@@ -356,6 +366,18 @@ TEST(split_list_path, DriveDirectoryNameExtension) {
     EXPECT_EQ(p.directory, "\\");
     EXPECT_EQ(p.name, "README");
     EXPECT_EQ(p.extension, "");
+}
+
+// Only the 26 ASCII letters change: their neighbours and every byte of
+// another code page stay as they are.
+TEST(make_upper_case, OnlyAsciiLettersChange) {
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    std::string expected = all;
+    for (char &c : expected)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    compare::make_upper_case(all);
+    EXPECT_EQ(all, expected);
 }
 
 // The filter tables, defined directly under a cursor of the test's own.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -357,6 +358,28 @@ TEST_F(WalkAhead, HelpersChangeNothingTheWalkHandsOut) {
             << helpers << " helpers";
     }
     EXPECT_EQ(walk(0, options(true, true, false)).paths.size(), 90u + 4500u);
+}
+
+// The order a walk hands entries out in is the system's listing order, a
+// directory's contents where the directory stands and before it: the same
+// walk made here straight on the listings, by the walk's own thread alone
+// and with helpers listing ahead.
+TEST_F(WalkAhead, EntriesComeInTheListingsOrder) {
+    std::vector<std::string> expected;
+    std::function<void(const std::string &)> list = [&](const std::string &directory) {
+        platform::DirListing listing(directory);
+        for (platform::DirEntry entry; listing.next(entry);) {
+            if (entry.name == "." || entry.name == "..") continue;
+            const std::string path = join_path(directory, entry.name, kSep);
+            const platform::PathStatus status = platform::path_status(path.c_str());
+            if (status.kind == platform::PathKind::Directory && !entry.is_link) list(path);
+            if (status.kind != platform::PathKind::Failure)
+                expected.push_back(path + " " + std::to_string(entry.size) + " " + std::to_string(status.size));
+        }
+    };
+    list(tree_->root_text());
+    ASSERT_GT(expected.size(), 4500u);
+    for (int helpers : {0, 3}) EXPECT_EQ(walk(helpers, options(true, true, true)).paths, expected) << helpers;
 }
 
 TEST_F(WalkAhead, StopEndsTheWalkAtTheSameEntry) {

@@ -121,7 +121,12 @@ uint32_t rank_records_by_fields(TableInfo *t, const qrt::KeyPlan &plan, uint32_t
 }
 
 struct TextRanked {
-    uint64_t prefix;     // the key's first eight bytes, as a number that orders like them
+    // The key's first sixteen bytes, as two numbers that order like them:
+    // file names and the like mostly differ within them, so that most
+    // orderings are decided without reaching the key texts, which lie
+    // scattered over a buffer of the whole table's size.
+    uint64_t prefix;
+    uint64_t next_prefix;
     const uint8_t *key;
     uint32_t length;
     uint16_t record;
@@ -141,11 +146,13 @@ uint32_t rank_records_by_text(TableInfo *t, const qrt::KeyPlan &plan, uint32_t *
     uint8_t *at = keys.get();
     for (uint32_t i = 1; i <= n; ++i) {
         uint32_t length = static_cast<uint32_t>(plan.text_key(record(i), at));
-        order[i - 1] = {bytes_prefix(at, length), at, length, static_cast<uint16_t>(i)};
+        const uint64_t next_prefix = length > 8 ? bytes_prefix(at + 8, length - 8) : 0;
+        order[i - 1] = {bytes_prefix(at, length), next_prefix, at, length, static_cast<uint16_t>(i)};
         at += length;
     }
     auto compare = [](const TextRanked &a, const TextRanked &b) -> int32_t {
         if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+        if (a.next_prefix != b.next_prefix) return a.next_prefix < b.next_prefix ? -1 : 1;
         int d = std::memcmp(a.key, b.key, a.length < b.length ? a.length : b.length);
         if (d != 0) return d;
         return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
