@@ -301,18 +301,36 @@ std::vector<std::string> child_texts(HWND dialog, const std::string &window_clas
     return texts;
 }
 
+namespace {
+
+// One line of a list box; false past its end.
+bool read_list_line(HWND dialog, int id, int index, std::string *line) {
+    LRESULT length = SendDlgItemMessageA(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return false;
+    line->assign(static_cast<size_t>(length) + 1, '\0');
+    SendDlgItemMessageA(dialog, id, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&(*line)[0]));
+    line->resize(static_cast<size_t>(length));
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> list_lines(HWND dialog, int id) {
     std::vector<std::string> lines;
-    LRESULT count = SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        LRESULT length = SendDlgItemMessageA(dialog, id, LB_GETTEXTLEN, i, 0);
-        if (length < 0) break;
-        std::string line(static_cast<size_t>(length) + 1, '\0');
-        SendDlgItemMessageA(dialog, id, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&line[0]));
-        line.resize(static_cast<size_t>(length));
-        lines.push_back(line);
-    }
+    const int count = list_count(dialog, id);
+    std::string line;
+    for (int i = 0; i < count && read_list_line(dialog, id, i, &line); ++i) lines.push_back(line);
     return lines;
+}
+
+int list_count(HWND dialog, int id) {
+    LRESULT count = SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : static_cast<int>(count);
+}
+
+std::string list_line(HWND dialog, int id, int index) {
+    std::string line;
+    return read_list_line(dialog, id, index, &line) ? line : "";
 }
 
 void select_line(HWND dialog, int id, int index, bool on) {
@@ -423,6 +441,7 @@ namespace {
 
 constexpr int kExplorerNameField = 1148;
 constexpr int kOldStyleNameField = 1152;
+constexpr int kFileTypeList = 1136;  // the combo box "Save as type" / "Files of type"
 
 bool close_file_dialog(HWND dialog, int button, int timeout_ms) {
     HWND owner = GetWindow(dialog, GW_OWNER);
@@ -448,6 +467,34 @@ bool answer_file_dialog(const std::string &caption, const std::string &windows_p
 bool cancel_file_dialog(const std::string &caption, int timeout_ms) {
     HWND dialog = find_dialog(caption, timeout_ms);
     return dialog && close_file_dialog(dialog, IDCANCEL, timeout_ms);
+}
+
+FileTypes file_types(const std::string &caption, int timeout_ms) {
+    FileTypes types;
+    HWND dialog = find_dialog(caption, timeout_ms);
+    HWND list = dialog ? GetDlgItem(dialog, kFileTypeList) : nullptr;
+    if (!list) return types;
+    const LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0) break;
+        std::string name(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&name[0]));
+        name.resize(static_cast<size_t>(length));
+        types.names.push_back(name);
+    }
+    types.chosen = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
+    return types;
+}
+
+// The dialog hears of a choice only through the combo box's notification,
+// which CB_SETCURSEL does not send.
+bool choose_file_type(const std::string &caption, int index, int timeout_ms) {
+    HWND dialog = find_dialog(caption, timeout_ms);
+    HWND list = dialog ? GetDlgItem(dialog, kFileTypeList) : nullptr;
+    if (!list || SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0) == CB_ERR) return false;
+    post_command(dialog, kFileTypeList, CBN_SELCHANGE, list);
+    return true;
 }
 
 // ---- Processes ------------------------------------------------------------------
