@@ -7,6 +7,7 @@
 #include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/scan.h"
+#include "compare/side_files.h"
 #include "platform/platform.h"
 
 #include <mutex>
@@ -42,10 +43,7 @@ std::vector<std::string> full_paths(const std::vector<std::string> &directories)
 // A loaded table moves into the compact list in its own order, and is
 // closed: the list is what the compare reads.
 void take_into_list(int32_t cursor, const char *name, compare::FileList &list) {
-    TableInfo *table = GetTableInfo(cursor, name);
-    const std::vector<compare::FileRecord *> records = compare::table_records(table);
-    for (const compare::FileRecord *record : records) list.add(*record);
-    list.keep_added_order(compare::table_span(table, records).sorted);
+    compare::table_into_list(GetTableInfo(cursor, name), list);
     CloseTable(cursor, name);
 }
 

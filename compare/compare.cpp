@@ -1,6 +1,8 @@
 // The compare of master against slave.
 #include "compare/compare.h"
 
+#include "compare/side_files.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,10 +16,6 @@ namespace {
 bool is_file_table(const TableInfo *table) {
     return table && table->recordSize == sizeof(FileRecord);
 }
-
-// A record number for a result field: records past 65,535 (only in a file
-// list) have none.
-uint16_t result_number(uint32_t number) { return number <= 0xFFFF ? static_cast<uint16_t>(number) : 0; }
 
 void copy_into(char *field, size_t width, std::string_view text) {
     std::memset(field, 0, width);
@@ -217,8 +215,7 @@ private:
     }
 
     void add(ResultRecord &result, uint32_t i, uint32_t j) {
-        result.wRecMaster = result_number(i);
-        result.wRecSlave = result_number(j);
+        set_result_files(result, i, j);
         sink_(result, i, j);
     }
 
@@ -297,14 +294,15 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
     if (paired) *paired = 0;
     if (!is_file_table(master) || !is_file_table(slave) || !output) return 0;
     const std::vector<FileRecord *> master_records = table_records(master), slave_records = table_records(slave);
-    uint32_t dropped = 0, removed = 0;
+    uint32_t removed = 0;
+    ResultAdder results(output);
     compare_spans(table_span(master, master_records), table_span(slave, slave_records), key_fields,
                  [&](const ResultRecord &result, uint32_t master_position, uint32_t slave_position) {
                      if (master_position != 0 && slave_position == 0) ++removed;
-                     if (TbAddRecord(output, &result, sizeof result, TB_ADD_LAST) != TB_OK) ++dropped;
+                     results.add(result, master_position, slave_position);
                  },
                  tolerance);
-    if (not_listed) *not_listed = dropped;
+    if (not_listed) *not_listed = results.not_listed();
     if (paired) *paired = static_cast<uint32_t>(master_records.size()) - removed;
     return static_cast<uint16_t>(master_records.size());
 }
@@ -324,24 +322,53 @@ uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, co
     return master.size();
 }
 
-uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {
+namespace {
+
+// A side beyond the table limit is a file list: the other side is then read
+// into a list too (a table's at most 65,535 records), and the compare runs
+// over the two lists.  A table side gets its marks back as the compare of
+// the table would have set them.
+uint32_t compare_as_lists(const SideFiles &master, const SideFiles &slave, TableInfo *output,
+                          const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {
+    FileList master_copy, slave_copy;
+    if (!master.list) table_into_list(master.table, master_copy);
+    if (!slave.list) table_into_list(slave.table, slave_copy);
+    FileList &master_list = master.list ? *master.list : master_copy;
+    FileList &slave_list = slave.list ? *slave.list : slave_copy;
+    uint32_t removed = 0;
+    ResultAdder results(output);
+    compare_lists(master_list, slave_list, request.key_fields,
+                  [&](const ResultRecord &result, uint32_t master_position, uint32_t slave_position) {
+                      if (master_position != 0 && slave_position == 0) ++removed;
+                      results.add(result, master_position, slave_position);
+                  },
+                  request.tolerance);
+    if (!slave.list) marks_into_table(slave_list, slave.table);
+    if (not_listed) *not_listed = results.not_listed();
+    if (paired) *paired = master_list.size() - removed;
+    return master_list.size();
+}
+
+}  // namespace
+
+uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {
     if (not_listed) *not_listed = 0;
     if (paired) *paired = 0;
     if (request.output.empty() || request.master.empty() || request.slave.empty()) return 0;
     const int32_t cursor = request.cursor;
-    const uint16_t m = GetNbRecs(cursor, request.master.c_str());
-    const uint16_t s = GetNbRecs(cursor, request.slave.c_str());
+    const SideFiles master = side_files(cursor, request.master, request.master_list);
+    const SideFiles slave = side_files(cursor, request.slave, request.slave_list);
+    const uint32_t m = master.count(), s = slave.count();
     const char *output_name = request.output.c_str();
     if (GetTableInfo(cursor, output_name)) CloseTable(cursor, output_name);
-    define_result_table(cursor, output_name, std::max(m, s), request.growth);
+    define_result_table(cursor, output_name, result_room(std::max(m, s)), request.growth);
     TableInfo *output = GetTableInfo(cursor, output_name);
-    TableInfo *master = GetTableInfo(cursor, request.master.c_str());
-    TableInfo *slave = GetTableInfo(cursor, request.slave.c_str());
-    if (!output || !master || !slave || m == 0 || s == 0) {
+    if (!output || m == 0 || s == 0) {
         CloseTable(cursor, output_name);
         return 0;
     }
-    return CompareTables(master, slave, output, request.key_fields, not_listed, paired, request.tolerance);
+    if (master.list || slave.list) return compare_as_lists(master, slave, output, request, not_listed, paired);
+    return CompareTables(master.table, slave.table, output, request.key_fields, not_listed, paired, request.tolerance);
 }
 
 std::string not_listed_text(uint32_t not_listed) {

@@ -55,8 +55,8 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
                        uint32_t *not_listed = nullptr, uint32_t *paired = nullptr,
                        const TimeTolerance &tolerance = TimeTolerance());
 
-// Receives each finding of a compare, in order: the result record (its
-// record numbers set when they fit in 16 bits) and the 1-based positions of
+// Receives each finding of a compare, in order: the result record (the
+// files it concerns set, result_files) and the 1-based positions of
 // the master and slave records in their spans, 0 for none.
 using FindingSink = std::function<void(const ResultRecord &result, uint32_t master, uint32_t slave)>;
 
@@ -72,7 +72,8 @@ uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, co
                        const TimeTolerance &tolerance = TimeTolerance());
 
 // What the compare worker runs: drops and defines the output table, then
-// compares when both input tables exist and hold records.  When there was
+// compares when both sides hold files.  A side is its table, or the file
+// list given for it (a side beyond the table limit).  When there was
 // nothing to compare the output table is dropped again: no result table
 // means no compare, where an empty one would read as "no difference".
 struct CompareRequest {
@@ -83,9 +84,11 @@ struct CompareRequest {
     std::string slave = kSlaveTable;
     uint16_t growth = 100;  // of the output table
     TimeTolerance tolerance;  // when two modification times are equal
+    FileList *master_list = nullptr;  // in place of the master table
+    FileList *slave_list = nullptr;   // in place of the slave table
 };
 // The number of master files compared; 0 when there was nothing to compare.
-uint16_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);
+uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);
 
 // The warning shown after the timing box when findings were dropped; empty
 // when none was.

@@ -8,6 +8,7 @@
 #include "compare/date_search.h"
 
 #include "compare/record_text.h"
+#include "compare/side_files.h"
 #include "compare/table_names.h"
 #include "platform/platform.h"
 
@@ -119,14 +120,12 @@ const char *mode_marker(int mode) {
     }
 }
 
-ResultRecord hit_record(const FileRecord &master, uint16_t recno, int mode) {
+ResultRecord hit_record(const FileRecord &master, int mode) {
     ResultRecord hit{};
     std::memcpy(hit.szFileName, master.szFileName, sizeof hit.szFileName);
     std::memcpy(hit.szPath, master.szPath, sizeof hit.szPath);
     hit.wDifference = kDateSearchDifference;
     std::snprintf(hit.szDiff, sizeof hit.szDiff, "%s", mode_marker(mode));
-    hit.wRecMaster = recno;
-    hit.wRecSlave = 0;
     return hit;
 }
 
@@ -160,29 +159,30 @@ CheckedDate check_date(int day, int month, int year) {
     return checked;
 }
 
-DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
-                               uint16_t growth) {
+DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode, uint16_t growth,
+                               FileList *master_list) {
     DateSearchOutcome outcome;
-    const uint16_t n = GetNbRecs(cursor, kMaster);
+    const SideFiles master = side_files(cursor, kMaster, master_list);
+    const uint32_t n = master.count();
     CloseTable(cursor, kOutput);
-    define_result_table(cursor, kOutput, n, growth);
-    TableInfo *master = GetTableInfo(cursor, kMaster);
+    define_result_table(cursor, kOutput, result_room(n), growth);
     TableInfo *output = GetTableInfo(cursor, kOutput);
-    if (!master || n == 0) {
+    if (n == 0) {
         CloseTable(cursor, kOutput);  // no search ran: no result table
         outcome.master_empty = true;
         return outcome;
     }
     const DateReference reference = make_reference(date, kind, mode);
-    for (uint32_t recno = 1; recno <= n; ++recno) {
-        const FileRecord *record = file_record_at(master, static_cast<uint16_t>(recno));
-        if (!record) break;  // not a file table: nothing to search
+    ResultAdder hits(output);
+    FileRecord record;
+    for (uint32_t position = 1; position <= n && master.file_at(position, record); ++position) {
         ++outcome.searched;
         uint32_t stamp = 0;
-        if (!stamp_of(*record, kind, &stamp) || !stamp_matches(stamp, reference)) continue;
-        ResultRecord hit = hit_record(*record, static_cast<uint16_t>(recno), mode);
-        if (output && TbAddRecord(output, &hit, sizeof hit, TB_ADD_LAST) == TB_OK) ++outcome.hits;
+        if (!stamp_of(record, kind, &stamp) || !stamp_matches(stamp, reference)) continue;
+        hits.add(hit_record(record, mode), position, 0);
     }
+    outcome.hits = hits.added();
+    outcome.not_listed = hits.not_listed();
     return outcome;
 }
 

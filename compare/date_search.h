@@ -6,6 +6,7 @@
 #ifndef COMPARE_DATE_SEARCH_H
 #define COMPARE_DATE_SEARCH_H
 
+#include "compare/file_list.h"
 #include "compare/file_tables.h"
 
 #include <cstdint>
@@ -64,8 +65,9 @@ constexpr uint16_t kDateSearchDifference = 10;
 
 struct DateSearchOutcome {
     bool master_empty = false;  // no "MASTER" table, or no record in it
-    uint16_t searched = 0;      // master records looked at
-    uint16_t hits = 0;          // result records added to "OUTPUT"
+    uint32_t searched = 0;      // master files looked at
+    uint32_t hits = 0;          // result records added to "OUTPUT"
+    uint32_t not_listed = 0;    // hits "OUTPUT" could not take (it holds 65,535)
 };
 
 // Replaces "OUTPUT" by the hits over "MASTER" of the cursor, in master
@@ -74,8 +76,9 @@ struct DateSearchOutcome {
 // Date" takes the entered day from its 00:00 to the next day's 00:00, both
 // included.  With an empty master list nothing is searched and "OUTPUT" is
 // dropped, so that the list says no search was made, not that none was found.
+// A master side beyond the table limit is searched in `master_list`.
 DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKind kind, int mode,
-                               uint16_t growth);
+                               uint16_t growth, FileList *master_list = nullptr);
 
 // The lines of the dialog's list and the hit count.  "DISPDIF" is defined
 // anew and gets a copy of every "OUTPUT" record, so line i is its record i.

@@ -3,6 +3,7 @@
 #include "compare/duplicates.h"
 
 #include "compare/compare.h"
+#include "compare/side_files.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,16 +14,20 @@ namespace {
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Names compared without regard to case, within the field's width.
-bool same_name(const FileRecord &a, const FileRecord &b) {
-    for (size_t k = 0; k < sizeof a.szFileName; ++k) {
-        if (fold(a.szFileName[k]) != fold(b.szFileName[k])) return false;
-        if (a.szFileName[k] == '\0') return true;
-    }
+// Names compared without regard to case.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if (fold(a[k]) != fold(b[k])) return false;
     return true;
 }
 
-void add_duplicate(TableInfo *output, const FileRecord &file, uint16_t recno) {
+// The same within the name fields' width.
+bool same_name(const FileRecord &a, const FileRecord &b) {
+    return same_name(field_view(a.szFileName, sizeof a.szFileName), field_view(b.szFileName, sizeof b.szFileName));
+}
+
+void add_group_duplicate(TableInfo *output, const FileRecord &file, uint16_t recno) {
     ResultRecord result = blank_result();
     name_result(result, file);
     mark_result(result, kDuplicatePosition, 'D', kDuplicateBit);
@@ -78,45 +83,87 @@ uint16_t FindDuplicateGroups(TableInfo *master, TableInfo *output, bool crc_want
         start = end;
     }
     for (uint32_t n = 0; n < records.size(); ++n)
-        if (marked[n]) add_duplicate(output, *records[n], static_cast<uint16_t>(n + 1));
+        if (marked[n]) add_group_duplicate(output, *records[n], static_cast<uint16_t>(n + 1));
     return count;
 }
+
+namespace {
+
+// The two kinds of master side the neighbour search reads: a table's
+// records and a file list, by 1-based position.
+struct TableNames {
+    TableInfo *table;
+    std::string_view name(uint32_t p) const {
+        const FileRecord &record = *file_record_at(table, static_cast<uint16_t>(p));
+        return field_view(record.szFileName, sizeof record.szFileName);
+    }
+    int32_t crc(uint32_t p) const { return file_record_at(table, static_cast<uint16_t>(p))->crc; }
+    void name_result(ResultRecord &result, uint32_t p) const {
+        compare::name_result(result, *file_record_at(table, static_cast<uint16_t>(p)));
+    }
+};
+
+struct ListNames {
+    const FileList &list;
+    std::string_view name(uint32_t p) const { return list.name(p); }
+    int32_t crc(uint32_t p) const { return list.crc(p); }
+    void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, list.record(p)); }
+};
+
+template <typename Names>
+void add_duplicate(const Names &names, uint32_t p, ResultAdder &results) {
+    ResultRecord result = blank_result();
+    names.name_result(result, p);
+    mark_result(result, kDuplicatePosition, 'D', kDuplicateBit);
+    results.add(result, p, 0);
+}
+
+// Each file whose name (and with crc_wanted its CRC) equals that of a
+// neighbour in the side's order, once, in that order.
+template <typename Names>
+void neighbour_duplicates(const Names &names, uint32_t count, bool crc_wanted, ResultAdder &results) {
+    uint32_t last_added = 0;  // none
+    for (uint32_t i = 1; i < count; ++i) {
+        if (!same_name(names.name(i), names.name(i + 1)) || (crc_wanted && names.crc(i) != names.crc(i + 1))) {
+            last_added = 0;
+            continue;
+        }
+        if (last_added != i) add_duplicate(names, i, results);
+        add_duplicate(names, i + 1, results);
+        last_added = i + 1;
+    }
+}
+
+}  // namespace
 
 uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted) {
     if (!master || master->recordSize != sizeof(FileRecord) || !output) return 0;
     const uint16_t count = TbGetNbRecs(master);
-    if (count <= 1) return count;
-    uint32_t last_added = 0;  // none
-    for (uint32_t i = 1; i < count; ++i) {
-        const FileRecord &first = *file_record_at(master, static_cast<uint16_t>(i));
-        const FileRecord &second = *file_record_at(master, static_cast<uint16_t>(i + 1));
-        const int32_t first_crc = first.crc, second_crc = second.crc;
-        if (!same_name(first, second) || (crc_wanted && first_crc != second_crc)) {
-            last_added = 0;
-            continue;
-        }
-        if (last_added != i) add_duplicate(output, first, static_cast<uint16_t>(i));
-        add_duplicate(output, second, static_cast<uint16_t>(i + 1));
-        last_added = i + 1;
-    }
+    ResultAdder results(output);
+    neighbour_duplicates(TableNames{master}, count, crc_wanted, results);
     return count;
 }
 
-uint16_t run_duplicate_search(const DuplicateRequest &request) {
+uint32_t run_duplicate_search(const DuplicateRequest &request, uint32_t *not_listed) {
+    if (not_listed) *not_listed = 0;
     if (request.output.empty() || request.master.empty()) return 0;
     const int32_t cursor = request.cursor;
-    const uint16_t m = GetNbRecs(cursor, request.master.c_str());
+    const SideFiles master = side_files(cursor, request.master, request.master_list);
+    const uint32_t m = master.count();
     const char *output_name = request.output.c_str();
     if (GetTableInfo(cursor, output_name)) CloseTable(cursor, output_name);
-    define_result_table(cursor, output_name, m, request.growth);
+    define_result_table(cursor, output_name, result_room(m), request.growth);
     TableInfo *output = GetTableInfo(cursor, output_name);
-    TableInfo *master = GetTableInfo(cursor, request.master.c_str());
-    if (!output || !master || m == 0) {
+    if (!output || m == 0) {
         CloseTable(cursor, output_name);
         return 0;
     }
-    return request.every_group ? FindDuplicateGroups(master, output, request.crc_wanted)
-                               : FindDuplicates(master, output, request.crc_wanted);
+    if (request.every_group) return FindDuplicateGroups(master.table, output, request.crc_wanted);
+    ResultAdder results(output);
+    if (master.list) neighbour_duplicates(ListNames{*master.list}, m, request.crc_wanted, results);
+    else neighbour_duplicates(TableNames{master.table}, m, request.crc_wanted, results);
+    if (not_listed) *not_listed = results.not_listed();
+    return m;
 }
 
 }  // namespace compare

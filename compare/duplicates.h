@@ -3,6 +3,7 @@
 #ifndef COMPARE_DUPLICATES_H
 #define COMPARE_DUPLICATES_H
 
+#include "compare/file_list.h"
 #include "compare/file_tables.h"
 #include "compare/table_names.h"
 
@@ -33,11 +34,16 @@ struct DuplicateRequest {
     bool crc_wanted = false;
     bool every_group = false;  // FindDuplicateGroups instead of the neighbours
     uint16_t growth = 100;     // of the output table
+    // In place of the master table: a master side beyond the table limit
+    // (the neighbour search only).
+    FileList *master_list = nullptr;
 };
 // Drops and defines the output table, then searches when the master table
 // exists and holds records: the master count, or 0 when there was nothing
 // (the output table is then dropped: no search ran, so there is no result).
-uint16_t run_duplicate_search(const DuplicateRequest &request);
+// `not_listed`, when given, receives the number of duplicates the output
+// table could not take (it holds at most 65,535).
+uint32_t run_duplicate_search(const DuplicateRequest &request, uint32_t *not_listed = nullptr);
 
 }  // namespace compare
 

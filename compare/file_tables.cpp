@@ -89,4 +89,46 @@ void set_file_size(FileRecord &record, uint64_t size) {
     record.st_gid = static_cast<uint16_t>(size >> 48);
 }
 
+namespace {
+
+// Where the full positions lie in szDiff: after "------" and its NUL.
+constexpr size_t kPositionsAt = 8;
+static_assert(kPositionsAt + 8 <= sizeof(ResultRecord::szDiff), "result positions");
+
+void put_u32(char *at, uint32_t value) {
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+uint32_t get_u32(const char *at) {
+    uint32_t value = 0;
+    for (int k = 0; k < 4; ++k) value |= static_cast<uint32_t>(static_cast<unsigned char>(at[k])) << (8 * k);
+    return value;
+}
+
+// A code that runs on into those bytes (a caller's own result) leaves them
+// its text: they then carry no positions.
+bool has_room_for_positions(const ResultRecord &result) {
+    return std::memchr(result.szDiff, '\0', kPositionsAt) != nullptr;
+}
+
+uint16_t record_number(uint32_t position) { return position <= 0xFFFF ? static_cast<uint16_t>(position) : 0; }
+
+}  // namespace
+
+void set_result_files(ResultRecord &result, uint32_t master, uint32_t slave) {
+    result.wRecMaster = record_number(master);
+    result.wRecSlave = record_number(slave);
+    const bool beyond = master > 0xFFFF || slave > 0xFFFF;
+    if (!has_room_for_positions(result)) return;
+    put_u32(result.szDiff + kPositionsAt, beyond ? master : 0);
+    put_u32(result.szDiff + kPositionsAt + 4, beyond ? slave : 0);
+}
+
+ResultFiles result_files(const ResultRecord &result) {
+    if (!has_room_for_positions(result)) return ResultFiles{result.wRecMaster, result.wRecSlave};
+    const uint32_t master = get_u32(result.szDiff + kPositionsAt), slave = get_u32(result.szDiff + kPositionsAt + 4);
+    if (master == 0 && slave == 0) return ResultFiles{result.wRecMaster, result.wRecSlave};
+    return ResultFiles{master, slave};
+}
+
 }  // namespace compare

@@ -48,7 +48,7 @@ struct ResultRecord {
     char szFileName[128];
     char szPath[256];
     uint16_t wDifference;  // difference bits
-    char szDiff[16];       // "------" with letters set
+    char szDiff[16];       // "------" with letters set (see result_files below)
     uint16_t wRecMaster;   // master record concerned, 0 when none
     uint16_t wRecSlave;    // slave record concerned, 0 when none
 };
@@ -97,6 +97,22 @@ void set_file_size(FileRecord &record, uint64_t size);
 // True when two file records have the same key: the name, and with two key
 // fields also the directory (the fields the tables are sorted and searched on).
 bool same_key(const FileRecord &a, const FileRecord &b, int32_t key_fields);
+
+// The files a result concerns, by their 1-based positions in the master and
+// slave lists (0: none).  wRecMaster and wRecSlave hold positions up to
+// 65,535, as the tables number their records; a list beyond the table limit
+// has positions past that.  Those record fields then hold 0 (a caller
+// reading them into a table finds no record rather than a wrong one) and
+// both positions go, 32 bits each, into the eight bytes of szDiff after its
+// text and NUL (when the text ends before them).  Those bytes are 0 for
+// every other result, so that a result
+// of lists a table holds is byte for byte what it always was.
+struct ResultFiles {
+    uint32_t master = 0;
+    uint32_t slave = 0;
+};
+void set_result_files(ResultRecord &result, uint32_t master, uint32_t slave);
+ResultFiles result_files(const ResultRecord &result);
 
 // The record at `recno` (1-based) of a table, or null.
 const FileRecord *file_record_at(TableInfo *table, uint16_t recno);

@@ -69,20 +69,38 @@ LoadedList load_list(int32_t cursor, const std::string &path, const char *table)
     return result;
 }
 
-bool list_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes) {
+namespace {
+
+// The list's first `count` files in the order it took them, into a new table.
+bool add_into_table(int32_t cursor, const char *table, const FileList &list, uint32_t count, TableSizes sizes) {
     CloseTable(cursor, table);
-    if (list.size() > kTableRecordLimit) return false;
     define_file_table(cursor, table, sizes);
     if (!GetTableInfo(cursor, table)) return false;
-    for (uint32_t n = 1; n <= list.size(); ++n) {
+    for (uint32_t n = 1; n <= count; ++n) {
         FileRecord record = list.added_record(n);
         if (AddRecord(cursor, table, &record, sizeof record, TB_ADD_LAST) != TB_OK) {
             CloseTable(cursor, table);
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool list_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes) {
+    if (list.size() > kTableRecordLimit) {
+        CloseTable(cursor, table);
+        return false;
+    }
+    if (!add_into_table(cursor, table, list, list.size(), sizes)) return false;
     if (list.size() > 0 && list.sorted()) SortTable(cursor, table, TB_SORT_ASC, 2);
     return true;
+}
+
+bool first_files_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes) {
+    const uint32_t count = list.size() < kTableRecordLimit ? list.size() : kTableRecordLimit;
+    return add_into_table(cursor, table, list, count, sizes);
 }
 
 }  // namespace compare

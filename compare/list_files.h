@@ -43,6 +43,11 @@ LoadedList load_list(int32_t cursor, const std::string &path, const char *table)
 // than 65,535 files, or out of memory): the table is then dropped.
 bool list_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes);
 
+// What a scan into the table leaves when it is stopped: the first files
+// found (as many as a table holds), in the order found, unsorted.  False
+// when the table could not be made or filled (it is then dropped).
+bool first_files_into_table(int32_t cursor, const char *table, const FileList &list, TableSizes sizes);
+
 }  // namespace compare
 
 #endif

@@ -18,9 +18,9 @@ std::string side_text(const char *side, const FileRecord &file) {
            file_date_text(file.mtime) + "\tCRC :" + std::to_string(crc);
 }
 
-const FileRecord *file_of(TableInfo *table, uint16_t recno) {
-    if (recno == 0 || !table || recno > TbGetNbRecs(table)) return nullptr;
-    return file_record_at(table, recno);
+// The file at a position of a side as it is now; null when it has none.
+const FileRecord *file_of(const SideFiles &side, uint32_t position, FileRecord &file) {
+    return side.file_at(position, file) ? &file : nullptr;
 }
 
 }  // namespace
@@ -71,14 +71,14 @@ int32_t write_report(const char *path, const DisplayedResults &tables, const std
     if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
     ReportWriter file(path);
     if (!file.is_open()) return file.cause();
-    TableInfo *master = GetTableInfo(tables.cursor, tables.master.c_str());
-    TableInfo *slave = GetTableInfo(tables.cursor, tables.slave.c_str());
+    const SideFiles master = tables.master_files(), slave = tables.slave_files();
     const uint16_t count = TbGetNbRecs(displayed);
     file.add(report_header(count, date));
     for (uint32_t i = 1; i <= count; ++i) {
         const ResultRecord &result = *result_record_at(displayed, static_cast<uint16_t>(i));
-        const uint16_t master_recno = result.wRecMaster, slave_recno = result.wRecSlave;
-        file.add(report_line(result, file_of(master, master_recno), file_of(slave, slave_recno)));
+        const ResultFiles files = result_files(result);
+        FileRecord master_file, slave_file;
+        file.add(report_line(result, file_of(master, files.master, master_file), file_of(slave, files.slave, slave_file)));
     }
     return file.finish() ? 0 : file.cause();
 }

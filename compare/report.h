@@ -44,11 +44,12 @@ private:
 };
 
 // Writes the report of the displayed table to path (replacing an existing
-// file); `date` goes into the header.  Results name their files by record
-// numbers of the master and slave tables as they are now.  0 when written;
+// file); `date` goes into the header.  Results name their files by their
+// positions in the master and slave sides.  0 when written;
 // 1 when there is no displayed table; the negated system error code when the
 // file cannot be created or a write failed (an existing file is then left as
-// it was).
+// it was).  The files a result concerns are read from the sides as they are
+// now (DisplayedResults names them).
 int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date);
 
 }  // namespace compare

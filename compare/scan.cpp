@@ -215,6 +215,7 @@ bool Scan::walk_line(const std::string &line) {
 
 bool Scan::walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
+    result_.into_list = settings_.list != nullptr;
     tops_.clear();
     visit_ = 1;
     filters_read_ = false;  // every walk reads the filter tables afresh
@@ -292,7 +293,7 @@ std::vector<LeftOutLine> left_out_lines(const ScanResult &result, const std::vec
                                       {{result.too_long + counts.paths_too_long, "name or path too long"},
                                        {counts.names_unusable, "name not usable"},
                                        {counts.entries_unreadable, "could not be read"},
-                                       {result.not_added, "the list is full"}}),
+                                       {result.not_added, result.into_list ? "out of memory" : "the list is full"}}),
                          true});
     if (counts.directories_not_read() != 0) {
         const std::string deeper = "deeper than " + std::to_string(walk::kTopDepth) + " levels";

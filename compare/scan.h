@@ -59,9 +59,10 @@ struct TopNotScanned {
 struct ScanResult {
     uint16_t records = 0;     // in the table after the scan
     uint32_t listed = 0;      // in the file list after the scan, when it went into one
+    bool into_list = false;   // the scan went into a file list, not a table
     uint32_t visited = 0;     // regular files taken by the walk
     uint32_t too_long = 0;    // left out: name or directory does not fit its field
-    uint32_t not_added = 0;   // left out: the table could not take them (full)
+    uint32_t not_added = 0;   // left out: the table could not take them (full), or the list (no memory)
     walk::WalkCounts walk_counts;  // left out by the walk, and directories not read
     uint32_t crc_unread = 0;  // in the table, but their CRC could not be read (0)
     uint32_t same_names = 0;  // records whose name and directory another record has too
@@ -71,6 +72,8 @@ struct ScanResult {
     bool aborted = false;     // the walk was stopped; the table is not sorted
     uint32_t tops_not_scanned = 0;  // listed directories not walked at all (Scan names them)
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
+    // The files the scan kept, in its table or its list.
+    uint32_t files() const { return into_list ? listed : records; }
 };
 
 // The warning the scan's counts box is followed by, one line per kind:

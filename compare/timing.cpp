@@ -21,7 +21,7 @@ uint32_t elapsed_milliseconds(const Moment &start, const Moment &end) {
     return elapsed > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(elapsed);
 }
 
-std::string timing_text(uint32_t elapsed_ms, uint16_t files) {
+std::string timing_text(uint32_t elapsed_ms, uint32_t files) {
     char text[128];
     std::snprintf(text, sizeof text, "%lu, seconds and %u milliseconds used to compare\n\r %d - files.",
                   static_cast<unsigned long>(elapsed_ms / 1000), static_cast<unsigned>(elapsed_ms % 1000),
@@ -29,9 +29,9 @@ std::string timing_text(uint32_t elapsed_ms, uint16_t files) {
     return text;
 }
 
-std::string run_timed(const std::function<std::optional<uint16_t>()> &work, const char *nothing_text) {
+std::string run_timed(const std::function<std::optional<uint32_t>()> &work, const char *nothing_text) {
     const Moment began = moment_now();
-    const std::optional<uint16_t> files = work();
+    const std::optional<uint32_t> files = work();
     if (!files) return nothing_text;
     return timing_text(elapsed_milliseconds(began, moment_now()), *files);
 }

@@ -25,12 +25,12 @@ Moment moment_now();
 uint32_t elapsed_milliseconds(const Moment &start, const Moment &end);
 
 // "%lu, seconds and %u milliseconds used to compare\n\r %d - files."
-std::string timing_text(uint32_t elapsed_ms, uint16_t files);
+std::string timing_text(uint32_t elapsed_ms, uint32_t files);
 
 // Runs a piece of work that answers the number of files it went through, or
 // nothing when it had nothing to work on, and answers the text of the box
 // that ends it: the timing text, or nothing_text.
-std::string run_timed(const std::function<std::optional<uint16_t>()> &work, const char *nothing_text);
+std::string run_timed(const std::function<std::optional<uint32_t>()> &work, const char *nothing_text);
 
 }  // namespace compare
 

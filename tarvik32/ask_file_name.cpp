@@ -50,35 +50,72 @@ void note_start_up_folder() {
     if (folder.empty()) folder = current_directory();
 }
 
+namespace {
+
+// The system's dialog over the file types of `filter` (pairs of a name and a
+// pattern, "\0\0" at the end), the type `index` (1-based) shown first and
+// the one chosen on return.  patterns[k]: type k + 1's pattern, whose
+// extension a name saved without one gets.  The buffer (kFileNameSize
+// bytes) holds the name shown first and the chosen path on return.
+int run_file_dialog(HWND owner, char *buffer, const char *title, const char *filter, const char *const *patterns,
+                    DWORD &index) {
+    char chosen[kFileNameSize];
+    copy_bounded(chosen, sizeof chosen, buffer);
+    note_start_up_folder();
+    std::string &folder = dialog_state().file_dialog_folder;
+    OPENFILENAMEA request;
+    std::memset(&request, 0, sizeof request);
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = filter;
+    request.nFilterIndex = index;
+    request.lpstrFile = chosen;
+    request.nMaxFile = sizeof chosen;
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    request.lpstrTitle = title;
+    request.Flags = OFN_PATHMUSTEXIST;
+    const bool save = is_save_title(title);
+    BOOL confirmed = save ? GetSaveFileNameA(&request) : GetOpenFileNameA(&request);
+    if (!confirmed) return -1;
+    if (request.nFilterIndex >= 1) index = request.nFilterIndex;
+    const std::string path = save ? saved_name(chosen, patterns[index - 1]) : std::string(chosen);
+    const std::string left_in = folder_of(path);
+    if (!left_in.empty()) folder = left_in;
+    copy_bounded(buffer, kFileNameSize, path.c_str());
+    return 0;
+}
+
+// The two file types a list is saved as.
+constexpr char kListFileTypes[] = "Table file (*.db)\0*.db\0List file (*.lst)\0*.lst\0";
+const char *const kListPatterns[] = {"*.db", "*.lst"};
+// What a list is opened from: either kind, told apart by its contents.
+constexpr char kListOpenPattern[] = "*.db;*.lst";
+
+}  // namespace
+
 int AskFileName(HWND owner, char *buffer, const char *title) {
     if (!buffer) return -1;
     char pattern[kFileNameSize];
     copy_bounded(pattern, sizeof pattern, buffer);
     char filter[2 * kFileNameSize + 1];
     single_filter(filter, pattern);
-    char chosen[kFileNameSize];
-    copy_bounded(chosen, sizeof chosen, pattern);
-    note_start_up_folder();
-    std::string &folder = dialog_state().file_dialog_folder;
+    const char *const patterns[] = {pattern};
+    DWORD index = 1;
+    return run_file_dialog(owner, buffer, title, filter, patterns, index);
+}
 
-    OPENFILENAMEA request;
-    std::memset(&request, 0, sizeof request);
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.lpstrFilter = filter;
-    request.nFilterIndex = 1;
-    request.lpstrFile = chosen;
-    request.nMaxFile = sizeof chosen;
-    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    request.lpstrTitle = title;
-    request.Flags = OFN_PATHMUSTEXIST;
-    BOOL confirmed = is_save_title(title) ? GetSaveFileNameA(&request) : GetOpenFileNameA(&request);
-    if (!confirmed) return -1;
-    const std::string path = is_save_title(title) ? saved_name(chosen, pattern) : std::string(chosen);
-    const std::string left_in = folder_of(path);
-    if (!left_in.empty()) folder = left_in;
-    copy_bounded(buffer, kFileNameSize, path.c_str());
+int ask_list_save_name(HWND owner, char *path, ListFileType &type) {
+    const DWORD first = type == ListFileType::List ? 2 : 1;
+    copy_bounded(path, kFileNameSize, kListPatterns[first - 1]);
+    DWORD index = first;
+    if (run_file_dialog(owner, path, "Save", kListFileTypes, kListPatterns, index) != 0) return -1;
+    type = index == 2 ? ListFileType::List : ListFileType::Table;
     return 0;
+}
+
+int ask_list_open_name(HWND owner, char *path) {
+    copy_bounded(path, kFileNameSize, kListOpenPattern);
+    return AskFileName(owner, path, "Open");
 }
 
 }  // namespace tarvik

@@ -19,6 +19,18 @@ constexpr size_t kFileNameSize = 256;
 // -1 when cancelled or failed, the buffer unchanged.
 int AskFileName(HWND owner, char *buffer, const char *title);
 
+// The two kinds of file a side's list is saved as: the table file, which
+// holds at most 65,535 files and which other programs read, and the list
+// file of the comparer's own, which holds any number.
+enum class ListFileType { Table, List };
+// The save dialog of a list: its file types "Table file (*.db)" and "List
+// file (*.lst)", the one of `type` shown first; on return `type` is the one
+// chosen, and a name typed without an extension has that type's.  0 when
+// the user confirmed (path, kFileNameSize bytes, holds the path), -1 else.
+int ask_list_save_name(HWND owner, char *path, ListFileType &type);
+// The open dialog of a list, listing both kinds of file.
+int ask_list_open_name(HWND owner, char *path);
+
 // Keeps the current directory as the folder the file dialogs start in, when
 // none is kept yet; the main dialog calls it when it opens.
 void note_start_up_folder();

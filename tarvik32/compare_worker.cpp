@@ -9,6 +9,7 @@
 
 #include "compare/compare.h"
 #include "compare/timing.h"
+#include "list_sides.h"
 #include "logic/user_texts.h"
 #include "module_state.h"
 #include "status_bar.h"
@@ -44,10 +45,9 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     std::unique_ptr<CompareJob> job(static_cast<CompareJob *>(parameter));
     WorkerState &w = workers();
     send_status_text(job->dialog, kStatusPane1, "Comparing");
-    uint32_t not_listed = 0, paired = 0;
-    uint16_t compared = 0;
+    uint32_t not_listed = 0, paired = 0, compared = 0;
     const std::string told = compare::run_timed(
-        [&]() -> std::optional<uint16_t> {
+        [&]() -> std::optional<uint32_t> {
             compared = compare::run_compare(job->compare, &not_listed, &paired);
             if (compared == 0) return std::nullopt;
             return compared;
@@ -76,6 +76,10 @@ void start_compare(HWND dialog, int32_t key_fields) {
     job->compare.key_fields = key_fields;
     job->compare.growth = dialog_state().table_sizes.growth;
     job->compare.tolerance = dialog_state().time_tolerance;
+    // Sides beyond the table limit: the guards keep them as they are while
+    // the compare runs.
+    job->compare.master_list = side_list(kMasterSide);
+    job->compare.slave_list = side_list(kSlaveSide);
     w.compare_thread = CreateThread(nullptr, 0, compare_worker, job.get(), 0, nullptr);
     if (w.compare_thread) {
         job.release();  // the worker's now

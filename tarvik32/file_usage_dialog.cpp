@@ -8,9 +8,11 @@
 #include <ctime>
 #include <string>
 
+#include "compare/compare.h"
 #include "compare/date_search.h"
 #include "compare/timing.h"
 #include "dialog_look.h"
+#include "list_sides.h"
 #include "module_state.h"
 #include "report_save.h"
 #include "status_bar.h"
@@ -103,15 +105,20 @@ void run_date_search(HWND dialog) {
     HWND main_bar = dialog_state().status_bar;
     set_status_text(main_bar, kStatusPane1, "Searching Dates");
     const int mode = static_cast<int>(SendDlgItemMessageA(dialog, IDC_USAGE_MODE, CB_GETCURSEL, 0, 0));
+    uint32_t not_listed = 0;
     const std::string told = compare::run_timed(
-        [&]() -> std::optional<uint16_t> {
-            compare::DateSearchOutcome outcome = search_dates(compare::kListCursor, entered_date(dialog), checked_kind(dialog), mode,
-                                                     dialog_state().table_sizes.growth);
+        [&]() -> std::optional<uint32_t> {
+            const compare::DateSearchOutcome outcome =
+                search_dates(compare::kListCursor, entered_date(dialog), checked_kind(dialog), mode,
+                             dialog_state().table_sizes.growth, side_list(kMasterSide));
+            not_listed = outcome.not_listed;
             if (outcome.master_empty) return std::nullopt;
             return outcome.searched;
         },
         "Master Empty \r\nNO  - Search for dates");
     ui::tell(dialog, told.c_str());
+    if (not_listed != 0)
+        MessageBoxA(dialog, compare::not_listed_text(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     set_status_text(main_bar, kStatusPane1, "Searching Done!");
 }
 
@@ -136,12 +143,12 @@ void on_search(HWND dialog) {
 void on_zoom(HWND dialog) {
     LRESULT line = SendDlgItemMessageA(dialog, IDC_USAGE_LIST, LB_GETCARETINDEX, 0, 0);
     if (line == LB_ERR || line < 0) return;
-    const compare::DisplayedResults tables;
+    const compare::DisplayedResults tables = displayed_results();
     if (line >= GetNbRecs(tables.cursor, tables.displayed.c_str())) return;
     open_zoom_dialog(dialog, static_cast<uint16_t>(line + 1), tables);
 }
 
-void on_save_list(HWND dialog) { save_report(dialog, compare::DisplayedResults{}); }
+void on_save_list(HWND dialog) { save_report(dialog, displayed_results()); }
 
 void on_command(HWND dialog, int id, int notification) {
     switch (id) {

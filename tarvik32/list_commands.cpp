@@ -26,6 +26,7 @@ void add_directory(HWND dialog, const ListSide &side) {
 void reset_side(HWND dialog, const ListSide &side) {
     ui::fill_list_box(GetDlgItem(dialog, side.list), {});
     CloseTable(compare::kListCursor, side.table);
+    keep_side_list(side, nullptr);
     enable_group(dialog, side, true);
     SetDlgItemTextA(dialog, side.count, "0");
     SetDlgItemTextA(dialog, side.label, "");

@@ -2,7 +2,9 @@
 
 #include <initializer_list>
 
+#include "compare/side_files.h"
 #include "compare/table_names.h"
+#include "qrt32.h"
 #include "tarvik32_resource.h"
 
 namespace tarvik {
@@ -18,7 +20,8 @@ const ListSide kMasterSide{Side::Master,
                            compare::kMasterTable,
                            "Master ",
                            &DialogState::master_editable,
-                           &WorkerState::master_scan_running};
+                           &WorkerState::master_scan_running,
+                           &DialogState::master_files};
 const ListSide kSlaveSide{Side::Slave,
                           IDC_SLAVE_LIST,
                           IDC_SLAVE_LABEL,
@@ -30,7 +33,8 @@ const ListSide kSlaveSide{Side::Slave,
                           compare::kSlaveTable,
                           "Slave ",
                           &DialogState::slave_editable,
-                          &WorkerState::slave_scan_running};
+                          &WorkerState::slave_scan_running,
+                          &DialogState::slave_files};
 
 namespace {
 
@@ -41,6 +45,24 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 const ListSide &list_side(Side side) { return side == Side::Master ? kMasterSide : kSlaveSide; }
 
 std::atomic<bool> &scan_running(const ListSide &side) { return workers().*side.scan_running; }
+
+compare::FileList *side_list(const ListSide &side) { return (dialog_state().*side.files).get(); }
+
+void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> list) {
+    if (list) CloseTable(compare::kListCursor, side.table);
+    dialog_state().*side.files = std::move(list);
+}
+
+uint32_t side_file_count(const ListSide &side) {
+    return compare::side_files(compare::kListCursor, side.table, side_list(side)).count();
+}
+
+compare::DisplayedResults displayed_results() {
+    compare::DisplayedResults results;
+    results.master_list = side_list(kMasterSide);
+    results.slave_list = side_list(kSlaveSide);
+    return results;
+}
 
 void enable_common_buttons(HWND dialog, bool on) {
     for (int id : {IDC_COMPARE, IDC_DISPLAY_RESULT, IDC_SEARCH_DUPLICATES, IDC_FILE_USAGE})

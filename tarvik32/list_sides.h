@@ -6,7 +6,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 
+#include "compare/displayed_results.h"
+#include "compare/file_list.h"
 #include "module_state.h"
 
 namespace tarvik {
@@ -26,6 +30,7 @@ struct ListSide {
     const char *status_name;  // status pane 3 while the side is scanned
     bool DialogState::*editable;
     std::atomic<bool> WorkerState::*scan_running;
+    std::unique_ptr<compare::FileList> DialogState::*files;  // beyond the table limit
 };
 
 extern const ListSide kMasterSide;
@@ -34,6 +39,18 @@ extern const ListSide kSlaveSide;
 const ListSide &list_side(Side side);
 // The side's scan running flag.
 std::atomic<bool> &scan_running(const ListSide &side);
+
+// The side's files when they lie beyond the table limit, else null (they
+// are in the side's table).
+compare::FileList *side_list(const ListSide &side);
+// Gives the side the files of a scan or load: beyond the table limit the
+// list itself, with the side's table closed; null when the files went into
+// the table.
+void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> list);
+// How many files the side holds, in its list or its table.
+uint32_t side_file_count(const ListSide &side);
+// The displayed results with both sides as they are now.
+compare::DisplayedResults displayed_results();
 
 // Enables or disables the side's Add, Delete and Create buttons and stores
 // on as its editable flag; then the four common buttons are enabled exactly

@@ -74,6 +74,8 @@ void close_lists() {
     stop_scan_worker();
     wait_for_compare_worker();
     CloseCursor(compare::kListCursor);
+    keep_side_list(kMasterSide, nullptr);
+    keep_side_list(kSlaveSide, nullptr);
     w.closing = false;
     state.lists_open = false;
     state.status_bar = nullptr;
@@ -108,7 +110,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
     INT_PTR result = 0;
     if (carry_out_worker_message(dialog, message, wparam, lparam, result)) return answer_sent(dialog, result);
     if (message == kScanFinished) {
-        finish_scan(dialog, *reinterpret_cast<const ScanOutcome *>(lparam));
+        finish_scan(dialog, *reinterpret_cast<ScanOutcome *>(lparam));
         return TRUE;
     }
     if (message == WM_DESTROY) {

@@ -19,11 +19,13 @@
 
 #include <windows.h>
 
+#include "compare/file_list.h"
 #include "compare/file_tables.h"
 #include "compare/time_tolerance.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tarvik {
@@ -53,6 +55,14 @@ struct DialogState {
     // 1 while that side's list accepts Add, Delete and Create.
     bool master_editable = true;
     bool slave_editable = true;
+
+    // A side beyond the table limit keeps its files here, in place of its
+    // table ("MASTER", "SLAVE"), which is then closed; null while the
+    // side's files are in its table, as every list a table holds is.  A
+    // running compare or search reads them: the guards refuse what would
+    // change a side meanwhile.
+    std::unique_ptr<compare::FileList> master_files;
+    std::unique_ptr<compare::FileList> slave_files;
 
     // Options taken when a scan, compare or search starts.
     bool crc_wanted = false;

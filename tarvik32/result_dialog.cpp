@@ -8,6 +8,7 @@
 #include "command_refusal.h"
 #include "compare/result_filter.h"
 #include "dialog_look.h"
+#include "list_sides.h"
 #include "module_state.h"
 #include "report_save.h"
 #include "tarvik32_resource.h"
@@ -64,7 +65,7 @@ void on_zoom(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_ZOOM)) return;
     const LRESULT selected = SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_GETCURSEL, 0, 0);
     if (selected == LB_ERR) return;
-    compare::DisplayedResults tables;
+    const compare::DisplayedResults tables = displayed_results();
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
     const uint16_t record = compare::displayed_record_of_line(displayed, static_cast<int>(selected));
     if (record != 0) open_zoom_dialog(dialog, record, tables);
@@ -74,7 +75,7 @@ void on_refresh(HWND dialog) { fill_result_list(dialog); }
 
 void on_save(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_SAVE)) return;
-    save_report(dialog, compare::DisplayedResults{});
+    save_report(dialog, displayed_results());
 }
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }

@@ -13,6 +13,7 @@
 
 #include "compare/directory_path.h"
 #include "compare/filter_tables.h"
+#include "compare/list_files.h"
 #include "compare/scan.h"
 #include "qrt32.h"
 #include "status_bar.h"
@@ -33,6 +34,9 @@ struct ScanJob {
     std::vector<std::string> lines;
     compare::ScanSettings settings;
     bool include_list_empty = false;  // the filters take no file
+    // What the walk fills: any number of files.  Those a table holds go into
+    // the side's table at the end, exactly as a scan into the table leaves it.
+    std::unique_ptr<compare::FileList> files;
 };
 
 // The visit count is shown at most this often: the pane is for people.
@@ -70,6 +74,11 @@ std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
     job->include_list_empty = compare::include_list_empty(state.base_cursor);
     settings.sizes = state.table_sizes;
     settings.abort = &workers().scan_abort_requested;
+    // With no line to walk the side's table stays as it was: no list then.
+    if (job->line_count != LB_ERR && job->line_count > 0) {
+        job->files = std::make_unique<compare::FileList>();
+        settings.list = job->files.get();
+    }
     return job;
 }
 
@@ -82,6 +91,28 @@ void show_visit(HWND dialog, uint32_t visit, DWORD &last_shown) {
     send_status_text(dialog, kStatusPane2, text);
 }
 
+// The scanned files go where the side keeps them: those a table holds into
+// the side's table (as a scan into it leaves it), more into the outcome.
+// A list the table cannot take for want of memory stays a list.
+void place_files(ScanJob &job, ScanOutcome &outcome) {
+    if (!job.files) return;
+    const char *table = list_side(job.side).table;
+    if (job.files->size() <= compare::kTableRecordLimit &&
+        compare::list_into_table(compare::kListCursor, table, *job.files, job.settings.sizes)) {
+        GetTableGrowth(compare::kListCursor, table, &job.settings.sizes.growth);
+        job.files.reset();
+        return;
+    }
+    outcome.list = std::move(job.files);
+}
+
+// A stopped scan leaves the files found so far in the side's table, as a
+// scan into the table does: at most as many as it holds, unsorted.
+void keep_found_files(const ScanJob &job) {
+    compare::TableSizes sizes = job.settings.sizes;
+    compare::first_files_into_table(compare::kListCursor, list_side(job.side).table, *job.files, sizes);
+}
+
 void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result,
                    const std::vector<compare::TopNotScanned> &tops, bool include_list_empty) {
     send_tell(dialog, scan_counts_text(lines, result, include_list_empty).c_str());
@@ -91,14 +122,16 @@ void report_counts(HWND dialog, size_t lines, const compare::ScanResult &result,
 
 // The end of every scan that was not aborted: sort, report, and let the
 // dialog thread fill the list and the count.
-void finish_on_worker(const ScanJob &job, compare::Scan &scan) {
+void finish_on_worker(ScanJob &job, compare::Scan &scan) {
     send_enable(job.dialog, IDC_ABORT_SCAN, false);
     send_status_text(job.dialog, kStatusPane3, "Sorting table..");
     compare::ScanResult result = scan.sort();
+    ScanOutcome outcome{job.side, result.files(), job.settings.sizes.growth, nullptr};
+    place_files(job, outcome);
+    outcome.growth = job.settings.sizes.growth;
     send_status_text(job.dialog, kStatusPane3, "");
     send_status_text(job.dialog, kStatusPane2, "");
     report_counts(job.dialog, job.lines.size(), result, scan.tops_not_scanned(), job.include_list_empty);
-    ScanOutcome outcome{job.side, result.records, job.settings.sizes.growth};
     SendMessageA(job.dialog, kScanFinished, 0, reinterpret_cast<LPARAM>(&outcome));
 }
 
@@ -110,11 +143,15 @@ DWORD WINAPI scan_worker(LPVOID parameter) {
     DWORD last_shown = 0;
     job->settings.on_visit = [&](uint32_t visit) { show_visit(job->dialog, visit, last_shown); };
     compare::Scan scan(job->settings);
+    // The side's old table goes with the walk's start, as a scan into it
+    // drops it (its old list the dialog thread dropped when the scan began).
+    if (job->files) CloseTable(compare::kListCursor, list_side(job->side).table);
     if (job->line_count == 0) send_message_box(job->dialog, "Empty Listbox !", kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     // The old table of the side goes; an empty list leaves it as it was.  An
     // aborted scan neither sorts nor reports: the abort command does the rest.
     bool walked = job->line_count == LB_ERR || job->line_count == 0 || scan.walk(job->lines);
     if (walked && !aborted(*job)) finish_on_worker(*job, scan);
+    else if (job->files) keep_found_files(*job);
     SetCursor(previous);
     return 1;
 }
@@ -131,18 +168,21 @@ void forget_ended_worker() {
 
 }  // namespace
 
-int fill_list_from_table(HWND dialog, int list_id, const char *table) {
-    std::vector<std::string> lines;
-    TableInfo *t = GetTableInfo(compare::kListCursor, table);
-    uint16_t count = t ? TbGetNbRecs(t) : 0;
-    lines.reserve(count);
-    for (uint16_t i = 1; i <= count; ++i) {
-        const compare::FileRecord *record = compare::file_record_at(t, i);
-        if (!record) break;
-        lines.push_back(compare::list_line(*record));
+void fill_list_from_side(HWND dialog, const ListSide &side) {
+    HWND list_box = GetDlgItem(dialog, side.list);
+    if (const compare::FileList *files = side_list(side)) {
+        ui::fill_list_box(list_box, files->size(), [files](size_t n) {
+            const uint32_t position = static_cast<uint32_t>(n + 1);
+            return std::string(files->directory(position)) + std::string(files->name(position));
+        });
+        return;
     }
-    ui::fill_list_box(GetDlgItem(dialog, list_id), lines);
-    return count;
+    TableInfo *t = GetTableInfo(compare::kListCursor, side.table);
+    const uint16_t count = t ? TbGetNbRecs(t) : 0;
+    ui::fill_list_box(list_box, count, [t](size_t n) {
+        const compare::FileRecord *record = compare::file_record_at(t, static_cast<uint16_t>(n + 1));
+        return record ? compare::list_line(*record) : std::string();
+    });
 }
 
 void start_scan(HWND dialog, const ListSide &side) {
@@ -150,6 +190,7 @@ void start_scan(HWND dialog, const ListSide &side) {
     forget_ended_worker();
     w.scan_abort_requested = false;
     std::unique_ptr<ScanJob> job = make_job(dialog, side);
+    if (job->files) keep_side_list(side, nullptr);  // the walk starts the side afresh
     EnableWindow(GetDlgItem(dialog, IDC_ABORT_SCAN), TRUE);
     w.scan_thread = CreateThread(nullptr, 0, scan_worker, job.get(), 0, nullptr);
     if (w.scan_thread) {
@@ -164,16 +205,17 @@ void start_scan(HWND dialog, const ListSide &side) {
                 MB_OK | MB_ICONWARNING);
 }
 
-void finish_scan(HWND dialog, const ScanOutcome &outcome) {
+void finish_scan(HWND dialog, ScanOutcome &outcome) {
     const ListSide &side = list_side(outcome.side);
     DialogState &state = dialog_state();
     state.table_sizes.growth = outcome.growth;
+    keep_side_list(side, std::move(outcome.list));
     if (state.fill_list) {
-        fill_list_from_table(dialog, side.list, side.table);
+        fill_list_from_side(dialog, side);
     } else {
         ui::fill_list_box(GetDlgItem(dialog, side.list), {"Scanned!"});
     }
-    SetDlgItemInt(dialog, side.count, outcome.records, FALSE);
+    SetDlgItemInt(dialog, side.count, outcome.files, FALSE);
     scan_running(side) = false;
 }
 

@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
+
+#include "compare/file_list.h"
 #include "list_sides.h"
 
 namespace tarvik {
@@ -16,8 +20,11 @@ constexpr UINT kScanFinished = WM_APP + 1;
 
 struct ScanOutcome {
     Side side;
-    uint16_t records;
+    uint32_t files;
     uint16_t growth;  // the table's growth as the engine keeps it
+    // Beyond the table limit the files themselves (the side's table is
+    // closed); null when they went into the side's table.
+    std::unique_ptr<compare::FileList> list;
 };
 
 // Takes everything the scan needs from the dialog (the side's list lines,
@@ -26,11 +33,11 @@ struct ScanOutcome {
 void start_scan(HWND dialog, const ListSide &side);
 
 // The dialog thread's part of the end of a scan.
-void finish_scan(HWND dialog, const ScanOutcome &outcome);
+void finish_scan(HWND dialog, ScanOutcome &outcome);
 
-// Refills a list box from a file table: directory and name, one line a
-// record, in table order.  Answers the record count.
-int fill_list_from_table(HWND dialog, int list_id, const char *table);
+// Refills the side's list box from its files: directory and name, one line
+// a file, in the side's order.
+void fill_list_from_side(HWND dialog, const ListSide &side);
 
 }  // namespace tarvik
 

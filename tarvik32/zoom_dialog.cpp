@@ -25,16 +25,12 @@ TableInfo *table(const Zoom &zoom, const std::string &name) {
     return GetTableInfo(zoom.tables.cursor, name.c_str());
 }
 
-// The file a result names in one of the tables as it is now; null when the
-// table has no such record.
-const compare::FileRecord *file_of(TableInfo *files, uint16_t recno) {
-    if (recno == 0 || !files || recno > TbGetNbRecs(files)) return nullptr;
-    return compare::file_record_at(files, recno);
-}
-
-void show_file(HWND dialog, int edit, const compare::FileRecord *file) {
+// Shows the file a result names in one of the sides as it is now; empty
+// when the side has no such file.
+void show_file(HWND dialog, int edit, const compare::SideFiles &side, uint32_t position) {
     SetDlgItemTextA(dialog, edit, "");
-    if (file) SetDlgItemTextA(dialog, edit, compare::zoom_file_text(*file).c_str());
+    compare::FileRecord file;
+    if (side.file_at(position, file)) SetDlgItemTextA(dialog, edit, compare::zoom_file_text(file).c_str());
 }
 
 // Shows record n; a missing table or record changes nothing.
@@ -46,9 +42,9 @@ void show_record(HWND dialog, uint16_t n) {
     if (!result) return;
     zoom.record = n;
     SetDlgItemTextA(dialog, IDC_ZOOM_CODE, compare::field_text(result->szDiff, sizeof result->szDiff).c_str());
-    const uint16_t master = result->wRecMaster, slave = result->wRecSlave;
-    show_file(dialog, IDC_ZOOM_MASTER, file_of(table(zoom, zoom.tables.master), master));
-    show_file(dialog, IDC_ZOOM_SLAVE, file_of(table(zoom, zoom.tables.slave), slave));
+    const compare::ResultFiles files = compare::result_files(*result);
+    show_file(dialog, IDC_ZOOM_MASTER, zoom.tables.master_files(), files.master);
+    show_file(dialog, IDC_ZOOM_SLAVE, zoom.tables.slave_files(), files.slave);
 }
 
 void on_previous(HWND dialog) {

@@ -85,12 +85,20 @@ void widen_horizontal_extent(HWND list, const std::vector<std::string> &lines, i
 }
 
 void fill_list_box(HWND list, const std::vector<std::string> &lines, int tab_stop) {
+    fill_list_box(list, lines.size(), [&lines](size_t n) { return lines[n]; }, tab_stop);
+}
+
+void fill_list_box(HWND list, size_t count, const std::function<std::string(size_t)> &line_at, int tab_stop) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    // Room for every line at once: a list box that grows a few lines at a
+    // time copies its whole index again and again.
+    SendMessageA(list, LB_INITSTORAGE, count, count * 64);
     int widest = 0;
     {
         LineMeter meter(list);
-        for (const std::string &line : lines) {
+        for (size_t n = 0; n < count; ++n) {
+            const std::string line = line_at(n);
             SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
             int width = meter.width(line, tab_stop);
             if (width > widest) widest = width;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace ui {
 // sets its horizontal extent to its longest line.  tab_stop: the pixel
 // position of the list's one tab stop, 0 when its lines hold no tabs.
 void fill_list_box(HWND list, const std::vector<std::string> &lines, int tab_stop = 0);
+// The same for `count` lines made one at a time (a list of a million files
+// need not be held twice).
+void fill_list_box(HWND list, size_t count, const std::function<std::string(size_t)> &line_at, int tab_stop = 0);
 
 // The width in pixels of a line as the list box draws it, in its font.
 int line_width(HWND list, const std::string &line, int tab_stop = 0);

@@ -19,7 +19,7 @@ std::string scan_counts_text(size_t list_lines, const compare::ScanResult &resul
     std::vector<std::string> lines;
     char head[96];
     std::snprintf(head, sizeof head, "%d Directory and %d Files were scanned", static_cast<int>(list_lines),
-                  static_cast<int>(result.records));
+                  static_cast<int>(result.files()));
     lines.push_back(head);
     if (const uint32_t lost = result.left_out())
         lines.push_back(std::to_string(lost) + (lost == 1 ? " file was not listed" : " files were not listed"));
@@ -31,7 +31,7 @@ std::string scan_losses_text(const compare::ScanResult &result, const std::vecto
     std::vector<std::string> lines;
     const std::string report = compare::left_out_report(result, tops);
     if (!report.empty()) lines.push_back(report);
-    if (result.not_added != 0)
+    if (result.not_added != 0 && !result.into_list)
         lines.push_back("A list holds at most 65535 files, the most the table size setting reaches; "
                         "tarvik.exe, the command-line program in this program's folder, compares any number of files.");
     return joined(lines);
