@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace gui {
@@ -120,10 +121,29 @@ UINT probe_message() {
 std::atomic<unsigned> probe_seen{0};
 std::atomic<unsigned> probe_next{0};
 
+// Work that a probe carries to the window's thread (on_thread_of): done by
+// the hook when that thread takes the probe, unless the waiter gave up
+// first.  One errand at a time (the driver is one thread); its probe number
+// and state are one atomic word, so that a late hook of an errand given up
+// can never take the next one's work.
+enum ErrandState : uint64_t { kPending, kRunning, kDone, kCancelled };
+std::atomic<uint64_t> errand_ticket{kCancelled};
+std::atomic<const std::function<void()> *> errand_work{nullptr};
+
+uint64_t ticket(unsigned probe, ErrandState state) { return (static_cast<uint64_t>(probe) << 2) | state; }
+
 LRESULT CALLBACK probe_hook(int code, WPARAM remove, LPARAM param) {
     if (code == HC_ACTION && remove == PM_REMOVE) {
         const MSG *msg = reinterpret_cast<const MSG *>(param);
-        if (msg->message == probe_message()) probe_seen = static_cast<unsigned>(msg->wParam);
+        if (msg->message == probe_message()) {
+            const unsigned probe = static_cast<unsigned>(msg->wParam);
+            uint64_t pending = ticket(probe, kPending);
+            if (errand_ticket.compare_exchange_strong(pending, ticket(probe, kRunning))) {
+                (*errand_work.load())();
+                errand_ticket = ticket(probe, kDone);
+            }
+            probe_seen = probe;
+        }
     }
     return CallNextHookEx(nullptr, code, remove, param);
 }
@@ -216,15 +236,28 @@ bool wait_destroyed(HWND window, int timeout_ms) {
 
 // ---- Commands -------------------------------------------------------------------
 
-void sync(HWND dialog) {
-    DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-    if (!thread) return;
+bool on_thread_of(HWND window, const std::function<void()> &work, int timeout_ms) {
+    if (process_of(window) != GetCurrentProcessId()) return false;
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (!thread) return false;
     HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, probe_hook, nullptr, thread);
-    if (!hook) return;
-    unsigned probe = next_probe();
-    if (PostMessageA(dialog, probe_message(), probe, 0))
-        wait_until([&] { return probe_seen == probe || !IsWindow(dialog); });
+    if (!hook) return false;
+    const unsigned probe = next_probe();
+    errand_work = &work;
+    errand_ticket = ticket(probe, kPending);
+    if (PostMessageA(window, probe_message(), probe, 0))
+        wait_until([&] { return errand_ticket == ticket(probe, kDone) || !IsWindow(window); }, timeout_ms);
+    // Given up: unless the hook has begun the work, it must not begin it
+    // now; begun, it is let finish (the work refers to the caller's data).
+    uint64_t pending = ticket(probe, kPending);
+    if (!errand_ticket.compare_exchange_strong(pending, ticket(probe, kCancelled)))
+        while (errand_ticket != ticket(probe, kDone)) Sleep(1);
     UnhookWindowsHookEx(hook);
+    return errand_ticket == ticket(probe, kDone);
+}
+
+void sync(HWND dialog) {
+    on_thread_of(dialog, [] {}, kTimeoutMs);
 }
 
 void press(HWND dialog, int id) { post_command(dialog, id, BN_CLICKED, GetDlgItem(dialog, id)); }
@@ -304,22 +337,31 @@ std::vector<std::string> child_texts(HWND dialog, const std::string &window_clas
 namespace {
 
 // One line of a list box; false past its end.
-bool read_list_line(HWND dialog, int id, int index, std::string *line) {
-    LRESULT length = SendDlgItemMessageA(dialog, id, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+bool read_list_line(HWND list, int index, std::string *line) {
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) return false;
     line->assign(static_cast<size_t>(length) + 1, '\0');
-    SendDlgItemMessageA(dialog, id, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&(*line)[0]));
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&(*line)[0]));
     line->resize(static_cast<size_t>(length));
     return true;
 }
 
 }  // namespace
 
+// Read on the list's own thread where it can be: one round trip for the
+// whole list, where each line from here costs two.  (The control is looked
+// up once: every lookup asks the Wine server.)
 std::vector<std::string> list_lines(HWND dialog, int id) {
     std::vector<std::string> lines;
-    const int count = list_count(dialog, id);
-    std::string line;
-    for (int i = 0; i < count && read_list_line(dialog, id, i, &line); ++i) lines.push_back(line);
+    HWND list = GetDlgItem(dialog, id);
+    if (!list) return lines;
+    const std::function<void()> read = [&] {
+        lines.clear();
+        const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        std::string line;
+        for (int i = 0; i < count && read_list_line(list, i, &line); ++i) lines.push_back(line);
+    };
+    if (!on_thread_of(list, read, kTimeoutMs)) read();
     return lines;
 }
 
@@ -330,7 +372,7 @@ int list_count(HWND dialog, int id) {
 
 std::string list_line(HWND dialog, int id, int index) {
     std::string line;
-    return read_list_line(dialog, id, index, &line) ? line : "";
+    return read_list_line(GetDlgItem(dialog, id), index, &line) ? line : "";
 }
 
 void select_line(HWND dialog, int id, int index, bool on) {
@@ -487,13 +529,15 @@ FileTypes file_types(const std::string &caption, int timeout_ms) {
     return types;
 }
 
-// The dialog hears of a choice only through the combo box's notification,
-// which CB_SETCURSEL does not send.
+// The dialog hears of a choice only through the combo box's notifications,
+// which CB_SETCURSEL does not send: a click in the list sends both, and the
+// system's dialog takes the type on the second.
 bool choose_file_type(const std::string &caption, int index, int timeout_ms) {
     HWND dialog = find_dialog(caption, timeout_ms);
     HWND list = dialog ? GetDlgItem(dialog, kFileTypeList) : nullptr;
     if (!list || SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0) == CB_ERR) return false;
     post_command(dialog, kFileTypeList, CBN_SELCHANGE, list);
+    post_command(dialog, kFileTypeList, CBN_SELENDOK, list);
     return true;
 }
 

@@ -74,6 +74,12 @@ void menu(HWND dialog, int id);
 // Returns once the dialog's thread has taken every message posted to the
 // dialog before this call.
 void sync(HWND dialog);
+// Runs work on the thread of a window of this process, when that thread
+// takes its next message (also inside a box's or dialog's modal loop); true
+// once done, false when the thread did not take it in time (then it is not
+// done at all).  For reading much of a window at once: every message sent
+// from the driver's thread is a round trip.
+bool on_thread_of(HWND window, const std::function<void()> &work, int timeout_ms = kTimeoutMs);
 
 // ---- Controls -------------------------------------------------------------------
 bool exists(HWND dialog, int id);

@@ -250,9 +250,10 @@ Trees make_trees() {
     const auto started = std::chrono::steady_clock::now();
     const std::string report = run_maker(plan, done);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    const std::string expected = "made " + std::to_string(master.size() + slave.size()) + " files\n";
-    if (report != expected) trees.fault = "the fixture maker said: " + report;
-    std::fprintf(stderr, "[large trees] %zu + %zu files made in %lld ms\n", master.size(), slave.size(),
+    // Made anew, or kept from an earlier run that made them exactly so.
+    const std::string files = " " + std::to_string(master.size() + slave.size()) + " files\n";
+    if (report != "made" + files && report != "kept" + files) trees.fault = "the fixture maker said: " + report;
+    std::fprintf(stderr, "[large trees] %s in %lld ms\n", report.substr(0, report.size() - 1).c_str(),
                  static_cast<long long>(took.count()));
     return trees;
 }

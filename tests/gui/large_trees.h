@@ -6,8 +6,9 @@
 // The trees are made once per test program, on first use, by
 // make_files.py (beside gui_tests.exe) run natively: written from here,
 // every file would cost several round trips to the Wine server, minutes for
-// the two trees.  The GUI tests run under Wine only, which starts a Unix
-// program as any other.
+// the two trees.  (The GUI tests run under Wine only, which starts a Unix
+// program as any other.)  Trees that an earlier run made are kept when
+// they are still exactly as planned, file by file.
 #ifndef TARVIK_GUI_LARGE_TREES_H
 #define TARVIK_GUI_LARGE_TREES_H
 

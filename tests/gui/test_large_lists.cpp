@@ -1,8 +1,8 @@
 // Sides of more files than a table holds (65,535): two trees of 200,000
 // files each (large_trees.h) scanned, compared, shown, reported and zoomed
-// through the main dialog; the list file that keeps such a side and the
-// table file that cannot; the duplicate and file usage searches over every
-// master file.
+// through the main dialog, and a compare of more findings than the result
+// table holds; the list file that keeps such a side and the table file that
+// cannot; the duplicate and file usage searches over every master file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -32,23 +32,24 @@ constexpr int kLongMs = 5 * 60 * 1000;
 
 constexpr char kListSignature[] = "TARVIKL\x1A";
 
-const Trees &fixture() {
-    const Trees &trees = large_trees::trees();
-    EXPECT_EQ(trees.fault, "") << "the fixture trees were not made";
-    return trees;
-}
-
 // ---- Lists ------------------------------------------------------------------------
 
-// The lines a list must hold, checked at the ends, around the 65,535th line
-// and at every 997th (reading all 200,000 lines across threads takes long).
+// Equal line by line; a difference names the first line that differs
+// rather than printing two reports of half a megabyte.
+void expect_same_lines(const Lines &seen, const Lines &expected) {
+    const auto first = std::mismatch(seen.begin(), seen.end(), expected.begin(), expected.end());
+    if (first.first == seen.end() && first.second == expected.end()) return;
+    const size_t at = static_cast<size_t>(first.first - seen.begin());
+    ADD_FAILURE() << seen.size() << " lines, " << expected.size() << " expected; line " << at << " is \""
+                  << (first.first == seen.end() ? "(none)" : *first.first) << "\", expected \""
+                  << (first.second == expected.end() ? "(none)" : *first.second) << "\"";
+}
+
+// Every line a list must hold, in its order.
 void expect_list(HWND main, gui::Side side, const std::vector<File> &files) {
-    const int list = gui::list_of(side);
-    ASSERT_EQ(gui::list_count(main, list), static_cast<int>(files.size()));
-    std::vector<int> lines = {0, 1, 65534, 65535, 65536, 65537, static_cast<int>(files.size()) - 1};
-    for (int i = 0; i < static_cast<int>(files.size()); i += 997) lines.push_back(i);
-    for (int i : lines)
-        EXPECT_EQ(gui::list_line(main, list, i), large_trees::list_line(files[static_cast<size_t>(i)])) << "line " << i;
+    Lines expected;
+    for (const File &file : files) expected.push_back(large_trees::list_line(file));
+    expect_same_lines(gui::list_lines(main, gui::list_of(side)), expected);
 }
 
 void expect_count(HWND main, gui::Side side, size_t files) {
@@ -160,17 +161,6 @@ Lines report_lines(const Trees &trees) {
     return lines;
 }
 
-// Equal line by line; a difference names the first line that differs
-// rather than printing two reports of half a megabyte.
-void expect_same_lines(const Lines &seen, const Lines &expected) {
-    const auto first = std::mismatch(seen.begin(), seen.end(), expected.begin(), expected.end());
-    if (first.first == seen.end() && first.second == expected.end()) return;
-    const size_t at = static_cast<size_t>(first.first - seen.begin());
-    ADD_FAILURE() << seen.size() << " lines, " << expected.size() << " expected; line " << at << " is \""
-                  << (first.first == seen.end() ? "(none)" : *first.first) << "\", expected \""
-                  << (first.second == expected.end() ? "(none)" : *first.second) << "\"";
-}
-
 // The header with the count and a 24-character date, then LF CR LF, the
 // legend and the findings.
 void expect_report(const std::string &bytes, const Trees &trees) {
@@ -204,9 +194,10 @@ void close(HWND dialog) {
 // ---- Scenarios --------------------------------------------------------------------
 
 TEST(LargeLists, TwoHundredThousandAgainstTwoHundredThousandGiveEveryFinding) {
-    const Trees &trees = fixture();
-    ASSERT_EQ(trees.fault, "");
+    const Trees &trees = large_trees::trees();
+    ASSERT_EQ(trees.fault, "") << "the fixture trees were not made";
     const std::string report = gui::fresh_directory("large-report") + "\\report.txt";
+    const std::string one = gui::fresh_directory("large-one");
     gui::run_main_dialog([&](HWND main) {
         create_large_lists(main, trees);
         HWND result = run_to_results(main, IDC_COMPARE, "the compare");
@@ -242,6 +233,30 @@ TEST(LargeLists, TwoHundredThousandAgainstTwoHundredThousandGiveEveryFinding) {
         expect_zoom_of(gui::text(zoom, IDC_ZOOM_MASTER), trees.master_files[static_cast<size_t>(bigger.master)]);
         expect_zoom_of(gui::text(zoom, IDC_ZOOM_SLAVE), trees.slave_files[static_cast<size_t>(bigger.slave)]);
         close(zoom);
+        close(result);
+
+        // Against a slave of one file, which one master file pairs: more
+        // findings than the result table holds.  It takes the first 65,535
+        // and the box says how many more there were.
+        gui::press(main, IDC_SLAVE_RESET);
+        const File &first = trees.master_files[2];
+        ASSERT_EQ(first.name, "F000000.TXT");
+        CreateDirectoryA((one + first.directory).c_str(), nullptr);
+        ASSERT_TRUE(compare_trees::write_file_at(one + first.directory + first.name, std::string(first.size, 'x'),
+                                                 first.written));
+        EXPECT_EQ(create_list(main, gui::Side::Slave, one).text, gui::counts_text(1, 1));
+        gui::press(main, IDC_COMPARE);
+        expect_timing_box(gui::answer_next_box(IDOK, kLongMs), "the compare with one file");
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK, kLongMs)),
+                  "Warrning | " + std::to_string(kFiles - 1 - 65535) +
+                      " results were not listed: the result list is full | information");
+        result = gui::find_dialog("Result", kLongMs);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(gui::text(result, IDC_RESULT_COUNT), "65535");
+        expected.clear();
+        for (int m = 0; m <= 65535; ++m)
+            if (m != 2) expected.push_back(trees.master_files[static_cast<size_t>(m)].name + "\t---R--");
+        expect_same_lines(gui::list_lines(result, IDC_RESULT_LIST), expected);
         close(result);
     });
 }
@@ -284,8 +299,8 @@ std::string load(HWND main, gui::Side side, const std::string &path) {
 // either side whatever its name; the table file type refuses it.  A side
 // within the limit starts with the table file type.
 TEST(LargeLists, AListFileKeepsTwoHundredThousandFilesWhereATableFileCannot) {
-    const Trees &trees = fixture();
-    ASSERT_EQ(trees.fault, "");
+    const Trees &trees = large_trees::trees();
+    ASSERT_EQ(trees.fault, "") << "the fixture trees were not made";
     const std::string dir = gui::fresh_directory("large-saved");
     const std::string small = gui::fresh_directory("large-saved-small");
     gui::write_file(small + "\\a.txt", 10);
@@ -361,8 +376,8 @@ Lines usage_search(HWND usage, const char *day, const char *month, const char *y
 }
 
 TEST(LargeLists, DuplicatesAndFileUsageSearchEveryMasterFile) {
-    const Trees &trees = fixture();
-    ASSERT_EQ(trees.fault, "");
+    const Trees &trees = large_trees::trees();
+    ASSERT_EQ(trees.fault, "") << "the fixture trees were not made";
     gui::run_main_dialog([&](HWND main) {
         compare_trees::use_relative_paths(main);
         EXPECT_EQ(create_list(main, gui::Side::Master, trees.master).text, gui::counts_text(1, kFiles));
