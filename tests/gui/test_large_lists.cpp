@@ -319,10 +319,13 @@ TEST(LargeLists, AListFileKeepsTwoHundredThousandFilesWhereATableFileCannot) {
         EXPECT_FALSE(file_exists(dir + "\\all"));
         EXPECT_TRUE(starts_with_signature(dir + "\\all.lst"));
 
-        // The table file type: refused, nothing written.
+        // The table file type: refused, nothing written; the box says why
+        // (the number of files), not that the disk is full.
         save_as(main, gui::Side::Master, kTableType, dir + "\\table");
         const gui::MessageBoxInfo refusal = gui::answer_next_box(IDOK);
         EXPECT_EQ(refusal.caption, "Warrning") << gui::seen(refusal);
+        EXPECT_EQ(refusal.icon, gui::Icon::Warning) << gui::seen(refusal);
+        EXPECT_NE(refusal.text.find(std::to_string(kFiles)), std::string::npos) << gui::seen(refusal);
         EXPECT_FALSE(file_exists(dir + "\\table.db"));
         EXPECT_FALSE(file_exists(dir + "\\table"));
 
