@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,20 +70,19 @@ bool wait_without_boxes(const std::function<bool()> &done, const std::string &st
         kLongMs);
 }
 
-// Waits until the dialog's thread takes messages again (after a long load
-// or save); true when it does.
-bool wait_responsive(HWND main) {
-    return gui::wait_until(
-        [&] {
-            DWORD_PTR ignored = 0;
-            return SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 200, &ignored) != 0;
-        },
-        kLongMs);
+// Waits until the command the dialog's thread is busy with (a long load or
+// save) has ended: a posted message is taken only in its message loop, or in
+// that of a box the command opened.  (A sent one may be taken inside the
+// command's own work.)
+bool wait_command_end(HWND main) {
+    return gui::on_thread_of(main, [] {}, kLongMs);
 }
 
-// Creates the side's list of an empty side from one directory: the counts box (at the end of
-// the walk and the sort) answered, then the list filled.  Answers the counts
-// box as seen.
+// Creates the list of a side that holds none yet (count 0) from one
+// directory: the counts box (at the end of the walk and the sort) answered,
+// then the end a user sees: Abort off and the count set, which comes after
+// the list is filled (with as many lines, or "Scanned!").  Answers the
+// counts box as seen.
 gui::MessageBoxInfo create_list(HWND main, gui::Side side, const std::string &root) {
     const int list = gui::list_of(side);
     gui::add_line(main, list, root);
@@ -90,8 +90,10 @@ gui::MessageBoxInfo create_list(HWND main, gui::Side side, const std::string &ro
     const gui::MessageBoxInfo counts = gui::answer_next_box(IDOK, kLongMs);
     EXPECT_TRUE(wait_without_boxes(
         [&] {
-            return !gui::enabled(main, IDC_ABORT_SCAN) &&
-                   (gui::list_count(main, list) != 1 || gui::list_line(main, list, 0) != root);
+            const std::string count = gui::text(main, gui::count_of(side));
+            if (gui::enabled(main, IDC_ABORT_SCAN) || count.empty() || count == "0") return false;
+            const int lines = gui::list_count(main, list);
+            return std::to_string(lines) == count || (lines == 1 && gui::list_line(main, list, 0) == "Scanned!");
         },
         "the scan's end"))
         << "the scan did not show its end; the counts box: " << gui::seen(counts);
@@ -279,7 +281,7 @@ gui::FileTypes save_as(HWND main, gui::Side side, int type, const std::string &p
         EXPECT_TRUE(gui::choose_file_type("Save", type));
     }
     EXPECT_TRUE(gui::answer_file_dialog("Save", path));
-    EXPECT_TRUE(wait_responsive(main));
+    EXPECT_TRUE(wait_command_end(main));
     return offered;
 }
 
@@ -287,7 +289,7 @@ gui::FileTypes save_as(HWND main, gui::Side side, int type, const std::string &p
 std::string load(HWND main, gui::Side side, const std::string &path) {
     gui::menu(main, side == gui::Side::Master ? IDM_MASTER_LOAD : IDM_SLAVE_LOAD);
     EXPECT_TRUE(gui::answer_file_dialog("Open", path));
-    EXPECT_TRUE(wait_responsive(main));
+    EXPECT_TRUE(wait_command_end(main));
     if (gui::MessageBoxInfo box = gui::wait_message_box(0)) {
         ADD_FAILURE() << "loading " << path << ": " << gui::seen(box);
         gui::answer(box, IDOK);
@@ -417,6 +419,55 @@ TEST(LargeLists, DuplicatesAndFileUsageSearchEveryMasterFile) {
         expect_zoom_of(gui::text(zoom, IDC_ZOOM_MASTER), trees.master_files[static_cast<size_t>(trees.late.back())]);
         close(zoom);
         close(usage);
+    });
+}
+
+// Not a test: the dialogs on two trees of any size, for a look at how long
+// each step takes (printed) while the process's memory is watched from
+// outside.  TARVIK_LARGE_MASTER and TARVIK_LARGE_SLAVE name the two roots
+// (Windows paths); TARVIK_LARGE_FILL=0 scans without filling the lists.
+// Run it with --gtest_also_run_disabled_tests --gtest_filter=*DISABLED_Dialogs*.
+std::string environment(const char *name) {
+    char value[1024] = "";
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+}
+
+TEST(LargeLists, DISABLED_DialogsOnTreesOfAnySize) {
+    const std::string master = environment("TARVIK_LARGE_MASTER"), slave = environment("TARVIK_LARGE_SLAVE");
+    if (master.empty() || slave.empty()) GTEST_SKIP() << "TARVIK_LARGE_MASTER and TARVIK_LARGE_SLAVE name no trees";
+    const bool fill = environment("TARVIK_LARGE_FILL") != "0";
+    gui::run_main_dialog([&](HWND main) {
+        DWORD last = GetTickCount();
+        auto step = [&](const char *what, const std::string &seen) {
+            const DWORD now = GetTickCount();
+            std::printf("%-34s %8.1f s   %s\n", what, (now - last) / 1000.0, seen.c_str());
+            std::fflush(stdout);
+            last = now;
+        };
+        compare_trees::use_relative_paths(main);
+        gui::set_checked(main, IDC_FILL_LIST, fill);
+        step("start", fill ? "lists filled" : "lists not filled");
+        for (gui::Side side : {gui::Side::Master, gui::Side::Slave}) {
+            const std::string counts = gui::seen(create_list(main, side, side == gui::Side::Master ? master : slave));
+            step(side == gui::Side::Master ? "scan of the master" : "scan of the slave",
+                 counts + " | count " + gui::text(main, gui::count_of(side)));
+        }
+        gui::press(main, IDC_COMPARE);
+        const gui::MessageBoxInfo timing = gui::answer_next_box(IDOK, kLongMs);
+        step("compare, to its timing box", gui::seen(timing));
+        HWND result = nullptr;
+        wait_without_boxes([&] { return (result = gui::find_dialog("Result", 0)) != nullptr; }, "the compare");
+        ASSERT_NE(result, nullptr);
+        step("result dialog shown", "results " + gui::text(result, IDC_RESULT_COUNT));
+        compare_trees::show_only(result, "TSRNDC");
+        step("every finding shown", "results " + gui::text(result, IDC_RESULT_COUNT));
+        close(result);
+        gui::press(main, IDC_DISPLAY_RESULT);
+        result = gui::find_dialog("Result", kLongMs);
+        ASSERT_NE(result, nullptr);
+        step("\"Dis&play Result\" again", "results " + gui::text(result, IDC_RESULT_COUNT));
+        close(result);
     });
 }
 
