@@ -42,13 +42,6 @@ namespace {
 constexpr int kCountPane = 2;
 constexpr int kScanPane = 3;
 
-// Whether a list box no longer holds these lines; read whole only when the
-// counts agree (a list of a large tree is long to read at every poll).
-bool list_differs(HWND dialog, int list, const std::vector<std::string> &lines) {
-    if (list_count(dialog, list) != static_cast<int>(lines.size())) return true;
-    return list_lines(dialog, list) != lines;
-}
-
 }  // namespace
 
 int list_of(Side side) { return side == Side::Master ? IDC_MASTER_LIST : IDC_SLAVE_LIST; }
@@ -67,7 +60,7 @@ bool wait_scan_end(HWND main, Side side, const std::vector<std::string> &given, 
         [&] {
             return !enabled(main, IDC_ABORT_SCAN) && status_text(main, kScanPane).empty() &&
                    status_text(main, kCountPane).empty() && text(main, count_of(side)) == std::to_string(files) &&
-                   list_differs(main, list_of(side), given);
+                   list_lines(main, list_of(side)) != given;
         },
         timeout_ms);
 }
