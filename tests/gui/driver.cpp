@@ -111,14 +111,13 @@ HWND find_message_box(DWORD process_id) {
     return nullptr;
 }
 
-// ---- sync: a probe message seen by a message hook on the dialog's thread ----
+// ---- sync and on_thread_of: a probe message seen by a message hook on the window's thread ----
 
 UINT probe_message() {
     static const UINT message = RegisterWindowMessageA("TarvikGuiDriverProbe");
     return message;
 }
 
-std::atomic<unsigned> probe_seen{0};
 std::atomic<unsigned> probe_next{0};
 
 // Work that a probe carries to the window's thread (on_thread_of): done by
@@ -142,7 +141,6 @@ LRESULT CALLBACK probe_hook(int code, WPARAM remove, LPARAM param) {
                 (*errand_work.load())();
                 errand_ticket = ticket(probe, kDone);
             }
-            probe_seen = probe;
         }
     }
     return CallNextHookEx(nullptr, code, remove, param);
@@ -240,6 +238,10 @@ bool on_thread_of(HWND window, const std::function<void()> &work, int timeout_ms
     if (process_of(window) != GetCurrentProcessId()) return false;
     DWORD thread = GetWindowThreadProcessId(window, nullptr);
     if (!thread) return false;
+    if (thread == GetCurrentThreadId()) {  // it would wait for itself
+        work();
+        return true;
+    }
     HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, probe_hook, nullptr, thread);
     if (!hook) return false;
     const unsigned probe = next_probe();
