@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace gui {
@@ -110,20 +111,37 @@ HWND find_message_box(DWORD process_id) {
     return nullptr;
 }
 
-// ---- sync: a probe message seen by a message hook on the dialog's thread ----
+// ---- sync and on_thread_of: a probe message seen by a message hook on the window's thread ----
 
 UINT probe_message() {
     static const UINT message = RegisterWindowMessageA("TarvikGuiDriverProbe");
     return message;
 }
 
-std::atomic<unsigned> probe_seen{0};
 std::atomic<unsigned> probe_next{0};
+
+// Work that a probe carries to the window's thread (on_thread_of): done by
+// the hook when that thread takes the probe, unless the waiter gave up
+// first.  One errand at a time (the driver is one thread); its probe number
+// and state are one atomic word, so that a late hook of an errand given up
+// can never take the next one's work.
+enum ErrandState : uint64_t { kPending, kRunning, kDone, kCancelled };
+std::atomic<uint64_t> errand_ticket{kCancelled};
+std::atomic<const std::function<void()> *> errand_work{nullptr};
+
+uint64_t ticket(unsigned probe, ErrandState state) { return (static_cast<uint64_t>(probe) << 2) | state; }
 
 LRESULT CALLBACK probe_hook(int code, WPARAM remove, LPARAM param) {
     if (code == HC_ACTION && remove == PM_REMOVE) {
         const MSG *msg = reinterpret_cast<const MSG *>(param);
-        if (msg->message == probe_message()) probe_seen = static_cast<unsigned>(msg->wParam);
+        if (msg->message == probe_message()) {
+            const unsigned probe = static_cast<unsigned>(msg->wParam);
+            uint64_t pending = ticket(probe, kPending);
+            if (errand_ticket.compare_exchange_strong(pending, ticket(probe, kRunning))) {
+                (*errand_work.load())();
+                errand_ticket = ticket(probe, kDone);
+            }
+        }
     }
     return CallNextHookEx(nullptr, code, remove, param);
 }
@@ -216,15 +234,32 @@ bool wait_destroyed(HWND window, int timeout_ms) {
 
 // ---- Commands -------------------------------------------------------------------
 
-void sync(HWND dialog) {
-    DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
-    if (!thread) return;
+bool on_thread_of(HWND window, const std::function<void()> &work, int timeout_ms) {
+    if (process_of(window) != GetCurrentProcessId()) return false;
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (!thread) return false;
+    if (thread == GetCurrentThreadId()) {  // it would wait for itself
+        work();
+        return true;
+    }
     HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, probe_hook, nullptr, thread);
-    if (!hook) return;
-    unsigned probe = next_probe();
-    if (PostMessageA(dialog, probe_message(), probe, 0))
-        wait_until([&] { return probe_seen == probe || !IsWindow(dialog); });
+    if (!hook) return false;
+    const unsigned probe = next_probe();
+    errand_work = &work;
+    errand_ticket = ticket(probe, kPending);
+    if (PostMessageA(window, probe_message(), probe, 0))
+        wait_until([&] { return errand_ticket == ticket(probe, kDone) || !IsWindow(window); }, timeout_ms);
+    // Given up: unless the hook has begun the work, it must not begin it
+    // now; begun, it is let finish (the work refers to the caller's data).
+    uint64_t pending = ticket(probe, kPending);
+    if (!errand_ticket.compare_exchange_strong(pending, ticket(probe, kCancelled)))
+        while (errand_ticket != ticket(probe, kDone)) Sleep(1);
     UnhookWindowsHookEx(hook);
+    return errand_ticket == ticket(probe, kDone);
+}
+
+void sync(HWND dialog) {
+    on_thread_of(dialog, [] {}, kTimeoutMs);
 }
 
 void press(HWND dialog, int id) { post_command(dialog, id, BN_CLICKED, GetDlgItem(dialog, id)); }
@@ -301,18 +336,45 @@ std::vector<std::string> child_texts(HWND dialog, const std::string &window_clas
     return texts;
 }
 
+namespace {
+
+// One line of a list box; false past its end.
+bool read_list_line(HWND list, int index, std::string *line) {
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return false;
+    line->assign(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&(*line)[0]));
+    line->resize(static_cast<size_t>(length));
+    return true;
+}
+
+}  // namespace
+
+// Read on the list's own thread where it can be: one round trip for the
+// whole list, where each line from here costs two.  (The control is looked
+// up once: every lookup asks the Wine server.)
 std::vector<std::string> list_lines(HWND dialog, int id) {
     std::vector<std::string> lines;
-    LRESULT count = SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        LRESULT length = SendDlgItemMessageA(dialog, id, LB_GETTEXTLEN, i, 0);
-        if (length < 0) break;
-        std::string line(static_cast<size_t>(length) + 1, '\0');
-        SendDlgItemMessageA(dialog, id, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&line[0]));
-        line.resize(static_cast<size_t>(length));
-        lines.push_back(line);
-    }
+    HWND list = GetDlgItem(dialog, id);
+    if (!list) return lines;
+    const std::function<void()> read = [&] {
+        lines.clear();
+        const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        std::string line;
+        for (int i = 0; i < count && read_list_line(list, i, &line); ++i) lines.push_back(line);
+    };
+    if (!on_thread_of(list, read, kTimeoutMs)) read();
     return lines;
+}
+
+int list_count(HWND dialog, int id) {
+    LRESULT count = SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : static_cast<int>(count);
+}
+
+std::string list_line(HWND dialog, int id, int index) {
+    std::string line;
+    return read_list_line(GetDlgItem(dialog, id), index, &line) ? line : "";
 }
 
 void select_line(HWND dialog, int id, int index, bool on) {
@@ -423,6 +485,7 @@ namespace {
 
 constexpr int kExplorerNameField = 1148;
 constexpr int kOldStyleNameField = 1152;
+constexpr int kFileTypeList = 1136;  // the combo box "Save as type" / "Files of type"
 
 bool close_file_dialog(HWND dialog, int button, int timeout_ms) {
     HWND owner = GetWindow(dialog, GW_OWNER);
@@ -448,6 +511,36 @@ bool answer_file_dialog(const std::string &caption, const std::string &windows_p
 bool cancel_file_dialog(const std::string &caption, int timeout_ms) {
     HWND dialog = find_dialog(caption, timeout_ms);
     return dialog && close_file_dialog(dialog, IDCANCEL, timeout_ms);
+}
+
+FileTypes file_types(const std::string &caption, int timeout_ms) {
+    FileTypes types;
+    HWND dialog = find_dialog(caption, timeout_ms);
+    HWND list = dialog ? GetDlgItem(dialog, kFileTypeList) : nullptr;
+    if (!list) return types;
+    const LRESULT count = SendMessageA(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length < 0) break;
+        std::string name(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&name[0]));
+        name.resize(static_cast<size_t>(length));
+        types.names.push_back(name);
+    }
+    types.chosen = static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0));
+    return types;
+}
+
+// The dialog hears of a choice only through the combo box's notifications,
+// which CB_SETCURSEL does not send: a click in the list sends both, and the
+// system's dialog takes the type on the second.
+bool choose_file_type(const std::string &caption, int index, int timeout_ms) {
+    HWND dialog = find_dialog(caption, timeout_ms);
+    HWND list = dialog ? GetDlgItem(dialog, kFileTypeList) : nullptr;
+    if (!list || SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0) == CB_ERR) return false;
+    post_command(dialog, kFileTypeList, CBN_SELCHANGE, list);
+    post_command(dialog, kFileTypeList, CBN_SELENDOK, list);
+    return true;
 }
 
 // ---- Processes ------------------------------------------------------------------

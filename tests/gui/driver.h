@@ -74,6 +74,12 @@ void menu(HWND dialog, int id);
 // Returns once the dialog's thread has taken every message posted to the
 // dialog before this call.
 void sync(HWND dialog);
+// Runs work on the thread of a window of this process, when that thread
+// takes its next message (also inside a box's or dialog's modal loop); true
+// once done, false when the thread did not take it in time (then it is not
+// done at all).  For reading much of a window at once: every message sent
+// from the driver's thread is a round trip.
+bool on_thread_of(HWND window, const std::function<void()> &work, int timeout_ms = kTimeoutMs);
 
 // ---- Controls -------------------------------------------------------------------
 bool exists(HWND dialog, int id);
@@ -88,6 +94,10 @@ bool visible(HWND dialog, int id);
 std::vector<std::string> child_texts(HWND dialog, const std::string &window_class);
 // Lines of a list box, first to last.
 std::vector<std::string> list_lines(HWND dialog, int id);
+// How many lines a list box holds, and one of them ("" past its end): for
+// lists too long to read whole at every step.
+int list_count(HWND dialog, int id);
+std::string list_line(HWND dialog, int id, int index);
 // How far a list box's lines scroll sideways (LB_GETHORIZONTALEXTENT), and
 // the width of its client area, in pixels.
 int horizontal_extent(HWND dialog, int id);
@@ -140,6 +150,16 @@ bool answer_file_dialog(const std::string &caption, const std::string &windows_p
                         int timeout_ms = kTimeoutMs);
 // Waits for the file dialog with this caption and cancels it.
 bool cancel_file_dialog(const std::string &caption, int timeout_ms = kTimeoutMs);
+// The file types the file dialog with this caption offers ("Save as type"),
+// in their order, and the one chosen (-1: none, or no such dialog).
+struct FileTypes {
+    std::vector<std::string> names;
+    int chosen = -1;
+};
+FileTypes file_types(const std::string &caption, int timeout_ms = kTimeoutMs);
+// Chooses a file type of that dialog as a user's click in the list does;
+// false when there is no such dialog or type.
+bool choose_file_type(const std::string &caption, int index, int timeout_ms = kTimeoutMs);
 
 // ---- Processes ------------------------------------------------------------------
 // Waits for a process a scenario started to end (ending it with code 99 after

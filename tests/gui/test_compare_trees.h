@@ -181,6 +181,17 @@ inline void expect_zoom_text(const std::string &text, const std::string &path, c
     EXPECT_EQ(lines[6], "CRC :" + std::to_string(scanned_with_crc ? crc_of(bytes) : 0));
 }
 
+// What a text report of the result dialog says after its header line: the
+// legend of the codes and an empty line; the findings follow.
+constexpr char kReportLegend[] =
+    "-T---- Time diff.\r\n"
+    "--S--- Size diff.\r\n"
+    "---R-- Removed\r\n"
+    "---N-- New\r\n"
+    "----D- Duplicate file\r\n"
+    "-----C CRC diff.\r\n"
+    "\r\n";
+
 // Answers the next box, which must say this.
 inline void expect_box(const std::string &what) { EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)), what); }
 

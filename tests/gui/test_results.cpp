@@ -117,14 +117,7 @@ void expect_report(const std::string &bytes, int count, const std::string &lines
     ASSERT_GT(bytes.size(), first.size() + 24 + 3) << bytes;
     EXPECT_EQ(bytes.substr(0, first.size()), first);
     EXPECT_EQ(bytes.substr(first.size() + 24, 3), "\n\r\n") << "a 24-character date, then LF CR LF";
-    EXPECT_EQ(bytes.substr(first.size() + 24 + 3),
-              "-T---- Time diff.\r\n"
-              "--S--- Size diff.\r\n"
-              "---R-- Removed\r\n"
-              "---N-- New\r\n"
-              "----D- Duplicate file\r\n"
-              "-----C CRC diff.\r\n"
-              "\r\n" + lines);
+    EXPECT_EQ(bytes.substr(first.size() + 24 + 3), kReportLegend + lines);
 }
 
 TEST(Results, SaveWritesTheReportOfTheLinesOnDisplay) {
