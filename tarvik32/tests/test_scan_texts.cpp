@@ -31,6 +31,12 @@ TEST(ScanTexts, AFullListSaysWhatTheUserCanDo) {
     EXPECT_EQ(said.rfind("5 files were not listed: 2 name or path too long, 3 the list is full\r\n", 0), 0u) << said;
     EXPECT_NE(said.find("65535"), std::string::npos) << said;
     EXPECT_NE(said.find("tarvik.exe"), std::string::npos) << said;
+    // A scan into a file list has no such limit: what it could not keep it
+    // had no memory for, and the advice about the limit would be wrong.
+    result.into_list = true;
+    result.listed = 70000;
+    EXPECT_EQ(scan_losses_text(result, {}), "5 files were not listed: 2 name or path too long, 3 out of memory");
+    EXPECT_EQ(scan_counts_text(1, result), "1 Directory and 70000 Files were scanned\r\n5 files were not listed");
 }
 
 TEST(ScanTexts, DirectoriesNotScannedComeFirst) {
