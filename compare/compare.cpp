@@ -43,12 +43,7 @@ public:
     // out (the record layout is the contract with the engine): TbSetField
     // would take the engine's guarded-copy lock for every one of up to
     // three writes per slave file, more than the whole search costs.
-    void clear_mark(uint32_t p) {
-        FileRecord &record = at(p);
-        record.wCheck = 0;
-        std::memset(record.szDiff, 0, sizeof record.szDiff);
-        std::memcpy(record.szDiff, kNoDifference, sizeof kNoDifference);
-    }
+    void clear_mark(uint32_t p) { clear_compare_mark(at(p)); }
     void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, at(p)); }
 
 private:
@@ -75,10 +70,7 @@ public:
     bool checked(uint32_t p) const { return list_.checked(p); }
     void check(uint32_t p) { list_.set_checked(p, true); }
     void clear_mark(uint32_t p) { list_.set_checked(p, false); }
-    void name_result(ResultRecord &result, uint32_t p) const {
-        copy_into(result.szFileName, sizeof result.szFileName, list_.name(p));
-        copy_into(result.szPath, sizeof result.szPath, list_.directory(p));
-    }
+    void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, list_, p); }
 
 private:
     FileList &list_;
@@ -286,6 +278,11 @@ void mark_result(ResultRecord &result, int position, char letter, DifferenceBit 
 void name_result(ResultRecord &result, const FileRecord &file) {
     std::memcpy(result.szFileName, file.szFileName, sizeof result.szFileName);
     std::memcpy(result.szPath, file.szPath, sizeof result.szPath);
+}
+
+void name_result(ResultRecord &result, const FileList &list, uint32_t position) {
+    copy_into(result.szFileName, sizeof result.szFileName, list.name(position));
+    copy_into(result.szPath, sizeof result.szPath, list.directory(position));
 }
 
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,

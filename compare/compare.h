@@ -37,6 +37,8 @@ ResultRecord blank_result();
 void mark_result(ResultRecord &result, int position, char letter, DifferenceBit bit);
 // Copies name and directory of a file record into a result record.
 void name_result(ResultRecord &result, const FileRecord &file);
+// The same for the file at a position of a list.
+void name_result(ResultRecord &result, const FileList &list, uint32_t position);
 
 // Fills `output` from two file tables sorted on name and directory.  Pairs
 // each master record with a slave record whose first `key_fields` fields are

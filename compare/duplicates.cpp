@@ -107,7 +107,7 @@ struct ListNames {
     const FileList &list;
     std::string_view name(uint32_t p) const { return list.name(p); }
     int32_t crc(uint32_t p) const { return list.crc(p); }
-    void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, list.record(p)); }
+    void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, list, p); }
 };
 
 template <typename Names>

@@ -115,6 +115,12 @@ uint16_t record_number(uint32_t position) { return position <= 0xFFFF ? static_c
 
 }  // namespace
 
+void clear_compare_mark(FileRecord &record) {
+    record.wCheck = 0;
+    std::memset(record.szDiff, 0, sizeof record.szDiff);
+    std::memcpy(record.szDiff, kNoDifference, sizeof kNoDifference);
+}
+
 void set_result_files(ResultRecord &result, uint32_t master, uint32_t slave) {
     result.wRecMaster = record_number(master);
     result.wRecSlave = record_number(slave);

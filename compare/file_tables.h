@@ -102,6 +102,10 @@ bool same_key(const FileRecord &a, const FileRecord &b, int32_t key_fields);
 // place of a "-" for each finding.
 constexpr char kNoDifference[] = "------";
 
+// Clears the compare mark of a file record as a compare does before it
+// marks again: the mark, and the code it left, back to kNoDifference.
+void clear_compare_mark(FileRecord &record);
+
 // The files a result concerns, by their 1-based positions in the master and
 // slave lists (0: none).  wRecMaster and wRecSlave hold positions up to
 // 65,535, as the tables number their records; a list beyond the table limit

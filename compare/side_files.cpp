@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-
 namespace compare {
 
 uint32_t SideFiles::count() const {
@@ -43,10 +42,7 @@ void marks_into_table(const FileList &list, TableInfo *table) {
     for (uint32_t n = 1; n <= list.size() && n <= records.size(); ++n) {
         FileRecord &record = *records[n - 1];
         // The compare first clears every mark it finds, code and all.
-        if (record.wCheck != 0) {
-            std::memset(record.szDiff, 0, sizeof record.szDiff);
-            std::memcpy(record.szDiff, kNoDifference, sizeof kNoDifference);
-        }
+        if (record.wCheck != 0) clear_compare_mark(record);
         record.wCheck = list.checked(n) ? 1 : 0;
     }
 }
