@@ -10,8 +10,9 @@
 #                        (yet).
 #   tarvik_write_release_list()
 #                        writes release.txt into the build directory: the
-#                        version and the binaries of the release, one a line,
-#                        for scripts/package.sh and the version test.
+#                        version, the architecture (win32 or win64) and the
+#                        binaries of the release, one a line, for
+#                        scripts/package.sh and the version test.
 
 set(TARVIK_PRODUCT "Tarvik")
 set(TARVIK_COMPANY "The Tarvik developers")
@@ -58,7 +59,7 @@ function(tarvik_write_release_list)
     return()
   endif()
   get_property(targets GLOBAL PROPERTY tarvik_release_targets)
-  set(lines "version ${PROJECT_VERSION}\n")
+  set(lines "version ${PROJECT_VERSION}\narch ${TARVIK_WINDOWS_ARCH}\n")
   foreach(target IN LISTS targets)
     string(APPEND lines "binary $<TARGET_FILE_NAME:${target}>\n")
   endforeach()

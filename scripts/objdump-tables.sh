@@ -20,9 +20,14 @@ export_table() {
 
 # import_table OBJDUMP FILE DLL: "hint/ordinal name" for every entry FILE
 # imports from DLL (named without regard to case); an entry bound by number
-# reads "8000000n <none>".
+# reads "8000000n <none>" in either build (a 64-bit binary's table entry,
+# "800000000000000n", is given in the 32-bit form).
 import_table() {
   "$1" -p "$2" | awk -v dll="$3" '
     /DLL Name:/ { inside = (tolower($3) == tolower(dll)); next }
-    inside && /^\t[0-9a-f]+\t/ { print $1, $3 }'
+    inside && /^\t[0-9a-f]+\t/ {
+      entry = $1
+      if (length(entry) == 16 && entry ~ /^8000000/) entry = "8" substr(entry, 10)
+      print entry, $3
+    }'
 }

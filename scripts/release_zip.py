@@ -3,9 +3,10 @@
 
     release_zip.py BUILD_DIR OUT_DIR SOURCE_DIR
 
-BUILD_DIR/release.txt (written by CMake) names the version and the binaries
-in BUILD_DIR/bin; the help file is taken when the build made it.  The zip
-holds one folder, tarvik-VERSION, with the binaries, the help file,
+BUILD_DIR/release.txt (written by CMake) names the version, the architecture
+(win32 or win64) and the binaries in BUILD_DIR/bin; the help file is taken
+when the build made it.  The zip, tarvik-VERSION-ARCH.zip, holds one folder,
+tarvik-VERSION, with the binaries, the help file,
 README.txt and LICENSE.txt (both with Windows line ends).  The same inputs
 give the same bytes: fixed entry order, fixed time stamps (the last commit's
 time, or SOURCE_DATE_EPOCH), fixed attributes and compression.  Prints the
@@ -33,6 +34,20 @@ DESCRIPTIONS = {
 }
 HELP_FILES = ["TARVIK.HLP", "TARVIK.CNT"]
 
+# What the README says that differs between the two builds.
+ARCHITECTURES = {
+    "win32": {
+        "@BITS@": "32",
+        "@RUNS_ON@": "It runs on 32-bit and 64-bit\nWindows (and under Wine)",
+        "@SYSTEM_FOLDER@": "C:\\Windows\\SysWOW64 on 64-bit Windows,\nC:\\Windows\\System32 on 32-bit Windows",
+    },
+    "win64": {
+        "@BITS@": "64",
+        "@RUNS_ON@": "It runs on 64-bit Windows\n(and under 64-bit Wine)",
+        "@SYSTEM_FOLDER@": "C:\\Windows\\System32, which holds the\n64-bit libraries on 64-bit Windows",
+    },
+}
+
 
 def fail(message):
     sys.exit("package: " + message)
@@ -40,20 +55,24 @@ def fail(message):
 
 def read_release_list(build_dir):
     path = os.path.join(build_dir, "release.txt")
-    version, binaries = None, []
+    version, arch, binaries = None, "win32", []
     try:
         with open(path) as listing:
             for line in listing:
                 words = line.split()
                 if len(words) == 2 and words[0] == "version":
                     version = words[1]
+                elif len(words) == 2 and words[0] == "arch":
+                    arch = words[1]
                 elif len(words) == 2 and words[0] == "binary":
                     binaries.append(words[1])
     except OSError as error:
         fail(f"cannot read {path} ({error.strerror}): configure and build the Windows build first")
     if not version or not binaries:
         fail(f"{path} names no version or no binary")
-    return version, binaries
+    if arch not in ARCHITECTURES:
+        fail(f"{path} names the architecture {arch}, neither win32 nor win64")
+    return version, arch, binaries
 
 
 def release_time(source_dir):
@@ -88,14 +107,16 @@ def read_file(path):
         fail(f"cannot read {path} ({error.strerror}): build the Windows build first")
 
 
-def readme(source_dir, version, names):
+def readme(source_dir, version, arch, names):
     with open(os.path.join(source_dir, "packaging", "README.txt")) as template:
         text = template.read()
+    for placeholder, words in ARCHITECTURES[arch].items():
+        text = text.replace(placeholder, words)
     width = max(len(name) for name in names) + 2
     files = "\n".join(name.ljust(width) + DESCRIPTIONS.get(name.lower(), "") for name in names)
-    title = f"Tarvik {version} for 32-bit Windows"
-    return (text.replace("@VERSION@", version).replace("@UNDERLINE@", "=" * len(title))
-            .replace("@FILES@", files))
+    title = f"Tarvik {version} for {ARCHITECTURES[arch]['@BITS@']}-bit Windows"
+    return (text.replace("@VERSION@", version).replace("@ARCH@", arch)
+            .replace("@UNDERLINE@", "=" * len(title)).replace("@FILES@", files))
 
 
 def entry(folder, name, date_time):
@@ -127,7 +148,7 @@ def main():
     if len(sys.argv) != 4:
         fail("usage: release_zip.py BUILD_DIR OUT_DIR SOURCE_DIR")
     build_dir, out_dir, source_dir = sys.argv[1:]
-    version, binaries = read_release_list(build_dir)
+    version, arch, binaries = read_release_list(build_dir)
     bin_dir = os.path.join(build_dir, "bin")
 
     contents = {name: read_file(os.path.join(bin_dir, name)) for name in binaries}
@@ -136,10 +157,10 @@ def main():
     with open(os.path.join(source_dir, "LICENSE")) as licence:
         contents["LICENSE.txt"] = windows_text(licence.read())
     names = sorted(list(contents) + ["README.txt"], key=str.lower)
-    contents["README.txt"] = windows_text(readme(source_dir, version, names))
+    contents["README.txt"] = windows_text(readme(source_dir, version, arch, names))
 
     os.makedirs(out_dir, exist_ok=True)
-    path = os.path.join(out_dir, f"tarvik-{version}-win32.zip")
+    path = os.path.join(out_dir, f"tarvik-{version}-{arch}.zip")
     write_zip(path, f"tarvik-{version}", contents, release_time(source_dir))
     if not any(name.lower() == "tarvik.hlp" for name in contents):
         print("package: note: the build made no TARVIK.HLP; the zip has no help file", file=sys.stderr)

@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Installs every Debian package the builds and tests need, only what is missing.
 # Idempotent; needs root (or sudo). Downloads nothing but Debian packages.
+#
+# First it finds out, once, whether this machine executes 32-bit programs
+# (scripts/machine.sh), and says so.  Both Windows builds are always built;
+# 64-bit Wine always comes, 32-bit Wine only where 32-bit programs run.
 set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/machine.sh"
+probe_32bit
 
 packages=(
   cmake g++ make ninja-build
   googletest libgtest-dev libbenchmark-dev
-  g++-mingw-w64-i686 mingw-w64-tools binutils-mingw-w64-i686
-  wine wine32:i386 fonts-wine xvfb xauth imagemagick x11-utils
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools
+  wine wine64 fonts-wine xvfb xauth imagemagick x11-utils
   clang libclang-rt-14-dev hyperfine rsync python3 halibut
 )
+if windows_32bit_runs; then
+  packages+=(wine32:i386)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -27,7 +38,7 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if windows_32bit_runs && ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
 fi
 echo "setup: installing ${missing[*]}"

@@ -6,23 +6,33 @@
 #   2b. ThreadSanitizer: build/tsan, the comparer's core tests (among them
 #      the stress test of scans, aborts and compares on several threads) and
 #      the walk's tests (directories listed ahead on helper threads);
-#   3. Windows: build/win32 (mingw-w64 i686, Release, with the Windows scan
-#      benchmark programs, not run), ctest under Wine through
-#      scripts/wine-harness.sh (private prefix, and always a private Xvfb, so
-#      that the tests' windows neither appear on your desktop nor depend on it);
+#   3. Windows, two builds of the same sources (mingw-w64, Release, with the
+#      Windows scan benchmark programs, not run):
+#      - build/win64 (x86_64): ctest under 64-bit Wine, always;
+#      - build/win32 (i686, the product): ctest under 32-bit Wine where this
+#        machine executes 32-bit programs (scripts/machine.sh); where it does
+#        not, only its static checks (ctest -L static: exports, ordinals,
+#        version resources, large-address awareness, the zip's contents),
+#        and the summary says why the rest did not run;
+#      each through scripts/wine-harness.sh (a private prefix of the build's
+#      architecture, and always a private Xvfb, so that the tests' windows
+#      neither appear on your desktop nor depend on it);
 #   4. benchmarks: build/release (Release, TARVIK_BENCHMARKS=ON), compiled
 #      only, when bench/ exists.
 #
 # Every part runs even if another fails; the exit code is non-zero if any part
-# failed.  The output ends with a recap whose last two lines are the ctest
-# summaries: native first, then Windows under Wine.
+# failed.  The output ends with a recap and one line a suite: native, Windows
+# 64-bit, Windows 32-bit, each with its count (or why it did not run).
 #
 # Environment: JOBS (default: nproc) parallel build and test jobs;
-# TEST_TIMEOUT (default 600) seconds for a test that sets no TIMEOUT itself.
+# TEST_TIMEOUT (default 600) seconds for a test that sets no TIMEOUT itself;
+# TARVIK_64BIT_ONLY=1 takes the path of a machine that cannot execute 32-bit
+# programs (the 32-bit build's static checks only) on any machine.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root" || exit 1
+source "$root/scripts/machine.sh"
 
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # A test with no TIMEOUT of its own is stopped after this many seconds (a
@@ -92,13 +102,34 @@ summary_of() {  # the ctest summary line of a log, or nothing
   [ -f "$1" ] && grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n1
 }
 
+# suite_line NAME LOG UNIT: "NAME 450 passed" (or "NAME 2 of 450 FAILED") from
+# the ctest summary in LOG, UNIT naming what ctest counted ("", "programs").
+# Sets failed when there is no summary or a test failed.
+suite_line() {
+  local name=$1 log=$2 unit=${3:+ $3} summary total bad
+  summary="$(summary_of "$log")"
+  if [ -z "$summary" ]; then
+    failed=1
+    echo "$name: FAILED, no ctest summary (the build or ctest failed)"
+    return
+  fi
+  total="$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")"
+  bad="$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$summary")"
+  if [ "$bad" = 0 ]; then
+    echo "$name $total$unit passed"
+  else
+    failed=1
+    echo "$name $bad of $total$unit FAILED"
+  fi
+}
+
 failed_tests_of() {  # ctest's list of failed tests in a log
   [ -f "$1" ] && sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$1" |
     grep -E '^[[:space:]]+[0-9]+ - ' || true
 }
 
 total_start=$SECONDS
-rm -f "$logs/native-ctest.log" "$logs/win32-ctest.log"
+rm -f "$logs/native-ctest.log" "$logs/win64-ctest.log" "$logs/win32-ctest.log"
 
 # ---- 1. set-up ------------------------------------------------------------------
 part "setup (scripts/setup.sh)" "$root/scripts/setup.sh"
@@ -132,19 +163,53 @@ tsan_tests() {
 part "ThreadSanitizer (build/tsan, compare_tests, walk_tests)" tsan_tests
 
 # ---- 3. Windows under Wine ------------------------------------------------------------
-win32_built=0
-if part "Windows build (build/win32, mingw-w64 i686, Release)" \
-    configure_build build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+# windows_suite ARCH LOG CTEST-ARGS...: a Windows build's ctest in a harness of
+# that architecture, with a private Xvfb.
+windows_suite() {
+  local arch=$1 dir=build/$1 log=$2
+  shift 2
+  run_ctest "$log" env HARNESS_XVFB=1 HARNESS_ARCH="$arch" "$root/scripts/wine-harness.sh" \
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout "$test_timeout" -j "$jobs" "$@"
+}
+
+if windows_32bit_runs; then
+  win32_runs=1 version_checker=""
+else
+  # The 32-bit build's version resources are read by the 64-bit build's checker.
+  win32_runs=0 version_checker="$root/build/win64/bin/version_check.exe"
+fi
+
+win64_built=0
+if part "Windows 64-bit build (build/win64, mingw-w64 x86_64, Release)" \
+    configure_build build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCHMARKS=ON; then
+  win64_built=1
+fi
+win32_built=0
+if part "Windows 32-bit build (build/win32, mingw-w64 i686, Release)" \
+    configure_build build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCHMARKS=ON -DTARVIK_VERSION_CHECKER="$version_checker"; then
   win32_built=1
 fi
-if [ "$win32_built" = 1 ]; then
-  part "Windows tests under Wine (ctest --test-dir build/win32)" \
-    run_ctest "$logs/win32-ctest.log" \
-    env HARNESS_XVFB=1 "$root/scripts/wine-harness.sh" \
-    ctest --test-dir build/win32 --output-on-failure --no-tests=error --timeout "$test_timeout" -j "$jobs"
+
+if [ "$win64_built" = 1 ]; then
+  part "Windows 64-bit tests under 64-bit Wine (ctest --test-dir build/win64)" \
+    windows_suite win64 "$logs/win64-ctest.log"
 else
-  skipped "Windows tests under Wine (ctest --test-dir build/win32)" "the build failed"
+  skipped "Windows 64-bit tests (ctest --test-dir build/win64)" "the build failed"
+fi
+
+if [ "$win32_built" = 0 ]; then
+  skipped "Windows 32-bit tests (ctest --test-dir build/win32)" "the build failed"
+elif [ "$win32_runs" = 1 ]; then
+  part "Windows 32-bit tests under 32-bit Wine (ctest --test-dir build/win32)" \
+    windows_suite win32 "$logs/win32-ctest.log"
+elif [ "$win64_built" = 1 ]; then
+  part "Windows 32-bit static checks (ctest --test-dir build/win32 -L static)" \
+    windows_suite win64 "$logs/win32-ctest.log" -L static
+else
+  skipped "Windows 32-bit static checks (ctest --test-dir build/win32 -L static)" \
+    "the 64-bit build, whose checker reads the version resources, failed"
 fi
 
 # ---- 4. benchmarks (compiled only) -------------------------------------------------------
@@ -161,21 +226,28 @@ for i in "${!part_names[@]}"; do
   printf '  %-76s %-24s %s\n' "${part_names[$i]}" "${part_status[$i]}" "${part_time[$i]}"
 done
 
-native_summary="$(summary_of "$logs/native-ctest.log")"
-win32_summary="$(summary_of "$logs/win32-ctest.log")"
-[ -n "$native_summary" ] || { native_summary="native: no ctest summary (the build or ctest failed)"; failed=1; }
-[ -n "$win32_summary" ] || { win32_summary="win32: no ctest summary (the build or ctest failed)"; failed=1; }
+for log in native win64 win32; do
+  list="$(failed_tests_of "$logs/$log-ctest.log")"
+  if [ -n "$list" ]; then echo "Failed tests of $log:"; echo "$list"; fi
+done
 
-nf="$(failed_tests_of "$logs/native-ctest.log")"
-wf="$(failed_tests_of "$logs/win32-ctest.log")"
-if [ -n "$nf" ]; then echo "Failed native tests:"; echo "$nf"; fi
-if [ -n "$wf" ]; then echo "Failed Windows tests (under Wine):"; echo "$wf"; fi
+suites=("$(suite_line native "$logs/native-ctest.log")")
+suites+=("$(suite_line "Windows 64-bit" "$logs/win64-ctest.log" programs)")
+if [ "$win32_runs" = 1 ]; then
+  suites+=("$(suite_line "Windows 32-bit" "$logs/win32-ctest.log" programs)")
+else
+  static="$(suite_line "static checks" "$logs/win32-ctest.log")"
+  suites+=("Windows 32-bit: skipped, $(windows_32bit_reason); its $static")
+fi
+# suite_line ran in subshells: what failed is read off its words.
+for line in "${suites[@]}"; do
+  case "$line" in *FAILED*) failed=1 ;; esac
+done
 
 if [ "$failed" = 0 ]; then
-  echo "RESULT: everything passed. ctest summaries, native (build/native) then Windows under Wine (build/win32):"
+  echo "RESULT: everything passed. The suites:"
 else
-  echo "RESULT: FAILED (see above). ctest summaries, native (build/native) then Windows under Wine (build/win32):"
+  echo "RESULT: FAILED (see above). The suites:"
 fi
-echo "$native_summary"
-echo "$win32_summary"
+printf '%s\n' "${suites[@]}"
 exit "$failed"

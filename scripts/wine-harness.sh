@@ -2,9 +2,15 @@
 # wine-harness.sh COMMAND [ARGS...]
 #
 # Runs COMMAND with a private, initialised Wine prefix and an X display:
-#   - the prefix is <repo>/build/wineprefix (override: WINEPREFIX_DIR), never
-#     ~/.wine; it is initialised once (wineboot -i, unmanaged windows, no crash
+#   - the prefix is of the architecture HARNESS_ARCH names: win32 (a 32-bit
+#     prefix, <repo>/build/wineprefix) or win64 (a 64-bit prefix,
+#     <repo>/build/wineprefix64); override: WINEPREFIX_DIR; never ~/.wine.
+#     It is initialised once (wineboot -i, unmanaged windows, no crash
 #     dialog), and Wine's own fonts are linked into its Fonts folder;
+#   - every Wine program, the harness's own too, starts through
+#     scripts/wine-exec.sh, which picks the loader (wine64 for a 64-bit
+#     program; the 32-bit loader only where 32-bit programs run, see
+#     scripts/machine.sh);
 #   - when $DISPLAY is not set or not usable, a private Xvfb is started on a
 #     free display (Xvfb picks a free :N itself, -displayfd);
 #   - WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES and DISPLAY are exported;
@@ -18,7 +24,11 @@
 # running for the prefix before any harness came is left alone.
 #
 # Environment:
-#   WINEPREFIX_DIR   prefix directory (default <repo>/build/wineprefix)
+#   HARNESS_ARCH     win32 or win64 (default: the architecture of COMMAND when
+#                    it is a Windows program, else win32 where 32-bit programs
+#                    run and win64 where they do not)
+#   WINEPREFIX_DIR   prefix directory (default <repo>/build/wineprefix for
+#                    win32, <repo>/build/wineprefix64 for win64)
 #   WINEDEBUG        default -all
 #   WINEDLLOVERRIDES default "mscoree,mshtml=;winemenubuilder.exe=d" (no Mono,
 #                    no Gecko, no menu entries in your home)
@@ -33,24 +43,40 @@ if [ $# -eq 0 ]; then
 fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-prefix="${WINEPREFIX_DIR:-$root/build/wineprefix}"
-mkdir -p "$(dirname "$prefix")" || exit 125
-prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
-state="$prefix.harness"   # shared state of the harnesses using this prefix
+source "$root/scripts/machine.sh"
+wine_exec="$root/scripts/wine-exec.sh"
 
 say() { if [ "${HARNESS_VERBOSE:-0}" = 1 ]; then echo "wine-harness[$$]: $*" >&2; fi; }
 die() { echo "wine-harness: $*" >&2; exit 125; }
 
-command -v wine >/dev/null 2>&1 || die "wine is not installed (run scripts/setup.sh)"
+arch="${HARNESS_ARCH:-$(windows_program_arch "$1")}"
+if [ -z "$arch" ]; then
+  if windows_32bit_runs; then arch=win32; else arch=win64; fi
+fi
+case "$arch" in
+  win32)
+    windows_32bit_runs || die "a 32-bit prefix cannot serve here: $(windows_32bit_reason)"
+    default_prefix="$root/build/wineprefix" ;;
+  win64) default_prefix="$root/build/wineprefix64" ;;
+  *) die "HARNESS_ARCH must be win32 or win64, not '$arch'" ;;
+esac
+[ -x "$(wine_loader "$arch")" ] || die "$(wine_loader "$arch") is missing (run scripts/setup.sh)"
+
+prefix="${WINEPREFIX_DIR:-$default_prefix}"
+mkdir -p "$(dirname "$prefix")" || exit 125
+prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
+state="$prefix.harness"   # shared state of the harnesses using this prefix
+
 command -v wineserver >/dev/null 2>&1 || die "wineserver is not installed (run scripts/setup.sh)"
 command -v flock >/dev/null 2>&1 || die "flock (util-linux) is missing"
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
-export WINEARCH=win32
-# Tells wine-exec.sh that it runs inside a harness of this prefix.
-export TARVIK_WINE_HARNESS="$prefix"
+export WINEARCH="$arch"
+# Tells wine-exec.sh that it runs inside a harness of this prefix, and of
+# which architecture the prefix is.
+export TARVIK_WINE_HARNESS="$prefix" TARVIK_WINE_ARCH="$arch"
 
 # ---- helpers -------------------------------------------------------------------
 
@@ -117,11 +143,11 @@ init_prefix() {
     say "removing the half-initialised prefix $WINEPREFIX"
     rm -rf "$WINEPREFIX"
   fi
-  echo "wine-harness: initialising the Wine prefix $WINEPREFIX (once, ~15 s)" >&2
+  echo "wine-harness: initialising the $arch Wine prefix $WINEPREFIX (once, ~15 s)" >&2
   {
-    wineboot -i &&
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
-      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
+    "$wine_exec" wineboot -i &&
+      "$wine_exec" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+      "$wine_exec" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f &&
       wineserver -w   # the server writes the registry when it exits
   } </dev/null >"$log" 2>&1 || {
     cat "$log" >&2
@@ -133,7 +159,7 @@ init_prefix() {
 
 # Wine's own fonts (Debian's fonts-wine, installed by scripts/setup.sh):
 # Marlett draws the title bars' buttons, MS Sans Serif and Tahoma the
-# dialogs.  Debian's 32-bit Wine looks for them under a path it cannot
+# dialogs.  Debian's Wine looks for them under a path it cannot
 # resolve ("...\share\wine\../fonts"), so they are linked into the
 # prefix's Fonts folder, which every Wine reads first.  Done at every start,
 # so that prefixes made before the package came get them too.
@@ -153,7 +179,7 @@ link_wine_fonts() {
 # is stopped.  Waits (10 s at most) until its windows are on the display, so
 # that the first program finds it.
 start_desktop() {
-  (wine explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
+  ("$wine_exec" explorer.exe /desktop </dev/null >/dev/null 2>&1 &)
   command -v xwininfo >/dev/null 2>&1 || return 0
   for _ in $(seq 100); do
     xwininfo -root -children 2>/dev/null | grep -q '("explorer.exe" ' && return 0
@@ -258,7 +284,7 @@ else
     wineserver -p60 </dev/null >/dev/null 2>&1 || die "cannot start wineserver"
     # Start Wine's own services now, detached from COMMAND's pipes too, so that
     # no pipe of ctest's stays open in a background Wine process.
-    wine cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
+    "$wine_exec" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
     start_desktop
   fi
 fi

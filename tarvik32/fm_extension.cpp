@@ -76,7 +76,7 @@ void keep_loaded_while_dialogs_run() {
 
 }  // namespace tarvik
 
-extern "C" LONG WINAPI FMExtensionProc(HWND, WORD message, LONG param) {
+extern "C" LONG WINAPI tarvik_fm_extension_proc(HWND, WORD message, LPARAM param) {
     using namespace tarvik;
     // The three events come with their record; without one there is nothing to fill.
     bool wants_record = message == FMEVENT_LOAD || message == FMEVENT_TOOLBARLOAD ||

@@ -16,6 +16,13 @@ std::string menu_item_text(HMENU menu, int position) {
     return text;
 }
 
+// The records as a 32-bit File Manager has them (a 64-bit one has its own
+// sizes, with 64-bit pointers and handles).
+static_assert(sizeof(void *) != 4 || sizeof(FMS_LOADA) == 52, "FMS_LOADA of a 32-bit process");
+static_assert(sizeof(void *) != 4 || sizeof(FMS_TOOLBARLOAD) == 20, "FMS_TOOLBARLOAD of a 32-bit process");
+static_assert(sizeof(void *) != 4 || sizeof(EXT_BUTTON) == 6, "EXT_BUTTON of a 32-bit process");
+static_assert(sizeof(void *) != 4 || sizeof(FMS_HELPSTRINGA) == 136, "FMS_HELPSTRINGA of a 32-bit process");
+
 }  // namespace
 
 void check_load(Extension &extension, HWND frame) {
@@ -24,12 +31,12 @@ void check_load(Extension &extension, HWND frame) {
     FMS_LOADA load;
     std::memset(&load, 0, sizeof load);
     load.wMenuDelta = kMenuDelta;
-    LONG answer = extension.proc(frame, FMEVENT_LOAD, reinterpret_cast<LONG>(&load));
+    LONG answer = extension.proc(frame, FMEVENT_LOAD, reinterpret_cast<LPARAM>(&load));
     HMENU menu = load.hMenu;
     extension.menu = menu;
     extension.menu_title = load.szMenuName;
-    check(answer != 0 && answer == reinterpret_cast<LONG>(menu), "load answers the menu handle");
-    check(load.dwSize == 52 && sizeof load == 52, "load record size " + std::to_string(load.dwSize));
+    check(answer != 0 && answer == static_cast<LONG>(reinterpret_cast<LPARAM>(menu)), "load answers the menu handle");
+    check(load.dwSize == sizeof load, "load record size " + std::to_string(load.dwSize));
     check(std::strcmp(load.szMenuName, "C&heck dirs.") == 0,
           std::string("menu title '") + load.szMenuName + "'");
     check(IsMenu(menu) && GetMenuItemCount(menu) == 2, "menu has two items");
@@ -44,9 +51,9 @@ void check_toolbar_record(Extension &extension, HWND frame) {
     FMS_TOOLBARLOAD &toolbar = extension.toolbar;
     std::memset(&toolbar, 0, sizeof toolbar);
     toolbar.dwSize = sizeof toolbar;
-    LONG answer = extension.proc(frame, FMEVENT_TOOLBARLOAD, reinterpret_cast<LONG>(&toolbar));
+    LONG answer = extension.proc(frame, FMEVENT_TOOLBARLOAD, reinterpret_cast<LPARAM>(&toolbar));
     check(answer == 1, "toolbar load answers 1");
-    check(toolbar.dwSize == 20 && sizeof toolbar == 20,
+    check(toolbar.dwSize == sizeof toolbar,
           "toolbar record size kept " + std::to_string(toolbar.dwSize));
     check(toolbar.cButtons == 1 && toolbar.cBitmaps == 1 && toolbar.idBitmap != 0,
           "one button, one bitmap, bitmap " + std::to_string(toolbar.idBitmap));
@@ -70,7 +77,7 @@ void check_help_strings(const Extension &extension, HWND frame) {
         FMS_HELPSTRINGA help;
         std::memset(&help, 0, sizeof help);
         help.idCommand = command;
-        LONG answer = extension.proc(frame, FMEVENT_HELPSTRING, reinterpret_cast<LONG>(&help));
+        LONG answer = extension.proc(frame, FMEVENT_HELPSTRING, reinterpret_cast<LPARAM>(&help));
         check(answer == 1 && std::strcmp(help.szHelp, "Check Dirs.") == 0,
               "help string of command " + std::to_string(command) + " '" + help.szHelp + "'");
     }

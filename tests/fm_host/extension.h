@@ -11,7 +11,9 @@
 
 namespace fm_host {
 
-using ExtensionProc = LONG(WINAPI *)(HWND, WORD, LONG);
+// File Manager's LONG, which is an LPARAM in a 32-bit process; a 64-bit File
+// Manager passes its records' addresses in a 64-bit LPARAM.
+using ExtensionProc = LONG(WINAPI *)(HWND, WORD, LPARAM);
 
 struct Extension {
     HMODULE library = nullptr;

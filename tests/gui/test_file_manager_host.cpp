@@ -6,6 +6,7 @@
 #include <winternl.h>
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <thread>
 
@@ -112,8 +113,16 @@ std::wstring read_unicode_string(HANDLE process, const UNICODE_STRING &string) {
     return text;
 }
 
-// The start parameters of a 32-bit process, from its process parameters
-// block: image and command line, and the window flags at their fixed offsets.
+// Where the window flags lie in a process parameters block, the show flags
+// after them: past the command line, the environment's address and seven
+// numbers (the window's position and size, the console's size, its fill).
+// Fixed offsets, 0x68 in a 32-bit process and 0xA4 in a 64-bit one.
+constexpr size_t kWindowFlagsAt =
+    offsetof(RTL_USER_PROCESS_PARAMETERS, CommandLine) + sizeof(UNICODE_STRING) + sizeof(void *) + 7 * sizeof(DWORD);
+static_assert(kWindowFlagsAt == (sizeof(void *) == 4 ? 0x68 : 0xA4), "the window flags' offset");
+
+// The start parameters of a process of our own kind (32- or 64-bit), from its
+// process parameters block: image and command line, and the window flags.
 StartedProgram describe_started(HANDLE process) {
     StartedProgram started;
     PROCESS_BASIC_INFORMATION basic{};
@@ -127,8 +136,9 @@ StartedProgram describe_started(HANDLE process) {
     started.image = narrow(read_unicode_string(process, parameters.ImagePathName));
     started.command_line = narrow(read_unicode_string(process, parameters.CommandLine));
     const char *block = reinterpret_cast<const char *>(peb.ProcessParameters);
-    ReadProcessMemory(process, block + 0x68, &started.window_flags, sizeof(DWORD), nullptr);
-    ReadProcessMemory(process, block + 0x6C, &started.show_window, sizeof(DWORD), nullptr);
+    ReadProcessMemory(process, block + kWindowFlagsAt, &started.window_flags, sizeof(DWORD), nullptr);
+    ReadProcessMemory(process, block + kWindowFlagsAt + sizeof(DWORD), &started.show_window, sizeof(DWORD),
+                      nullptr);
     return started;
 }
 
