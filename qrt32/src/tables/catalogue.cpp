@@ -3,7 +3,21 @@
 #include "src/engine/engine.h"
 #include "src/tables/types.h"
 
+#include <cstddef>
 #include <cstring>
+
+// The descriptor and the client record as a 32-bit program compiled against
+// qrt32.h reads them: fixed by the 32-bit build's interface.  Other builds
+// (64-bit Windows, native) have their own pointer sizes and no such callers.
+#define QRT_32BIT_LAYOUT(expression) static_assert(sizeof(void *) != 4 || (expression), #expression)
+QRT_32BIT_LAYOUT(sizeof(TableInfo) == 84);
+QRT_32BIT_LAYOUT(offsetof(TableInfo, name) == 4 && offsetof(TableInfo, fieldNames) == 16);
+QRT_32BIT_LAYOUT(offsetof(TableInfo, capacity) == 28 && offsetof(TableInfo, recordCount) == 34);
+QRT_32BIT_LAYOUT(offsetof(TableInfo, dataHandle) == 36 && offsetof(TableInfo, modified) == 44);
+QRT_32BIT_LAYOUT(offsetof(TableInfo, recordBuffer) == 48 && offsetof(TableInfo, tableType) == 66);
+QRT_32BIT_LAYOUT(offsetof(TableInfo, applicationName) == 68 && offsetof(TableInfo, fieldSizes) == 72);
+QRT_32BIT_LAYOUT(sizeof(TbClient) == 20 && offsetof(TbClient, catalogue) == 12);
+#undef QRT_32BIT_LAYOUT
 
 namespace {
 
