@@ -102,14 +102,13 @@ summary_of() {  # the ctest summary line of a log, or nothing
   [ -f "$1" ] && grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n1
 }
 
-# suite_line NAME LOG UNIT: "NAME 450 passed" (or "NAME 2 of 450 FAILED") from
-# the ctest summary in LOG, UNIT naming what ctest counted ("", "programs").
-# Sets failed when there is no summary or a test failed.
+# suite_line NAME LOG [UNIT]: "NAME 450 passed" (or "NAME 2 of 450 FAILED")
+# from the ctest summary in LOG, UNIT naming what ctest counted; a missing
+# summary is a failure too.  The word FAILED marks a failed suite.
 suite_line() {
   local name=$1 log=$2 unit=${3:+ $3} summary total bad
   summary="$(summary_of "$log")"
   if [ -z "$summary" ]; then
-    failed=1
     echo "$name: FAILED, no ctest summary (the build or ctest failed)"
     return
   fi
@@ -118,7 +117,6 @@ suite_line() {
   if [ "$bad" = 0 ]; then
     echo "$name $total$unit passed"
   else
-    failed=1
     echo "$name $bad of $total$unit FAILED"
   fi
 }
@@ -232,14 +230,14 @@ for log in native win64 win32; do
 done
 
 suites=("$(suite_line native "$logs/native-ctest.log")")
-suites+=("$(suite_line "Windows 64-bit" "$logs/win64-ctest.log" programs)")
+# A Windows ctest test is a whole test program (or a check of the binaries).
+suites+=("$(suite_line "Windows 64-bit" "$logs/win64-ctest.log" "programs and checks")")
 if [ "$win32_runs" = 1 ]; then
-  suites+=("$(suite_line "Windows 32-bit" "$logs/win32-ctest.log" programs)")
+  suites+=("$(suite_line "Windows 32-bit" "$logs/win32-ctest.log" "programs and checks")")
 else
   static="$(suite_line "static checks" "$logs/win32-ctest.log")"
   suites+=("Windows 32-bit: skipped, $(windows_32bit_reason); its $static")
 fi
-# suite_line ran in subshells: what failed is read off its words.
 for line in "${suites[@]}"; do
   case "$line" in *FAILED*) failed=1 ;; esac
 done
