@@ -1,5 +1,6 @@
 #include "extension.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,34 @@
 namespace fm_host {
 
 namespace {
+
+// An event's record in the highest free pages of the address space: in a
+// 64-bit host above the first 4 GB, where a 64-bit File Manager's records
+// may well lie, so that an entry that cut its parameter to 32 bits would
+// miss the record (Wine keeps a thread's stack below 4 GB, where such a cut
+// goes unseen).  Zero-filled; freed when it goes.
+template <typename Record>
+class HighRecord {
+public:
+    HighRecord()
+        : record_(static_cast<Record *>(
+              VirtualAlloc(nullptr, sizeof(Record), MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE))) {
+        check(record_ != nullptr, "room for the event's record");
+        check(sizeof(void *) == 4 || reinterpret_cast<std::uintptr_t>(record_) > 0xFFFFFFFFu,
+              "the event's record lies above 4 GB");
+    }
+    ~HighRecord() {
+        if (record_) VirtualFree(record_, 0, MEM_RELEASE);
+    }
+    HighRecord(const HighRecord &) = delete;
+    HighRecord &operator=(const HighRecord &) = delete;
+    bool held() const { return record_ != nullptr; }
+    Record &operator*() const { return *record_; }
+    LPARAM parameter() const { return reinterpret_cast<LPARAM>(record_); }
+
+private:
+    Record *record_;
+};
 
 std::string menu_item_text(HMENU menu, int position) {
     char text[64] = "";
@@ -28,10 +57,11 @@ static_assert(sizeof(void *) != 4 || sizeof(FMS_HELPSTRINGA) == 136, "FMS_HELPST
 void check_load(Extension &extension, HWND frame) {
     // File Manager sets only the menu delta and expects the extension to name
     // the record's size.
-    FMS_LOADA load;
-    std::memset(&load, 0, sizeof load);
+    HighRecord<FMS_LOADA> record;
+    if (!record.held()) return;
+    FMS_LOADA &load = *record;
     load.wMenuDelta = kMenuDelta;
-    LONG answer = extension.proc(frame, FMEVENT_LOAD, reinterpret_cast<LPARAM>(&load));
+    LONG answer = extension.proc(frame, FMEVENT_LOAD, record.parameter());
     HMENU menu = load.hMenu;
     extension.menu = menu;
     extension.menu_title = load.szMenuName;
@@ -48,10 +78,12 @@ void check_load(Extension &extension, HWND frame) {
 
 void check_toolbar_record(Extension &extension, HWND frame) {
     // File Manager presets the size to its own record's and accepts no other.
-    FMS_TOOLBARLOAD &toolbar = extension.toolbar;
-    std::memset(&toolbar, 0, sizeof toolbar);
+    HighRecord<FMS_TOOLBARLOAD> record;
+    if (!record.held()) return;
+    FMS_TOOLBARLOAD &toolbar = *record;
     toolbar.dwSize = sizeof toolbar;
-    LONG answer = extension.proc(frame, FMEVENT_TOOLBARLOAD, reinterpret_cast<LPARAM>(&toolbar));
+    LONG answer = extension.proc(frame, FMEVENT_TOOLBARLOAD, record.parameter());
+    extension.toolbar = toolbar;
     check(answer == 1, "toolbar load answers 1");
     check(toolbar.dwSize == sizeof toolbar,
           "toolbar record size kept " + std::to_string(toolbar.dwSize));
@@ -74,10 +106,11 @@ void check_toolbar_record(Extension &extension, HWND frame) {
 
 void check_help_strings(const Extension &extension, HWND frame) {
     for (int command : {-1, 0, 1, 2, 99}) {
-        FMS_HELPSTRINGA help;
-        std::memset(&help, 0, sizeof help);
+        HighRecord<FMS_HELPSTRINGA> record;
+        if (!record.held()) return;
+        FMS_HELPSTRINGA &help = *record;
         help.idCommand = command;
-        LONG answer = extension.proc(frame, FMEVENT_HELPSTRING, reinterpret_cast<LPARAM>(&help));
+        LONG answer = extension.proc(frame, FMEVENT_HELPSTRING, record.parameter());
         check(answer == 1 && std::strcmp(help.szHelp, "Check Dirs.") == 0,
               "help string of command " + std::to_string(command) + " '" + help.szHelp + "'");
     }
