@@ -138,7 +138,15 @@ start_xvfb() {
 
 init_prefix() {
   local marker="$WINEPREFIX/.harness-initialised" log="$state/init.log"
-  [ -f "$marker" ] && return 0
+  if [ -f "$marker" ]; then
+    # The marker names the prefix's architecture (prefixes made before it
+    # did are 32-bit ones).
+    local made
+    made="$(sed -n 's/^arch //p' "$marker")"
+    [ "${made:-win32}" = "$arch" ] ||
+      die "$WINEPREFIX is a ${made:-win32} prefix, and a $arch one is wanted: choose another WINEPREFIX_DIR"
+    return 0
+  fi
   if [ -e "$WINEPREFIX" ]; then  # half made (an interrupted first run): anew
     say "removing the half-initialised prefix $WINEPREFIX"
     rm -rf "$WINEPREFIX"
@@ -154,7 +162,7 @@ init_prefix() {
     wineserver -k >/dev/null 2>&1
     die "initialising $WINEPREFIX failed (log above, also in $log)"
   }
-  date >"$marker"
+  { echo "arch $arch"; date; } >"$marker"
 }
 
 # Wine's own fonts (Debian's fonts-wine, installed by scripts/setup.sh):
