@@ -39,8 +39,7 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
     if (fault.record != 0) {
         CloseTable(compare::kListCursor, compare::kMasterTable);
         error_line(console, options.save,
-                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) +
-                       "); --format=list saves such names");
+                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) + ")");
         return false;
     }
     const int32_t saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save);
@@ -50,11 +49,15 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
 }
 
 bool save_as_list_file(const compare::FileList &list, const Options &options, const Console &console) {
-    const int32_t written = compare::write_list_file(list, options.save);
+    std::string fault;
+    const int32_t written = compare::write_list_file(list, options.save, &fault);
     if (written == 0) return true;
-    error_line(console, options.save,
-               written == compare::kListTooManyVolumes ? "not written: the files lie on more volumes than a list holds"
-                                                      : write_failure(written));
+    if (written == compare::kListTooManyVolumes)
+        error_line(console, options.save, "not written: the files lie on more volumes than a list holds");
+    else if (written == compare::kListNotLoadable)
+        error_line(console, options.save, "not written: the list could not be loaded again (" + fault + ")");
+    else
+        error_line(console, options.save, write_failure(written));
     return false;
 }
 

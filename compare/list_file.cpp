@@ -1,6 +1,7 @@
 // Writing and reading the list file.
 #include "compare/list_file.h"
 
+#include "compare/list_check.h"
 #include "compare/report.h"
 #include "platform/platform.h"
 #include "qrt32.h"
@@ -184,11 +185,15 @@ struct Reader {
     std::vector<FileList::Volume> volumes;
     std::vector<std::string> directories;
     std::vector<uint32_t> directory_volumes;
-    const char *fault = nullptr;
+    std::string fault;
 
-    bool fail(const char *why) {
-        if (!fault) fault = why;
+    bool fail(const std::string &why) {
+        if (fault.empty()) fault = why;
         return false;
+    }
+    // A record no scan writes, named by its kind and place (1-based).
+    bool implausible(const char *kind, uint64_t place, const char *what) {
+        return fail(std::string(kind) + " " + std::to_string(place) + ": " + what);
     }
     bool text(uint32_t length, size_t width, std::string &out) {
         if (length > width) return fail("a name is longer than its field");
@@ -216,13 +221,14 @@ struct Reader {
             if (!in.u32(volume) || !in.u16(length)) return fail("it ends early");
             if (volume >= header.volumes) return fail("a directory names no volume of the list");
             if (!text(length, sizeof(FileRecord::szPath), directory)) return false;
+            if (const char *what = directory_fault(directory); *what) return implausible("directory", d + 1, what);
             directories.push_back(std::move(directory));
             directory_volumes.push_back(volume);
         }
         return true;
     }
 
-    bool read_file(FileRecord &r, std::string &name) {
+    bool read_file(uint64_t number, FileRecord &r, std::string &name) {
         uint32_t directory = 0, atime = 0, mtime = 0, ctime = 0, crc = 0, mode = 0, ino = 0, nlink = 0, mark = 0,
                  length = 0;
         uint64_t size = 0;
@@ -232,6 +238,8 @@ struct Reader {
         if (directory >= header.directories) return fail("a file names no directory of the list");
         if (mark > 1) return fail("a file's compare mark is neither 0 nor 1");
         if (!text(length, sizeof r.szFileName, name)) return false;
+        if (const char *what = name_fault(name); *what) return implausible("file", number, what);
+        if (const char *what = size_fault(size); *what) return implausible("file", number, what);
         std::memset(&r, 0, sizeof r);
         std::memcpy(r.szFileName, name.data(), name.size());
         const std::string &text = directories[directory];
@@ -259,12 +267,17 @@ struct Reader {
         std::string name;
         in_order = true;
         for (uint64_t n = 0; n < header.files; ++n) {
-            if (!read_file(r, name)) return false;
+            if (!read_file(n + 1, r, name)) return false;
             if (n > 0 && in_order && key_before(r, previous)) in_order = false;
             list.add(r);
             previous = r;
         }
         return true;
+    }
+
+    bool no_file_twice() {
+        const Twice twice = first_file_entered_twice(list);
+        return twice.again == 0 || implausible("file", twice.again, twice_text("file", twice.first).c_str());
     }
 };
 
@@ -285,7 +298,7 @@ ListReadResult read_open_file(int32_t file, FileList &list) {
         result.status = in.read_failed() ? ListRead::Unreadable : ListRead::NotAList;
         return result;
     }
-    Reader reader{in, list, {}, {}, {}, {}, nullptr};
+    Reader reader{in, list, {}, {}, {}, {}, {}};
     Header &h = reader.header;
     uint32_t version = 0, files_low = 0, files_high = 0;
     if (!in.u16(version) || !in.u16(h.flags) || !in.u32(h.volumes) || !in.u32(h.directories) ||
@@ -305,6 +318,7 @@ ListReadResult read_open_file(int32_t file, FileList &list) {
     if (!in.u32(stored)) return damaged("it ends early");
     if (stored != computed) return damaged("its checksum does not match its contents");
     if (!in.at_end()) return damaged("bytes follow its end");
+    if (!reader.no_file_twice()) return damaged(reader.fault);
     list.keep_added_order((h.flags & kSortedFlag) != 0 && in_order);
     ListReadResult result;
     result.status = ListRead::Loaded;
@@ -339,8 +353,13 @@ bool has_list_signature(const std::string &path) {
     return got == static_cast<int32_t>(sizeof signature) && std::memcmp(signature, kListSignature, sizeof signature) == 0;
 }
 
-int32_t write_list_file(const FileList &list, const std::string &path) {
+int32_t write_list_file(const FileList &list, const std::string &path, std::string *fault) {
     if (list.volume_count() > kMostVolumes) return kListTooManyVolumes;
+    const ListFileFault implausible = first_implausible_file(list);
+    if (implausible.place != 0) {
+        if (fault) *fault = fault_text(implausible);
+        return kListNotLoadable;
+    }
     ReportWriter writer(path.c_str());
     if (!writer.is_open()) return writer.cause() != 0 ? writer.cause() : TB_ERR_DISK_FULL;
     Encoder out(writer);

@@ -41,12 +41,15 @@ constexpr uint16_t kListVersion = 1;
 bool has_list_signature(const std::string &path);
 
 // Writes the list in its order; 0 when written, else the negated system
-// error code of the failure (platform.h), or kListTooManyVolumes for a list
-// of more than 65,536 volumes, which no reader takes.  The file is written
-// beside the target and replaces it only once complete: a failed save keeps
-// any older file as it was.
+// error code of the failure (platform.h), kListTooManyVolumes for a list
+// of more than 65,536 volumes, or kListNotLoadable for a list the reader
+// would refuse (list_check.h: a name with a line break, say; `fault`, when
+// given, then says which record and why).  Neither is written.  The file is
+// written beside the target and replaces it only once complete: a failed
+// save keeps any older file as it was.
 constexpr int32_t kListTooManyVolumes = 1;
-int32_t write_list_file(const FileList &list, const std::string &path);
+constexpr int32_t kListNotLoadable = 2;
+int32_t write_list_file(const FileList &list, const std::string &path, std::string *fault = nullptr);
 
 enum class ListRead { Loaded, Unreadable, NotAList, Damaged, NoMemory };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ask_file_name.h"
+#include "compare/list_check.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/side_files.h"
@@ -47,22 +48,26 @@ std::string too_many_for_a_table_text(uint32_t files) {
 
 // Writes the side's files in the comparer's own list format; a side kept
 // in its table is read into a list for it.  0 when written.
-int32_t save_as_list_file(const ListSide &side, const std::string &path) {
-    if (const compare::FileList *files = side_list(side)) return compare::write_list_file(*files, path);
+int32_t save_as_list_file(const ListSide &side, const std::string &path, std::string &fault) {
+    if (const compare::FileList *files = side_list(side)) return compare::write_list_file(*files, path, &fault);
     compare::FileList copy;
     compare::table_into_list(GetTableInfo(compare::kListCursor, side.table), copy);
-    return compare::write_list_file(copy, path);
+    return compare::write_list_file(copy, path, &fault);
 }
 
 // Saves the side in the chosen format: "" when written, else what the box
 // says (nothing was written then).
 std::string save_in_format(const ListSide &side, const std::string &path, ListFileType type) {
     if (type == ListFileType::List) {
-        const int32_t written = save_as_list_file(side, path);
+        std::string fault;
+        const int32_t written = save_as_list_file(side, path, fault);
         if (written == compare::kListTooManyVolumes) return "Not saved: the files lie on more volumes than a list file holds.";
+        if (written == compare::kListNotLoadable) return "Not saved: the list could not be loaded again (" + fault + ").";
         return written == 0 ? "" : kSaveFailed;
     }
     if (side_list(side)) return too_many_for_a_table_text(side_file_count(side));
+    const compare::ListFault fault = compare::first_implausible_record(GetTableInfo(compare::kListCursor, side.table));
+    if (fault.record != 0) return "Not saved: the list could not be loaded again (" + compare::fault_text(fault) + ").";
     return compare::save_list(compare::kListCursor, side.table, path) == TB_OK ? "" : kSaveFailed;
 }
 

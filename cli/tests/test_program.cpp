@@ -740,9 +740,9 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     EXPECT_EQ(ran.code, 2);
 }
 
-// A name a table file cannot hold as the loader takes it (Linux allows a
-// line break in a name) is refused before the save, and the previous file
-// stays; the list file of the comparer's own format holds it and loads.
+// A name no list may hold as the loader takes it (Linux allows a line
+// break in a name) is refused before the save, in either format, and the
+// previous file stays.
 TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
     if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
     TempTree tree;
@@ -758,8 +758,14 @@ TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
     EXPECT_EQ(refused.err[0].rfind("tarvik: " + table + ": not written: ", 0), 0u) << refused.err[0];
     EXPECT_EQ(file_bytes(table), "kept");
 
-    ASSERT_EQ(tarvik.run("scan --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
-    EXPECT_EQ(tarvik.run("compare " + in_quotes(list) + " " + in_quotes(master)).code, 0);
+    { std::ofstream(list, std::ios::binary) << "kept"; }
+    const Ran as_list = tarvik.run("scan --format=list " + in_quotes(master) + " --save " + in_quotes(list));
+    EXPECT_EQ(as_list.code, 2);
+    ASSERT_EQ(as_list.err.size(), 1u);
+    EXPECT_EQ(as_list.err[0], "tarvik: " + list +
+                                  ": not written: the list could not be loaded again (file 1: the file name holds a "
+                                  "control character)");
+    EXPECT_EQ(file_bytes(list), "kept");
 }
 
 // A backslash is the lists' separator, and Linux allows it in a name: such

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/list_file.h"
 #include "driver.h"
 #include "main_dialog_session.h"
 #include "test_compare_trees.h"
@@ -258,8 +259,26 @@ TEST(SavedLists, SavingANeverScannedListShowsTheSaveWarning) {
     });
 }
 
+// A list file of the comparer's own format, sound to its checksum, whose one
+// file lies in a directory that climbs out of the tree ("\..\..\ETC\").
+std::vector<char> climbing_list_file() {
+    std::vector<char> b(compare::kListSignature, compare::kListSignature + sizeof compare::kListSignature);
+    auto put = [&b](uint64_t v, int width) {
+        for (int i = 0; i < width; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto text = [&b](const std::string &t) { b.insert(b.end(), t.begin(), t.end()); };
+    put(compare::kListVersion, 2), put(0, 2), put(1, 4), put(1, 4), put(1, 8);
+    put(1, 2), put(1, 2), put(4, 1), text("NTFS");
+    const std::string climbing = "\\..\\..\\ETC\\";
+    put(0, 4), put(climbing.size(), 2), text(climbing);
+    put(0, 4), put(100, 8), put(1000, 4), put(1000, 4), put(1000, 4), put(0, 4), put(0x81A4, 2), put(0, 2);
+    put(1, 2), put(0, 1), put(6, 1), text("PASSWD");
+    put(compare::crc32_update(0, b.data(), b.size()), 4);
+    return b;
+}
+
 // Files that are no list: a text file, a list file cut short, a table file
-// of another layout, a missing file.  Each says so and leaves the list, its
+// of another layout, a missing file; and a list no scan writes.  Each says so and leaves the list, its
 // count, its label and the buttons as they were; the good file still loads.
 TEST(SavedLists, AFailedLoadKeepsTheListOnDisplay) {
     std::string root = three_files("lists-bad");
@@ -298,6 +317,18 @@ TEST(SavedLists, AFailedLoadKeepsTheListOnDisplay) {
             EXPECT_TRUE(gui::enabled(main, IDC_SLAVE_CREATE));
             EXPECT_FALSE(gui::enabled(main, IDC_COMPARE));
         }
+        // A list no scan writes is refused with the file and its first bad
+        // record named.
+        const std::string climbing = dir + "\\climbing.lst";
+        ASSERT_TRUE(write_bytes(climbing, climbing_list_file()));
+        gui::menu(main, IDM_SLAVE_LOAD);
+        ASSERT_TRUE(gui::answer_file_dialog("Open", climbing));
+        EXPECT_EQ(gui::seen(gui::answer_next_box(IDOK)),
+                  "Warrning | Could not load !/ " + climbing +
+                      ": a damaged list file: directory 1: the directory has a \".\" or \"..\" component | warning");
+        EXPECT_EQ(gui::list_lines(main, IDC_SLAVE_LIST), Lines{root});
+        EXPECT_EQ(gui::text(main, IDC_SLAVE_COUNT), "0");
+
         // The list kept is the real one: saved again, it holds the same
         // records (the header names the file it was saved to).
         gui::menu(main, IDM_MASTER_SAVE_AS);
