@@ -73,10 +73,13 @@ uint32_t FileList::volume_index(const FileRecord &record) {
     const std::string_view file_system = field_view(record.szFileType, sizeof record.szFileType);
     auto same = [&](const Volume &v) { return v.dev == record.st_dev && v.rdev == record.st_rdev && v.file_system == file_system; };
     if (!volumes_.empty() && same(volumes_[last_volume_])) return last_volume_;
-    for (size_t i = 0; i < volumes_.size(); ++i)
-        if (same(volumes_[i])) return last_volume_ = static_cast<uint32_t>(i);
-    volumes_.push_back({std::string(file_system), record.st_dev, record.st_rdev});
-    return last_volume_ = static_cast<uint32_t>(volumes_.size() - 1);
+    const char numbers[4] = {static_cast<char>(record.st_dev), static_cast<char>(record.st_dev >> 8),
+                             static_cast<char>(record.st_rdev), static_cast<char>(record.st_rdev >> 8)};
+    std::string key(numbers, sizeof numbers);
+    key += file_system;
+    const auto placed = volume_places_.emplace(std::move(key), static_cast<uint32_t>(volumes_.size()));
+    if (placed.second) volumes_.push_back({std::string(file_system), record.st_dev, record.st_rdev});
+    return last_volume_ = placed.first->second;
 }
 
 void FileList::add(const FileRecord &record) {

@@ -166,6 +166,9 @@ private:
     std::unordered_map<DirectoryKey, uint32_t, DirectoryHash> directory_places_;
     uint32_t last_directory_ = 0;
     std::vector<Volume> volumes_;
+    // A volume (device, rdev and file-system name as one text) to its place:
+    // a list may lie on tens of thousands of them.
+    std::unordered_map<std::string, uint32_t> volume_places_;
     uint32_t last_volume_ = 0;
     // Entries lie in the list's order.  After a sort of a list a table can
     // hold, the place each file had been added at (empty: as added).
