@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,28 @@ void BM_RefuseDamagedListFile1MFiles(benchmark::State &state) {
 }
 BENCHMARK(BM_RefuseDamagedListFile1MFiles)->Unit(benchmark::kMillisecond);
 
+// A sparse file of 512 MB (4 KB on disk): a header whose counts fit the
+// length (one volume, one directory and as many files as the rest holds),
+// then nothing but zeros, its checksum among them.
+void BM_RefuseSparseListFile512MB(benchmark::State &state) {
+    static const std::string path = [] {
+        constexpr uint64_t kLength = uint64_t{512} << 20, kFixed = 28 + 5 + 7 + 4;
+        std::string b(compare::kListSignature, sizeof compare::kListSignature);
+        auto put = [&b](uint64_t v, int width) {
+            for (int i = 0; i < width; ++i) b += static_cast<char>(v >> (8 * i));
+        };
+        put(compare::kListVersion, 2), put(0, 2), put(1, 4), put(1, 4), put((kLength - kFixed) / 36, 8);
+        put(0, 2), put(0, 2), put(0, 1);      // the volume
+        put(0, 4), put(1, 2), b += "\\";   // the directory
+        const std::string file = (std::filesystem::temp_directory_path() / "bench-sparse.lst").string();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << b;
+        std::filesystem::resize_file(file, kLength);
+        return file;
+    }();
+    load(state, path, compare::ListRead::Damaged);
+}
+BENCHMARK(BM_RefuseSparseListFile512MB)->Unit(benchmark::kMillisecond);
+
 // 524,288 files over 65,536 volumes, a directory on each, 8 files in each.
 void BM_LoadListFileManyVolumes(benchmark::State &state) {
     static const std::string path = written(made_list(1u << 19, 65536, 65536), "bench-volumes.lst");
@@ -83,5 +106,18 @@ void BM_LoadListFileManyVolumes(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() << 19);
 }
 BENCHMARK(BM_LoadListFileManyVolumes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The list file's checksum over 16 MB, which every load reads first.
+void BM_ListChecksum(benchmark::State &state) {
+    std::vector<unsigned char> data(1u << 24);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 2654435761u >> 13);
+    for (auto _ : state) benchmark::DoNotOptimize(compare::crc32_update(0, data.data(), data.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(data.size()));
+}
+BENCHMARK(BM_ListChecksum)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -154,12 +154,38 @@ ListFault first_implausible_record(TableInfo *table) {
     return fault;
 }
 
-Twice first_file_entered_twice(const FileList &list) {
+namespace {
+
+FileKey key_of(const FileList &list, uint32_t position) {
+    const uint32_t place = list.directory_place(position);
+    const FileList::Volume &volume = list.volume(list.directory_volume(place));
+    return FileKey{volume.dev, volume.rdev, volume.file_system, list.directory_text(place), list.name(position)};
+}
+
+// Files of one name and directory stand together: each against the others
+// of its run, without the hashes.
+Twice first_twice_in_key_order(const FileList &list) {
+    Twice twice;
+    uint32_t run = 1;
+    for (uint32_t p = 2; p <= list.size(); ++p) {
+        const FileKey key = key_of(list, p);
+        const FileKey start = key_of(list, run);
+        if (key.name != start.name || key.directory != start.directory) {
+            run = p;
+            continue;
+        }
+        for (uint32_t earlier = run; earlier < p; ++earlier)
+            if (same_key(key, key_of(list, earlier)) && !may_be_case_fold(key)) return Twice{p, earlier};
+    }
+    return twice;
+}
+
+}  // namespace
+
+Twice first_file_entered_twice(const FileList &list, bool in_key_order) {
+    if (in_key_order) return first_twice_in_key_order(list);
     return first_file_entered_twice(list.size(), [&list](uint64_t index) {
-        const uint32_t position = static_cast<uint32_t>(index + 1);
-        const uint32_t place = list.directory_place(position);
-        const FileList::Volume &volume = list.volume(list.directory_volume(place));
-        return FileKey{volume.dev, volume.rdev, volume.file_system, list.directory_text(place), list.name(position)};
+        return key_of(list, static_cast<uint32_t>(index + 1));
     });
 }
 
@@ -181,7 +207,7 @@ ListFileFault first_implausible_file(const FileList &list) {
             return fault;
         }
     }
-    const Twice twice = first_file_entered_twice(list);
+    const Twice twice = first_file_entered_twice(list, list.sorted());
     if (twice.again != 0) {
         fault.place = twice.again;
         fault.what = twice_text("file", twice.first);

@@ -48,8 +48,10 @@ struct Twice {
 };
 Twice first_file_entered_twice(uint64_t count, const std::function<FileKey(uint64_t index)> &key_at);
 class FileList;
-// The same over a list's files in its order.
-Twice first_file_entered_twice(const FileList &list);
+// The same over a list's files in its order; `in_key_order`: the files are
+// sorted on name then directory (as a scan leaves them), so that a file
+// entered twice stands among the files of its name and directory.
+Twice first_file_entered_twice(const FileList &list, bool in_key_order);
 
 // The first implausible record of a table of the file-table layout: a text
 // field without its NUL inside its width, an implausible name, directory or

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace compare {
@@ -18,6 +19,8 @@ constexpr size_t kHeaderSize = 28;
 constexpr size_t kVolumeFixed = 5, kDirectoryFixed = 6, kFileFixed = 36, kTrailerSize = 4;
 constexpr uint16_t kSortedFlag = 1;
 constexpr size_t kBlock = 64 * 1024;
+// The checksum pass's one buffer: large reads, a bounded footprint.
+constexpr size_t kChecksumBlock = 1024 * 1024;
 // More volumes than any machine mounts: a count above it is damage.
 constexpr uint32_t kMostVolumes = 65536;
 
@@ -102,7 +105,7 @@ void write_file(Encoder &out, const FileList &list, uint32_t position) {
 
 // ---- Reading -----------------------------------------------------------------------
 
-// Reads the file in blocks and keeps the checksum of what it handed out.
+// Reads the file in blocks (its checksum is proved before, by sound_checksum).
 class Decoder {
 public:
     explicit Decoder(int32_t file) : file_(file) {}
@@ -112,7 +115,6 @@ public:
             if (at_ == have_ && !refill()) return false;
             const size_t piece = std::min(n, have_ - at_);
             std::memcpy(to, buffer_ + at_, piece);
-            crc_ = crc32_update(crc_, buffer_ + at_, piece);
             at_ += piece;
             to += piece;
             n -= piece;
@@ -128,7 +130,6 @@ public:
         v = static_cast<uint64_t>(high) << 32 | low;
         return true;
     }
-    uint32_t crc() const { return crc_; }
     // True when nothing follows.
     bool at_end() { return at_ == have_ && !refill(); }
     bool read_failed() const { return failed_; }
@@ -152,7 +153,6 @@ private:
     int32_t file_;
     char buffer_[kBlock];
     size_t at_ = 0, have_ = 0;
-    uint32_t crc_ = 0;
     bool failed_ = false;
 };
 
@@ -275,8 +275,8 @@ struct Reader {
         return true;
     }
 
-    bool no_file_twice() {
-        const Twice twice = first_file_entered_twice(list);
+    bool no_file_twice(bool in_order) {
+        const Twice twice = first_file_entered_twice(list, in_order);
         return twice.again == 0 || implausible("file", twice.again, twice_text("file", twice.first).c_str());
     }
 };
@@ -288,16 +288,51 @@ ListReadResult damaged(const std::string &why) {
     return result;
 }
 
+enum class Checksum { Sound, Wrong, Unreadable };
+
+// The first pass: the checksum of every byte before the last four against
+// those four, holding nothing but one read buffer, so that a damaged file of
+// any length costs one read and no memory for what it claims to hold.
+Checksum sound_checksum(int32_t file, uint64_t length) {
+    if (platform::file_seek(file, 0, platform::Seek::Begin) != 0) return Checksum::Unreadable;
+    std::unique_ptr<char[]> buffer(new char[kChecksumBlock]);
+    uint64_t left = length - kTrailerSize;
+    uint32_t crc = 0;
+    while (left > 0) {
+        const int32_t want = static_cast<int32_t>(std::min<uint64_t>(left, kChecksumBlock));
+        const int32_t got = platform::file_read(file, buffer.get(), want);
+        if (got < 0) return Checksum::Unreadable;
+        if (got == 0) return Checksum::Wrong;  // shorter than it was a moment ago
+        crc = crc32_update(crc, buffer.get(), static_cast<size_t>(got));
+        left -= static_cast<uint64_t>(got);
+    }
+    unsigned char stored[kTrailerSize] = {};
+    if (platform::file_read(file, stored, kTrailerSize) != static_cast<int32_t>(kTrailerSize)) return Checksum::Wrong;
+    const uint32_t value = static_cast<uint32_t>(stored[0]) | static_cast<uint32_t>(stored[1]) << 8 |
+                           static_cast<uint32_t>(stored[2]) << 16 | static_cast<uint32_t>(stored[3]) << 24;
+    return value == crc ? Checksum::Sound : Checksum::Wrong;
+}
+
 ListReadResult read_open_file(int32_t file, FileList &list) {
     const int64_t length = platform::file_seek(file, 0, platform::Seek::End);
     if (length < 0 || platform::file_seek(file, 0, platform::Seek::Begin) != 0) return ListReadResult();
-    Decoder in(file);
     char signature[sizeof kListSignature];
-    if (!in.bytes(signature, sizeof signature) || std::memcmp(signature, kListSignature, sizeof signature) != 0) {
+    const int32_t got = platform::file_read(file, signature, sizeof signature);
+    if (got != static_cast<int32_t>(sizeof signature) || std::memcmp(signature, kListSignature, sizeof signature) != 0) {
         ListReadResult result;
-        result.status = in.read_failed() ? ListRead::Unreadable : ListRead::NotAList;
+        result.status = got < 0 ? ListRead::Unreadable : ListRead::NotAList;
         return result;
     }
+    if (static_cast<uint64_t>(length) < kHeaderSize + kTrailerSize) return damaged("it is too short");
+    switch (sound_checksum(file, static_cast<uint64_t>(length))) {
+    case Checksum::Sound: break;
+    case Checksum::Wrong: return damaged("its checksum does not match its contents");
+    case Checksum::Unreadable: return ListReadResult();
+    }
+    if (platform::file_seek(file, static_cast<int64_t>(sizeof kListSignature), platform::Seek::Begin) !=
+        static_cast<int64_t>(sizeof kListSignature))
+        return ListReadResult();
+    Decoder in(file);
     Reader reader{in, list, {}, {}, {}, {}, {}};
     Header &h = reader.header;
     uint32_t version = 0, files_low = 0, files_high = 0;
@@ -313,12 +348,10 @@ ListReadResult read_open_file(int32_t file, FileList &list) {
         if (in.read_failed()) return ListReadResult();
         return damaged(reader.fault);
     }
-    const uint32_t computed = in.crc();
-    uint32_t stored = 0;
-    if (!in.u32(stored)) return damaged("it ends early");
-    if (stored != computed) return damaged("its checksum does not match its contents");
+    uint32_t trailer = 0;
+    if (!in.u32(trailer)) return damaged("it ends early");
     if (!in.at_end()) return damaged("bytes follow its end");
-    if (!reader.no_file_twice()) return damaged(reader.fault);
+    if (!reader.no_file_twice(in_order)) return damaged(reader.fault);
     list.keep_added_order((h.flags & kSortedFlag) != 0 && in_order);
     ListReadResult result;
     result.status = ListRead::Loaded;
@@ -327,20 +360,32 @@ ListReadResult read_open_file(int32_t file, FileList &list) {
 
 }  // namespace
 
+// Eight bytes a step (the tables of "slicing by 8"): every list is read
+// through here once before it is parsed, at memory speed rather than at a
+// byte a step.
 uint32_t crc32_update(uint32_t crc, const void *data, size_t n) {
-    static const struct Table {
-        uint32_t entries[256];
-        Table() {
+    static const struct Tables {
+        uint32_t entries[8][256];
+        Tables() {
             for (uint32_t i = 0; i < 256; ++i) {
                 uint32_t c = i;
                 for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                entries[i] = c;
+                entries[0][i] = c;
             }
+            for (uint32_t i = 0; i < 256; ++i)
+                for (int t = 1; t < 8; ++t) entries[t][i] = (entries[t - 1][i] >> 8) ^ entries[0][entries[t - 1][i] & 0xFF];
         }
-    } table;
+    } tables;
+    const auto &e = tables.entries;
     const unsigned char *bytes = static_cast<const unsigned char *>(data);
     crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table.entries[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    for (; n >= 8; n -= 8, bytes += 8) {
+        const uint32_t low = crc ^ (static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                    static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+        crc = e[7][low & 0xFF] ^ e[6][(low >> 8) & 0xFF] ^ e[5][(low >> 16) & 0xFF] ^ e[4][low >> 24] ^
+              e[3][bytes[4]] ^ e[2][bytes[5]] ^ e[1][bytes[6]] ^ e[0][bytes[7]];
+    }
+    for (; n > 0; --n, ++bytes) crc = e[0][(crc ^ *bytes) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 

@@ -174,6 +174,7 @@ TEST_F(ListFileCheck, ARecordNoScanWritesIsNamedAndTheListRefused) {
         {{"\\"}, {{0, 1, "..\\X"}}, "file 1: the file name holds a path separator"},
         {{"\\"}, {{0, 0x8000000000000000ull, "BIG"}}, "file 1: the size is beyond any file's"},
         {{"\\"}, {{0, 1, "a.txt"}, {0, 2, "b.txt"}, {0, 3, "a.txt"}}, "file 3: the file is in the list twice (first as file 1)"},
+        {{"\\", "\\B\\"}, {{0, 1, "a.txt"}, {1, 1, "a.txt"}, {1, 2, "a.txt"}}, "file 3: the file is in the list twice (first as file 2)"},
         {{"\\", "\\..\\..\\ETC\\"}, {{1, 1, "PASSWD"}}, "directory 2: the directory has a \".\" or \"..\" component"},
         {{"\\A\\.\\"}, {{0, 1, "X"}}, "directory 1: the directory has a \".\" or \"..\" component"},
         {{"\\A/..\\"}, {{0, 1, "X"}}, "directory 1: the directory holds a slash"},
@@ -206,6 +207,16 @@ TEST_F(ListFileCheck, OddButPossibleListsLoad) {
         const compare::ListReadResult result = read(raw_list(c.directories, c.files));
         EXPECT_EQ(result.status, compare::ListRead::Loaded) << result.reason;
     }
+}
+
+// The checksum is the first thing read: a list damaged anywhere is refused
+// for it before any record is read or kept, whatever its records would say.
+TEST_F(ListFileCheck, TheChecksumIsCheckedBeforeAnyRecord) {
+    std::string bytes = raw_list({"\\..\\"}, {{0, 1, "X"}});
+    bytes.back() = static_cast<char>(bytes.back() ^ 1);
+    const compare::ListReadResult result = read(bytes);
+    EXPECT_EQ(result.status, compare::ListRead::Damaged);
+    EXPECT_EQ(result.reason, "its checksum does not match its contents");
 }
 
 }  // namespace
