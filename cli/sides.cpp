@@ -4,6 +4,7 @@
 #include "cli/messages.h"
 #include "cli/tables.h"
 #include "compare/file_tables.h"
+#include "compare/list_case.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/scan.h"
@@ -98,7 +99,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     return outcome;
 }
 
-SideOutcome Side::load(const std::string &path, Into into) {
+SideOutcome Side::load(const std::string &path, Into into, bool keep_case) {
     SideOutcome outcome;
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) {
@@ -106,7 +107,7 @@ SideOutcome Side::load(const std::string &path, Into into) {
         return outcome;
     }
     platform::file_close(file);
-    if (compare::has_list_signature(path)) return load_list_file(path, into);
+    if (compare::has_list_signature(path)) return load_list_file(path, into, keep_case);
     std::lock_guard<std::mutex> hold(loading);
     const compare::LoadedList loaded = compare::load_list(compare::kListCursor, path, table_);
     if (!loaded.loaded) {
@@ -114,6 +115,7 @@ SideOutcome Side::load(const std::string &path, Into into) {
                                         : "a damaged list file: " + loaded.fault);
         return outcome;
     }
+    if (!keep_case) compare::fold_table_case(compare::kListCursor, table_);
     if (into == Into::List) take_into_list(compare::kListCursor, table_, list_);
     outcome.usable = outcome.complete = true;
     return outcome;
@@ -121,7 +123,7 @@ SideOutcome Side::load(const std::string &path, Into into) {
 
 // A list file of the comparer's own format: into the side's list, or for a
 // search into its table, which takes at most 65,535 files.
-SideOutcome Side::load_list_file(const std::string &path, Into into) {
+SideOutcome Side::load_list_file(const std::string &path, Into into, bool keep_case) {
     SideOutcome outcome;
     compare::FileList loaded;
     const compare::ListReadResult read = compare::read_list_file(path, loaded);
@@ -132,6 +134,7 @@ SideOutcome Side::load_list_file(const std::string &path, Into into) {
     case compare::ListRead::NotAList: note(path, "not a list file"); return outcome;
     case compare::ListRead::Unreadable: note(path, "could not be read"); return outcome;
     }
+    if (!keep_case) compare::fold_list_case(loaded);
     if (into == Into::List) {
         list_ = std::move(loaded);
     } else {
@@ -154,7 +157,7 @@ SideOutcome Side::fill(const std::string &operand, Into into, const Options &opt
     const platform::PathStatus status = platform::path_status(operand.c_str());
     switch (status.kind) {
     case platform::PathKind::Directory: return scan({operand}, into, options, progress);
-    case platform::PathKind::Regular: return load(operand, into);
+    case platform::PathKind::Regular: return load(operand, into, options.keep_case);
     case platform::PathKind::Other: note(operand, "neither a directory nor a list file"); break;
     case platform::PathKind::Failure: note(operand, unreadable_cause(operand)); break;
     }

@@ -40,7 +40,8 @@ public:
                      Progress &progress);
     // A directory is scanned; a file is loaded as a saved list (a table
     // file, or a list file of the comparer's own format, told apart by its
-    // signature) into the list or the table.  Anything else, and a file that is not a list, makes the side
+    // signature) into the list or the table, its names upper-cased as a
+    // scan's unless the options keep case (list_case.h).  Anything else, and a file that is not a list, makes the side
     // unusable (noted).
     SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
 
@@ -56,8 +57,8 @@ public:
     compare::FileList &list() { return list_; }
 
 private:
-    SideOutcome load(const std::string &path, Into into);
-    SideOutcome load_list_file(const std::string &path, Into into);
+    SideOutcome load(const std::string &path, Into into, bool keep_case);
+    SideOutcome load_list_file(const std::string &path, Into into, bool keep_case);
     bool note_left_out(const std::string &subject, const compare::ScanResult &result, bool quiet);
     const char *table_;
     int32_t filter_cursor_;

@@ -12,14 +12,15 @@
 //   28            V volumes: device (2), rdev (2), name length (1, at most
 //                 20), the file-system name
 //                 D directories: volume (4, below V), text length (2, at
-//                 most 256), the directory ending in "\", upper case
+//                 most 256), the directory beginning and ending in "\"
 //                 N files, in the list's order: directory (4, below D),
 //                 size (8), access, modification and change time (4 each,
 //                 seconds since 1970-01-01 UTC), CRC (4), mode (2),
 //                 inode's low half (2), links (2), compare mark (1, 0 or 1),
-//                 name length (1, at most 128), the name, upper case
+//                 name length (1, at most 128), the name
 //
-// (The widths are those of the table record's fields.)
+// (The widths are those of the table record's fields.)  Names and
+// directories in any case (list_case.h), as list_check.h allows them.
 //   end-4   4     CRC-32 (IEEE 802.3) of every byte before it
 //
 // A file that does not have this exact form, to the last byte, is refused.
@@ -58,8 +59,10 @@ struct ListReadResult {
     std::string reason;  // for Damaged: what is wrong, for a message
 };
 
-// Reads a list file into `list` (emptied first).  Anything but a whole,
-// undamaged list file leaves `list` empty and says why.
+// Reads a list file into `list` (emptied first): its checksum first, in a
+// pass that holds one read buffer, then its records, each checked as a
+// loaded list's are (list_check.h).  Anything but a whole, undamaged list
+// file of plausible records leaves `list` empty and says why.
 ListReadResult read_list_file(const std::string &path, FileList &list);
 
 // CRC-32 (IEEE 802.3, reflected, as zip and PNG use it) of `n` bytes,

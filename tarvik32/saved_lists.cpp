@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ask_file_name.h"
+#include "compare/list_case.h"
 #include "compare/list_check.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
@@ -88,6 +89,9 @@ bool load_list_file(HWND dialog, const ListSide &side, const std::string &path) 
         warn(dialog, "Could not load !/ " + path + ": " + why);
         return false;
     }
+    // The dialogs compare names without case: a list's names as a scan
+    // takes a tree's.
+    compare::fold_list_case(*files);
     compare::TableSizes sizes = dialog_state().table_sizes;
     if (files->size() <= compare::kTableRecordLimit &&
         compare::list_into_table(compare::kListCursor, side.table, *files, sizes)) {
@@ -104,6 +108,7 @@ bool load_table_file(HWND dialog, const ListSide &side, const std::string &path)
                                           : "Could not load !/ " + path + ": " + loaded.fault);
         return false;
     }
+    compare::fold_table_case(compare::kListCursor, side.table);
     keep_side_list(side, nullptr);
     return true;
 }

@@ -740,6 +740,34 @@ TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
     EXPECT_EQ(ran.code, 2);
 }
 
+// A list may hold its names in any case (a list written by another program
+// keeps them as found): against a list names are compared without case,
+// and the loader takes the list's names as the scan of the other side takes
+// the tree's, so a list in lower case pairs with its tree.
+TEST(Program, AListInLowerCasePairsWithItsTree) {
+    Trees trees;
+    Program tarvik;
+    const std::string list = tarvik.path("master.db");
+    ASSERT_EQ(tarvik.run("scan --crc --relative " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    std::string bytes = file_bytes(list);
+    const size_t records = 151 + 42 * 18, record = 458, name_and_directory = 128 + 256;
+    ASSERT_EQ((bytes.size() - records) % record, 0u);
+    for (size_t r = records; r < bytes.size(); r += record)
+        std::transform(bytes.begin() + static_cast<std::ptrdiff_t>(r),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(r + name_and_directory),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(r),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    { std::ofstream(list, std::ios::binary | std::ios::trunc) << bytes; }
+    const Ran direct = tarvik.table("compare --crc --relative --ignore-case " + trees.sides());
+    for (const char *flags : {"", "--ignore-case "}) {
+        SCOPED_TRACE(flags);
+        const Ran ran = tarvik.table(std::string("compare --crc --relative ") + flags + in_quotes(list) + " " +
+                                     in_quotes(trees.slave));
+        EXPECT_EQ(ran.out, direct.out);
+        EXPECT_EQ(ran.code, 1);
+    }
+}
+
 // A name no list may hold as the loader takes it (Linux allows a line
 // break in a name) is refused before the save, in either format, and the
 // previous file stays.
