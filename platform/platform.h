@@ -57,9 +57,12 @@ private:
 // ---- Files ----------------------------------------------------------------------
 // Handles are 32-bit values >= 0; failures answer the negated system error code
 // in the Windows numbering (2 file not found, 3 path not found, 5 access denied,
-// 32 sharing violation, 80 file exists, 112 disk full, ...).
+// 19 write protected, 32 sharing violation, 80 file exists, 112 disk full,
+// 1921 a name whose links cannot be resolved, ...).
 // CreateNew fails with 80 when the file exists.
-constexpr int32_t kDiskFullError = 112;  // the system's "disk full", as a code
+constexpr int32_t kWriteProtectedError = 19;    // a read-only file system or medium (POSIX: EROFS)
+constexpr int32_t kDiskFullError = 112;         // the system's "disk full", as a code
+constexpr int32_t kNameNotResolvedError = 1921;  // symbolic links in a loop, or too many (POSIX: ELOOP)
 enum class OpenMode { Read, ReadWrite, Create, Write, CreateNew };
 int32_t file_open(const char *path, OpenMode mode);
 // Answers the bytes read (0 at the end), or -1.
@@ -93,8 +96,8 @@ bool file_exists(const char *path);
 // attributes); a new file gets the process's default mode.
 //
 // Answers are 0 or negated system error codes (the numbering above), the
-// system's own cause: 3 no such directory, 5 access denied, 32 in use by
-// another program, 112 disk full, ...
+// system's own cause: 3 no such directory, 5 access denied, 19 a read-only
+// file system, 32 in use by another program, 112 disk full, 1921 a link loop, ...
 class ReplacingFile {
 public:
     ReplacingFile() = default;

@@ -1069,6 +1069,24 @@ TEST(Program, AFilterFileThatIsNoFilterBaseIsRefusedBeforeAnyScan) {
     EXPECT_FALSE(fs::exists(list)) << "nothing scanned, nothing written";
 }
 
+// A link that leads back to itself, as a side and as a file to save.
+TEST(Program, ALinkLoopIsNamedAsOne) {
+    Trees trees;
+    Program tarvik;
+    const std::string loop = tarvik.path("loop.db");
+    std::error_code failed;
+    fs::create_symlink("loop.db", loop, failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here";
+    const std::string cause = "too many levels of symbolic links";
+    const Ran compare = tarvik.run("compare " + in_quotes(loop) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(compare.code, 2);
+    EXPECT_EQ(compare.err, Lines{"tarvik: " + loop + ": " + cause});
+    const Ran scan = tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(loop));
+    EXPECT_EQ(scan.code, 2);
+    EXPECT_EQ(scan.err, Lines{"tarvik: " + loop + ": could not be written: " + cause});
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
 TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
     Program tarvik;
     const Ran help = tarvik.run("--help");

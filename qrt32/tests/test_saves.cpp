@@ -203,4 +203,18 @@ TEST_F(Saves, AFailureAnswersTheCauseTheSystemGives) {
     EXPECT_EQ(names(), (Names{"a-directory.db", "list.db"}));
 }
 
+// A link that leads back to itself is no device error: the system's
+// "cannot resolve the name" (1921), whichever link of the loop is named.
+TEST_F(Saves, ALinkLoopAnswersItsOwnCause) {
+    table(3);
+    std::error_code failed;
+    fs::create_symlink("loop.db", path("loop.db"), failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here";
+    fs::create_symlink("ring-b.db", path("ring-a.db"), failed);
+    fs::create_symlink("ring-a.db", path("ring-b.db"), failed);
+    EXPECT_EQ(save(path("loop.db")), -1921);
+    EXPECT_EQ(save(path("ring-a.db")), -1921);
+    EXPECT_EQ(names(), (Names{"loop.db", "ring-a.db", "ring-b.db"}));
+}
+
 }  // namespace
