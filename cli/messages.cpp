@@ -61,6 +61,11 @@ std::string write_failure(int32_t answer) {
     return "could not be written: " + cause;
 }
 
+void kept_temporary_lines(const Console &console) {
+    for (const std::string &path : platform::kept_temporaries())
+        error_line(console, path, "left in place: a temporary of an earlier save that this user cannot remove");
+}
+
 std::string unreadable_cause(const std::string &path) {
     const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
     if (file < 0) return error_cause(file);

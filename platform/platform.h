@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -89,7 +90,11 @@ bool file_exists(const char *path);
 // (no fixed number of names), and is held by its writer (a lock on POSIX, its
 // open handle on Windows) until it has replaced the target; each save first
 // removes the temporaries of its target that nobody holds any more, the
-// debris of writers that died.  A target that is a symbolic link is saved
+// debris of writers that died, whatever their mode (a named temporary keeps
+// its owner's read and write access until just before it takes the target's
+// place; POSIX: an older one that is write-only is locked through a write
+// descriptor); one it may not open or remove (another user's) stays, never
+// stops the save, and is named once by kept_temporaries().  A target that is a symbolic link is saved
 // through the link: the file it names is replaced, the link stays.  The
 // replacement keeps the mode, and where the process may, the owner and group
 // of the file it replaces (Windows: its hidden, system and archive
@@ -136,6 +141,12 @@ private:
     uint32_t owner_ = 0, group_ = 0;
     bool replaces_ = false;  // the target existed
 };
+// The temporaries of earlier saves that this process's saves found beside
+// their targets and could not remove (another user's, which this user may
+// not open or delete): they are left in place and never stop a save.  Each
+// path is answered once, by the first call after the save that found it.
+std::vector<std::string> kept_temporaries();
+
 // Free bytes of the volume holding `directory` ("" for the current one);
 // false when the system cannot tell.
 bool free_bytes(const char *directory, uint64_t *bytes);

@@ -25,7 +25,8 @@ HANDLE as_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<int
 int32_t cause_of(DWORD err) { return err ? -static_cast<int32_t>(err) : -31; }
 
 // Removes the temporaries of the target that nobody holds open: an open with
-// no sharing succeeds only then, and deletes the file when it closes.
+// no sharing succeeds only then, and deletes the file when it closes.  One
+// this user may not delete (another user's) stays, and is named once.
 void remove_stale(const std::string &target) {
     const std::string directory = temporary::directory_part(target, kSeparators);
     const std::string name = temporary::name_part(target, kSeparators);
@@ -35,9 +36,10 @@ void remove_stale(const std::string &target) {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (!temporary::is_ours(found.cFileName, name)) continue;
-        HANDLE stale = CreateFileA((directory + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        const std::string path = directory + found.cFileName;
+        HANDLE stale = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
+        else if (GetLastError() == ERROR_ACCESS_DENIED) temporary::note_kept(path);
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
