@@ -100,6 +100,10 @@ bool file_exists(const char *path);
 // of the file it replaces (Windows: its hidden, system and archive
 // attributes); a new file gets the process's default mode.
 //
+// Every byte is on the disk before the temporary takes the target's name,
+// and (POSIX) the new name is on the disk before commit answers: after a
+// power loss the target is the old file or the whole new one.
+//
 // Answers are 0 or negated system error codes (the numbering above), the
 // system's own cause: 3 no such directory, 5 access denied, 19 a read-only
 // file system, 32 in use by another program, 112 disk full, 1921 a link loop, ...

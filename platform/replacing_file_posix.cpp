@@ -107,10 +107,10 @@ void remove_stale(const std::string &final_path) {
     ::closedir(listing);
 }
 
-// While it has a name, a temporary keeps its owner's read and write access
-// whatever the final mode, so that if its writer dies the next save can
-// open it to find the writer gone; the final mode comes just before it
-// takes the target's place.
+// While its bytes are written, a temporary keeps its owner's read and write
+// access whatever the final mode, so that if its writer dies the next save
+// can open it to find the writer gone; the final mode comes once every byte
+// is written, just before the flush.
 constexpr mode_t kOwnerAccess = S_IRUSR | S_IWUSR;
 
 // The file systems that cannot make unnamed files answer one of these.
@@ -203,12 +203,42 @@ void ReplacingFile::write_failed() {
     failure_ = err == 0 || err == EINTR ? kDiskFull : cause_of(err);
 }
 
+// The bytes on the disk before the name: after a power loss the target is
+// then the old file or the whole new one, never a new name on an empty file.
+int32_t flush_file(int fd) {
+    if (seams::save_step_fails(SaveStep::FileFlushed)) return cause_of(EIO);
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return cause_of(errno);
+    return 0;
+}
+
+int32_t replace(const std::string &temp, const std::string &target) {
+    if (seams::save_step_fails(SaveStep::Replaced)) return cause_of(EIO);
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : cause_of(errno);
+}
+
+// The new name on the disk.  The target is replaced by then, so a failure
+// here (some file systems cannot flush a directory) no longer fails the save.
+void flush_directory(const std::string &target) {
+    if (seams::save_step_fails(SaveStep::DirectoryFlushed)) return;
+    const int fd = ::open(directory_or_dot(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
 int32_t ReplacingFile::commit() {
     if (file_ < 0) return kNotFound;
     int32_t result = failure_;
-    if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, temp_);
+    // The final mode goes to the disk with the bytes; a writer killed from
+    // here on leaves a temporary of that mode (a write-only one the sweep
+    // still opens).
     if (result == 0 && (attributes_ & kOwnerAccess) != kOwnerAccess) ::fchmod(file_, attributes_);
-    if (result == 0 && ::rename(temp_.c_str(), final_.c_str()) != 0) result = cause_of(errno);
+    if (result == 0) result = flush_file(file_);
+    if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, temp_);
+    if (result == 0) result = replace(temp_, final_);
+    if (result == 0) flush_directory(final_);
     if (result == 0) temp_.clear();
     // Closed last: the lock guards the named file until it is in place.
     discard();
