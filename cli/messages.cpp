@@ -18,7 +18,22 @@ void no_files_line(const Console &console, const std::string &operand, const cha
     error_line(console, operand, std::string("holds no files: ") + what);
 }
 
+namespace {
+
+// The causes that read the same whether a file was being read or written;
+// null for the others.
+const char *cause_of_either(int32_t code) {
+    switch (code) {
+    case platform::kWriteProtectedError: return "read-only file system";
+    case platform::kNameNotResolvedError: return "too many levels of symbolic links";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 std::string error_cause(int32_t negated_code) {
+    if (const char *cause = cause_of_either(-negated_code)) return cause;
     switch (-negated_code) {
     case 2:
     case 3: return "no such file or directory";
@@ -30,8 +45,10 @@ std::string error_cause(int32_t negated_code) {
 }
 
 std::string write_failure(int32_t answer) {
+    const int32_t code = answer == TB_ERR_DISK_FULL ? platform::kDiskFullError : -answer;
+    if (const char *cause = cause_of_either(code)) return std::string("could not be written: ") + cause;
     std::string cause;
-    switch (answer == TB_ERR_DISK_FULL ? platform::kDiskFullError : -answer) {
+    switch (code) {
     case 2:
     case 3: cause = "no such directory"; break;
     case 5: cause = "access denied"; break;
@@ -42,6 +59,11 @@ std::string write_failure(int32_t answer) {
     default: cause = (answer < 0 ? "system error " : "error ") + std::to_string(answer < 0 ? -answer : answer); break;
     }
     return "could not be written: " + cause;
+}
+
+void kept_temporary_lines(const Console &console) {
+    for (const std::string &path : platform::kept_temporaries())
+        error_line(console, path, "left in place: a temporary of an earlier save that this user cannot remove");
 }
 
 std::string unreadable_cause(const std::string &path) {

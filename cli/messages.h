@@ -30,6 +30,11 @@ std::string write_failure(int32_t answer);
 // Why a path whose status cannot be read cannot be used: opening it tells.
 std::string unreadable_cause(const std::string &path);
 
+// One line for each temporary of an earlier save that a save beside it
+// found and could not remove (another user's): it is left in place, and the
+// save went on.
+void kept_temporary_lines(const Console &console);
+
 }  // namespace cli
 
 #endif

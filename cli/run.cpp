@@ -55,6 +55,7 @@ int run(const std::vector<std::string> &args, const Console &console) {
         std::fprintf(console.err, "tarvik: out of memory\n");
     }
     drop_tables();
+    kept_temporary_lines(console);
     std::fflush(console.out);
     return std::ferror(console.out) ? kTrouble : code;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -57,9 +58,12 @@ private:
 // ---- Files ----------------------------------------------------------------------
 // Handles are 32-bit values >= 0; failures answer the negated system error code
 // in the Windows numbering (2 file not found, 3 path not found, 5 access denied,
-// 32 sharing violation, 80 file exists, 112 disk full, ...).
+// 19 write protected, 32 sharing violation, 80 file exists, 112 disk full,
+// 1921 a name whose links cannot be resolved, ...).
 // CreateNew fails with 80 when the file exists.
-constexpr int32_t kDiskFullError = 112;  // the system's "disk full", as a code
+constexpr int32_t kWriteProtectedError = 19;    // a read-only file system or medium (POSIX: EROFS)
+constexpr int32_t kDiskFullError = 112;         // the system's "disk full", as a code
+constexpr int32_t kNameNotResolvedError = 1921;  // symbolic links in a loop, or too many (POSIX: ELOOP)
 enum class OpenMode { Read, ReadWrite, Create, Write, CreateNew };
 int32_t file_open(const char *path, OpenMode mode);
 // Answers the bytes read (0 at the end), or -1.
@@ -86,15 +90,23 @@ bool file_exists(const char *path);
 // (no fixed number of names), and is held by its writer (a lock on POSIX, its
 // open handle on Windows) until it has replaced the target; each save first
 // removes the temporaries of its target that nobody holds any more, the
-// debris of writers that died.  A target that is a symbolic link is saved
+// debris of writers that died, whatever their mode (a named temporary keeps
+// its owner's read and write access until just before it takes the target's
+// place; POSIX: an older one that is write-only is locked through a write
+// descriptor); one it may not open or remove (another user's) stays, never
+// stops the save, and is named once by kept_temporaries().  A target that is a symbolic link is saved
 // through the link: the file it names is replaced, the link stays.  The
 // replacement keeps the mode, and where the process may, the owner and group
 // of the file it replaces (Windows: its hidden, system and archive
 // attributes); a new file gets the process's default mode.
 //
+// Every byte is on the disk before the temporary takes the target's name,
+// and (POSIX) the new name is on the disk before commit answers: after a
+// power loss the target is the old file or the whole new one.
+//
 // Answers are 0 or negated system error codes (the numbering above), the
-// system's own cause: 3 no such directory, 5 access denied, 32 in use by
-// another program, 112 disk full, ...
+// system's own cause: 3 no such directory, 5 access denied, 19 a read-only
+// file system, 32 in use by another program, 112 disk full, 1921 a link loop, ...
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -133,6 +145,12 @@ private:
     uint32_t owner_ = 0, group_ = 0;
     bool replaces_ = false;  // the target existed
 };
+// The temporaries of earlier saves that this process's saves found beside
+// their targets and could not remove (another user's, which this user may
+// not open or delete): they are left in place and never stop a save.  Each
+// path is answered once, by the first call after the save that found it.
+std::vector<std::string> kept_temporaries();
+
 // Free bytes of the volume holding `directory` ("" for the current one);
 // false when the system cannot tell.
 bool free_bytes(const char *directory, uint64_t *bytes);

@@ -142,13 +142,15 @@ int32_t windows_error(int err) {
     case ENOENT: return 2;
     case ENOTDIR: return 3;
     case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EROFS: case EISDIR: return 5;
+    case EACCES: case EPERM: case EISDIR: return 5;
+    case EROFS: return kWriteProtectedError;
     case ENOMEM: return 8;
     case EBUSY: return 32;
     case EEXIST: return 80;
     case EINVAL: return 87;
     case ENOSPC: case EDQUOT: return 112;
     case ENAMETOOLONG: return 206;
+    case ELOOP: return kNameNotResolvedError;
     default: return 31;  // a device error
     }
 }

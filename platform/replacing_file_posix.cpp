@@ -65,8 +65,24 @@ std::string directory_or_dot(const std::string &path) {
     return directory.empty() ? std::string(".") : directory;
 }
 
+// A descriptor of a candidate temporary to test its writer's lock on, and
+// the lock it can take: read access where the mode gives it, else write
+// access (a lock needs one or the other; a temporary of an earlier program
+// may have a write-only mode).  Never blocking on a FIFO of that name.
+int open_to_lock(const std::string &path, short *type) {
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), O_RDONLY | flags);
+    *type = F_RDLCK;
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(path.c_str(), O_WRONLY | flags);
+        *type = F_WRLCK;
+    }
+    return fd;
+}
+
 // Removes the named temporaries of the target that no writer holds: their
-// lock can be taken.  The name must still be the file locked.
+// lock can be taken.  The name must still be the file locked.  One that
+// cannot be opened or removed (another user's) stays, and is named once.
 void remove_stale(const std::string &final_path) {
     const std::string directory = temporary::directory_part(final_path, kSeparators);
     const std::string name = temporary::name_part(final_path, kSeparators);
@@ -75,17 +91,27 @@ void remove_stale(const std::string &final_path) {
     while (struct dirent *entry = ::readdir(listing)) {
         if (!temporary::is_ours(entry->d_name, name)) continue;
         const std::string path = directory + entry->d_name;
-        // Never blocking on a FIFO of that name; only a regular file is ours.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) continue;
+        short type = F_RDLCK;
+        const int fd = open_to_lock(path, &type);
+        if (fd < 0) {
+            if (errno == EACCES || errno == EPERM) temporary::note_kept(path);
+            continue;
+        }
         struct stat held, named;
-        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && take_lock(fd, F_RDLCK) &&
-            ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            ::unlink(path.c_str());
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && take_lock(fd, type) &&
+            ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+            ::unlink(path.c_str()) != 0 && (errno == EACCES || errno == EPERM))
+            temporary::note_kept(path);
         ::close(fd);
     }
     ::closedir(listing);
 }
+
+// While its bytes are written, a temporary keeps its owner's read and write
+// access whatever the final mode, so that if its writer dies the next save
+// can open it to find the writer gone; the final mode comes once every byte
+// is written, just before the flush.
+constexpr mode_t kOwnerAccess = S_IRUSR | S_IWUSR;
 
 // The file systems that cannot make unnamed files answer one of these.
 bool no_unnamed_files(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
@@ -163,8 +189,10 @@ int32_t ReplacingFile::open(const char *target) {
         if (::fchown(fd, owner_, group_) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group_) != 0) {
             // Another user's file: ours it becomes, with its mode.
         }
-        ::fchmod(fd, attributes_);
+    } else if (::fstat(fd, &st) == 0) {
+        attributes_ = st.st_mode & 07777;  // the process's default mode for a new file
     }
+    ::fchmod(fd, attributes_ | kOwnerAccess);
     file_ = fd;
     return 0;
 }
@@ -175,11 +203,42 @@ void ReplacingFile::write_failed() {
     failure_ = err == 0 || err == EINTR ? kDiskFull : cause_of(err);
 }
 
+// The bytes on the disk before the name: after a power loss the target is
+// then the old file or the whole new one, never a new name on an empty file.
+int32_t flush_file(int fd) {
+    if (seams::save_step_fails(SaveStep::FileFlushed)) return cause_of(EIO);
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return cause_of(errno);
+    return 0;
+}
+
+int32_t replace(const std::string &temp, const std::string &target) {
+    if (seams::save_step_fails(SaveStep::Replaced)) return cause_of(EIO);
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : cause_of(errno);
+}
+
+// The new name on the disk.  The target is replaced by then, so a failure
+// here (some file systems cannot flush a directory) no longer fails the save.
+void flush_directory(const std::string &target) {
+    if (seams::save_step_fails(SaveStep::DirectoryFlushed)) return;
+    const int fd = ::open(directory_or_dot(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    while (::fsync(fd) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+}
+
 int32_t ReplacingFile::commit() {
     if (file_ < 0) return kNotFound;
     int32_t result = failure_;
+    // The final mode goes to the disk with the bytes; a writer killed from
+    // here on leaves a temporary of that mode (a write-only one the sweep
+    // still opens).
+    if (result == 0 && (attributes_ & kOwnerAccess) != kOwnerAccess) ::fchmod(file_, attributes_);
+    if (result == 0) result = flush_file(file_);
     if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, temp_);
-    if (result == 0 && ::rename(temp_.c_str(), final_.c_str()) != 0) result = cause_of(errno);
+    if (result == 0) result = replace(temp_, final_);
+    if (result == 0) flush_directory(final_);
     if (result == 0) temp_.clear();
     // Closed last: the lock guards the named file until it is in place.
     discard();

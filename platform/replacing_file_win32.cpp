@@ -2,6 +2,7 @@
 // open by its writer until it has replaced the target.  A temporary that can
 // be opened with no sharing at all has no writer any more (platform.h).
 #include "platform/platform.h"
+#include "platform/seam_hooks.h"
 #include "platform/temporary_names.h"
 
 #include <windows.h>
@@ -25,7 +26,8 @@ HANDLE as_handle(int32_t file) { return reinterpret_cast<HANDLE>(static_cast<int
 int32_t cause_of(DWORD err) { return err ? -static_cast<int32_t>(err) : -31; }
 
 // Removes the temporaries of the target that nobody holds open: an open with
-// no sharing succeeds only then, and deletes the file when it closes.
+// no sharing succeeds only then, and deletes the file when it closes.  One
+// this user may not delete (another user's) stays, and is named once.
 void remove_stale(const std::string &target) {
     const std::string directory = temporary::directory_part(target, kSeparators);
     const std::string name = temporary::name_part(target, kSeparators);
@@ -35,9 +37,10 @@ void remove_stale(const std::string &target) {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (!temporary::is_ours(found.cFileName, name)) continue;
-        HANDLE stale = CreateFileA((directory + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        const std::string path = directory + found.cFileName;
+        HANDLE stale = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
+        else if (GetLastError() == ERROR_ACCESS_DENIED) temporary::note_kept(path);
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
@@ -62,13 +65,23 @@ HANDLE open_named(const std::string &target, std::string &temp, int32_t *cause) 
     }
 }
 
+// The bytes on the disk before the name: after a power loss the target is
+// then the old file or the whole new one, never a new name on an empty file.
+int32_t flush_file(int32_t file) {
+    if (seams::save_step_fails(SaveStep::FileFlushed)) return cause_of(ERROR_IO_DEVICE);
+    return FlushFileBuffers(as_handle(file)) ? 0 : cause_of(GetLastError());
+}
+
 // Moved while still open, so that no sweeper can take it before it is in
 // place; a system that cannot rename an open file gets it closed first.
+// The move returns once it is on the disk.
 int32_t move_into_place(int32_t &file, const std::string &temp, const std::string &target) {
-    if (MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    if (seams::save_step_fails(SaveStep::Replaced)) return cause_of(ERROR_IO_DEVICE);
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExA(temp.c_str(), target.c_str(), flags)) return 0;
     CloseHandle(as_handle(file));
     file = -1;
-    if (MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return 0;
+    if (MoveFileExA(temp.c_str(), target.c_str(), flags)) return 0;
     return cause_of(GetLastError());
 }
 
@@ -102,7 +115,8 @@ int32_t ReplacingFile::commit() {
     int32_t result = failure_;
     if (result == 0) {
         if (replaces_ && attributes_) SetFileAttributesA(temp_.c_str(), attributes_);
-        result = move_into_place(file_, temp_, final_);
+        result = flush_file(file_);
+        if (result == 0) result = move_into_place(file_, temp_, final_);
     }
     if (result == 0) temp_.clear();
     discard();

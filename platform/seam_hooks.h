@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/test_seams.h"  // SaveStep
+
 namespace platform {
 namespace seams {
 
@@ -16,6 +18,9 @@ bool write_should_fail(uint32_t count);
 bool write_should_kill();
 // Whether saves are to use named temporaries only.
 bool named_temporaries_only();
+// Called by ReplacingFile::commit before each step: tells the step
+// observer, and answers true when the step is to fail.
+bool save_step_fails(SaveStep step);
 // Called by beep: tells the beep observer.
 void beep_heard();
 // Called by message_box: answers true when a box observer took the box (it

@@ -2,11 +2,18 @@
 #include "platform/temporary_names.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <vector>
 
 namespace platform {
 namespace temporary {
 
 namespace {
+
+std::mutex kept_lock;
+std::set<std::string> kept_named;        // every path named so far
+std::vector<std::string> kept_waiting;  // those not yet handed out
 
 bool is_hex_run(const std::string &text, size_t from, size_t to) {
     if (from >= to) return false;
@@ -36,6 +43,11 @@ bool is_ours(const std::string &entry, const std::string &target_name) {
            is_hex_run(entry, dash + 1, entry.size());
 }
 
+void note_kept(const std::string &path) {
+    std::lock_guard<std::mutex> hold(kept_lock);
+    if (kept_named.insert(path).second) kept_waiting.push_back(path);
+}
+
 std::string name_part(const std::string &path, const char *separators) {
     const size_t at = path.find_last_of(separators);
     return at == std::string::npos ? path : path.substr(at + 1);
@@ -47,4 +59,12 @@ std::string directory_part(const std::string &path, const char *separators) {
 }
 
 }  // namespace temporary
+
+std::vector<std::string> kept_temporaries() {
+    std::lock_guard<std::mutex> hold(temporary::kept_lock);
+    std::vector<std::string> found;
+    found.swap(temporary::kept_waiting);
+    return found;
+}
+
 }  // namespace platform

@@ -22,6 +22,9 @@ std::string name_for(const std::string &target, uint32_t process, uint32_t count
 // True when `entry` (a name in the target's directory) is one of the names
 // name_for gives for the target whose own name is `target_name`.
 bool is_ours(const std::string &entry, const std::string &target_name);
+// Keeps the path of a temporary a save could not remove (another user's),
+// for kept_temporaries() to name once.
+void note_kept(const std::string &path);
 // The name part of a path (after the last of the system's `separators`).
 std::string name_part(const std::string &path, const char *separators);
 // The directory part, separator included ("" for a bare name).

@@ -10,6 +10,7 @@ int write_seam = 0;  // the k-th write from now fails; 0 off
 int kill_seam = 0;   // the k-th write from now ends the process; 0 off
 bool named_only = false;
 void (*write_observer)(uint32_t) = nullptr;
+bool (*step_observer)(SaveStep) = nullptr;
 void (*beep_observer)() = nullptr;
 void (*box_observer)(const char *, const char *) = nullptr;
 
@@ -22,6 +23,8 @@ void kill_at_write(int k) { kill_seam = k; }
 void use_named_temporaries(bool named) { named_only = named; }
 
 void observe_writes(void (*observer)(uint32_t)) { write_observer = observer; }
+
+void observe_save_steps(bool (*observer)(SaveStep)) { step_observer = observer; }
 
 void observe_beeps(void (*observer)()) { beep_observer = observer; }
 
@@ -37,6 +40,8 @@ bool write_should_fail(uint32_t count) {
 bool write_should_kill() { return kill_seam > 0 && --kill_seam == 0; }
 
 bool named_temporaries_only() { return named_only; }
+
+bool save_step_fails(SaveStep step) { return step_observer && step_observer(step); }
 
 void beep_heard() {
     if (beep_observer) beep_observer();

@@ -16,6 +16,16 @@ void kill_at_write(int k);
 // Makes every save write a named temporary, as on a file system without
 // unnamed files (POSIX; Windows always does); false turns it off.
 void use_named_temporaries(bool named);
+// The steps by which a save's bytes reach the disk under the target's name.
+enum class SaveStep {
+    FileFlushed,       // the temporary's bytes are on the disk
+    Replaced,          // the temporary has the target's name
+    DirectoryFlushed,  // the new name is on the disk (POSIX; Windows has no such step)
+};
+// Calls observer at each step of every ReplacingFile::commit, before the
+// step; an answer of true makes that step fail as the system would fail it
+// (an input/output error).  Null turns it off.
+void observe_save_steps(bool (*observer)(SaveStep step));
 // Calls observer with the byte count of every file_write; null turns it off.
 void observe_writes(void (*observer)(uint32_t count));
 // Calls observer on every beep (the beep still sounds); null turns it off.

@@ -1103,6 +1103,46 @@ TEST(Program, AFilterFileThatIsNoFilterBaseIsRefusedBeforeAnyScan) {
     EXPECT_FALSE(fs::exists(list)) << "nothing scanned, nothing written";
 }
 
+// A link that leads back to itself, as a side and as a file to save.
+TEST(Program, ALinkLoopIsNamedAsOne) {
+    Trees trees;
+    Program tarvik;
+    const std::string loop = tarvik.path("loop.db");
+    std::error_code failed;
+    fs::create_symlink("loop.db", loop, failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here";
+    const std::string cause = "too many levels of symbolic links";
+    const Ran compare = tarvik.run("compare " + in_quotes(loop) + " " + in_quotes(trees.slave));
+    EXPECT_EQ(compare.code, 2);
+    EXPECT_EQ(compare.err, Lines{"tarvik: " + loop + ": " + cause});
+    const Ran scan = tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(loop));
+    EXPECT_EQ(scan.code, 2);
+    EXPECT_EQ(scan.err, Lines{"tarvik: " + loop + ": could not be written: " + cause});
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+// Another user's temporary beside the list to save (a save of theirs cut
+// short, in a directory open to all): it stays, is named, and the save goes on.
+TEST(Program, AnotherUsersTemporaryIsNamedAndStopsNoSave) {
+    const std::string as_nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    if (platform::path_separator() != '/' ||
+        platform::run_command("test \"$(id -u)\" = 0 && command -v setpriv > /dev/null") != 0)
+        GTEST_SKIP() << "only root can make another user's file and run as another user here";
+    Trees trees;
+    Program tarvik;
+    TempTree shared;
+    fs::permissions(shared.root(), fs::perms::all | fs::perms::sticky_bit);
+    const std::string list = (shared.root() / "list.db").string(), theirs = list + ".~2f-0";
+    shared.file("list.db.~2f-0", "theirs");
+    fs::permissions(theirs, fs::perms::owner_read | fs::perms::owner_write);
+    const Ran ran = tarvik.run_as(as_nobody, "scan --quiet " + in_quotes(trees.master) + " --save " + in_quotes(list));
+    EXPECT_EQ(ran.code, 0);
+    EXPECT_EQ(ran.err, Lines{"tarvik: " + theirs +
+                             ": left in place: a temporary of an earlier save that this user cannot remove"});
+    EXPECT_TRUE(fs::is_regular_file(list));
+    EXPECT_EQ(file_bytes(theirs), "theirs");
+}
+
 TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
     Program tarvik;
     const Ran help = tarvik.run("--help");

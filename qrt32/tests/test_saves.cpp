@@ -27,6 +27,7 @@ protected:
     void TearDown() override {
         platform::fail_write_after(0);
         platform::use_named_temporaries(false);
+        platform::observe_save_steps(nullptr);
         EngineTest::TearDown();
     }
     std::string path(const std::string &name) const { return (fs::path(dir) / name).string(); }
@@ -201,6 +202,57 @@ TEST_F(Saves, AFailureAnswersTheCauseTheSystemGives) {
     platform::fail_write_after(2);
     EXPECT_EQ(save(path("list.db")), TB_ERR_DISK_FULL);  // the engine's own code for the system's 112
     EXPECT_EQ(names(), (Names{"a-directory.db", "list.db"}));
+}
+
+// Every save is on the disk before it takes the target's name, and its new
+// name is on the disk before it answers; a flush that fails (a write the
+// system could only report then) fails the save and keeps the old file.
+std::vector<platform::SaveStep> steps_seen;
+bool fail_flush = false;
+bool note_step(platform::SaveStep step) {
+    steps_seen.push_back(step);
+    return fail_flush && step == platform::SaveStep::FileFlushed;
+}
+
+TEST_F(Saves, EverySaveReachesTheDiskBeforeItsRename) {
+    using platform::SaveStep;
+    const bool posix = platform::path_separator() == '/';
+    const std::vector<SaveStep> expected =
+        posix ? std::vector<SaveStep>{SaveStep::FileFlushed, SaveStep::Replaced, SaveStep::DirectoryFlushed}
+              : std::vector<SaveStep>{SaveStep::FileFlushed, SaveStep::Replaced};
+    table(3);
+    platform::observe_save_steps(note_step);
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        platform::use_named_temporaries(named);
+        steps_seen.clear();
+        ASSERT_EQ(save(path("list.db")), 0);
+        EXPECT_EQ(steps_seen, expected);
+    }
+    const std::string before = read_file(path("list.db"));
+    add(4);
+    fail_flush = true;
+    steps_seen.clear();
+    EXPECT_EQ(save(path("list.db")), posix ? -31 : -1117);  // EIO; ERROR_IO_DEVICE
+    fail_flush = false;
+    platform::observe_save_steps(nullptr);
+    EXPECT_EQ(steps_seen, std::vector<SaveStep>{SaveStep::FileFlushed});
+    EXPECT_EQ(read_file(path("list.db")), before);
+    EXPECT_EQ(names(), Names{"list.db"});
+}
+
+// A link that leads back to itself is no device error: the system's
+// "cannot resolve the name" (1921), whichever link of the loop is named.
+TEST_F(Saves, ALinkLoopAnswersItsOwnCause) {
+    table(3);
+    std::error_code failed;
+    fs::create_symlink("loop.db", path("loop.db"), failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here";
+    fs::create_symlink("ring-b.db", path("ring-a.db"), failed);
+    fs::create_symlink("ring-a.db", path("ring-b.db"), failed);
+    EXPECT_EQ(save(path("loop.db")), -1921);
+    EXPECT_EQ(save(path("ring-a.db")), -1921);
+    EXPECT_EQ(names(), (Names{"loop.db", "ring-a.db", "ring-b.db"}));
 }
 
 }  // namespace
