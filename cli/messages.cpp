@@ -1,13 +1,14 @@
 // Error lines.
 #include "cli/messages.h"
 
+#include "compare/name_text.h"
 #include "platform/platform.h"
 #include "qrt32.h"
 
 namespace cli {
 
 std::string error_text(const std::string &subject, const std::string &cause) {
-    return "tarvik: " + subject + ": " + cause;
+    return "tarvik: " + compare::shown_name(subject) + ": " + cause;
 }
 
 void error_line(const Console &console, const std::string &subject, const std::string &cause) {
