@@ -8,7 +8,11 @@
 namespace cli {
 
 std::string error_text(const std::string &subject, const std::string &cause) {
-    return "tarvik: " + compare::shown_name(subject) + ": " + cause;
+    // Our causes are plain text; one that came to hold a name's raw bytes
+    // is quoted whole rather than reach the terminal.
+    const bool raw = compare::holds_raw_bytes(cause, platform::names_are_utf8());
+    return "tarvik: " + compare::shown_name(subject) + ": " +
+           (raw ? compare::shown_name(cause, '/', platform::names_are_utf8()) : cause);
 }
 
 void error_line(const Console &console, const std::string &subject, const std::string &cause) {

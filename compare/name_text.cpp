@@ -102,6 +102,17 @@ bool is_utf8(const std::string &text) {
     return true;
 }
 
+bool holds_raw_bytes(const std::string &text, bool names_are_utf8) {
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (is_control(byte)) return true;
+        const size_t length = byte < 0x80 || !names_are_utf8 ? 1 : utf8_char_length(text, at);
+        if (length == 0) return true;
+        at += length;
+    }
+    return false;
+}
+
 std::string shown_name(const std::string &name, char separator, bool names_are_utf8) {
     return needs_quotes(name, separator, names_are_utf8) ? quoted(name, names_are_utf8) : name;
 }

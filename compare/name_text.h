@@ -22,6 +22,10 @@ size_t utf8_char_length(const std::string &text, size_t at);
 // Whether every byte of text belongs to a UTF-8 character.
 bool is_utf8(const std::string &text);
 
+// Whether text holds a control byte or (names_are_utf8) bytes that are no
+// UTF-8 character: what a terminal would act on or show wrongly.
+bool holds_raw_bytes(const std::string &text, bool names_are_utf8);
+
 // separator: the character between the parts of this text ('/' or '\\'),
 // which is no reason to quote it.  names_are_utf8: whether bytes that are
 // no UTF-8 character are a reason (the system's names are UTF-8).
