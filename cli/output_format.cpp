@@ -58,6 +58,11 @@ std::string json_string(const std::string &text) {
     std::string quoted = "\"";
     for (size_t at = 0; at < text.size();) {
         const unsigned char u = static_cast<unsigned char>(text[at]);
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+            quoted += static_cast<char>(u);
+            ++at;
+            continue;
+        }
         const size_t length = compare::utf8_char_length(text, at);
         if (length == 0) {
             quoted += "\xef\xbf\xbd";  // U+FFFD for a byte that is no character
