@@ -1,13 +1,18 @@
 // Error lines.
 #include "cli/messages.h"
 
+#include "compare/name_text.h"
 #include "platform/platform.h"
 #include "qrt32.h"
 
 namespace cli {
 
 std::string error_text(const std::string &subject, const std::string &cause) {
-    return "tarvik: " + subject + ": " + cause;
+    // Our causes are plain text; one that came to hold a name's raw bytes
+    // is quoted whole rather than reach the terminal.
+    const bool raw = compare::holds_raw_bytes(cause, platform::names_are_utf8());
+    return "tarvik: " + compare::shown_name(subject) + ": " +
+           (raw ? compare::shown_name(cause, '/', platform::names_are_utf8()) : cause);
 }
 
 void error_line(const Console &console, const std::string &subject, const std::string &cause) {

@@ -10,7 +10,9 @@
 
 namespace cli {
 
-// "tarvik: SUBJECT: CAUSE", and the same as a line on standard error.
+// "tarvik: SUBJECT: CAUSE", and the same as a line on standard error; the
+// subject, a path or an option, shown as names are (quoted where it holds
+// what a terminal would act on or a line break).
 std::string error_text(const std::string &subject, const std::string &cause);
 void error_line(const Console &console, const std::string &subject, const std::string &cause);
 

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 
 #include "compare/directory_path.h"
+#include "compare/name_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,13 @@ struct OptionRow {
     Setter set;
 };
 
+// A word the user typed, in a message: in single quotes, or quoted as names
+// are when it holds what a terminal would act on.
+std::string typed(const std::string &word) {
+    const std::string shown = compare::shown_name(word, '/', true);
+    return shown == word ? "'" + word + "'" : shown;
+}
+
 bool set_usage_mode(Options &o, int mode, std::string *error) {
     if (o.usage_mode != -1 && o.usage_mode != mode) {
         *error = "give only one of --after, --at and --before";
@@ -46,7 +54,7 @@ bool set_usage_mode(Options &o, int mode, std::string *error) {
 bool set_usage_date(Options &o, int mode, const std::string &value, std::string *error) {
     if (!set_usage_mode(o, mode, error)) return false;
     if (!parse_date(value, &o.usage_date)) {
-        *error = "'" + value + "' is not a date of the form YYYY-MM-DD or YYYY-MM-DD HH:MM";
+        *error = typed(value) + " is not a date of the form YYYY-MM-DD or YYYY-MM-DD HH:MM";
         return false;
     }
     return true;
@@ -84,7 +92,7 @@ const OptionRow kOptions[] = {
     {"time-window", kCompare, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (compare::parse_seconds(v, &o.tolerance.window)) return true;
-         *error = "--time-window takes a whole number of seconds, not '" + v + "'";
+         *error = "--time-window takes a whole number of seconds, not " + typed(v);
          return false;
      }},
     {"ignore-dst", kCompare, false,
@@ -94,7 +102,7 @@ const OptionRow kOptions[] = {
     {"only", kCompare | kDuplicates, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (parse_only(v, &o.shown)) return true;
-         *error = "--only takes letters of T, S, C, R, N and D, not '" + v + "'";
+         *error = "--only takes letters of T, S, C, R, N and D, not " + typed(v);
          return false;
      }},
     {"ignore-case", kListing, false,
@@ -105,7 +113,7 @@ const OptionRow kOptions[] = {
          else if (v == "json") o.format = Format::Json;
          else if (v == "line") o.format = Format::Line;
          else {
-             *error = "--format takes line, table or json, not '" + v + "'";
+             *error = "--format takes line, table or json, not " + typed(v);
              return false;
          }
          return true;
@@ -116,7 +124,7 @@ const OptionRow kOptions[] = {
     {"format", kScan, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (v != "table" && v != "list") {
-             *error = "--format takes table or list, not '" + v + "'";
+             *error = "--format takes table or list, not " + typed(v);
              return false;
          }
          o.list_format = v;
@@ -277,7 +285,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
     unsigned bit = 0;
     for (const CommandRow &row : kCommands)
         if (first == row.name) o.command = row.command, bit = row.bit;
-    if (bit == 0) return failure("'" + first + "' is not a command (compare, scan, duplicates, usage)");
+    if (bit == 0) return failure(typed(first) + " is not a command (compare, scan, duplicates, usage)");
 
     bool options_ended = false;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -286,7 +294,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
             for (size_t k = 1; k < arg.size(); ++k) {
                 const std::string letter = std::string("-") + arg[k];
                 const char *name = long_name_of(arg[k]);
-                if (!name) return failure("unknown option " + letter);
+                if (!name) return failure("unknown option " + compare::shown_name(letter, '/', true));
                 const OptionRow &row = *find_option(name, bit);
                 std::string value;
                 if (row.takes_value) {
@@ -313,7 +321,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const OptionRow *row = find_option(name, bit);
-        if (!row) return failure("unknown option --" + name);
+        if (!row) return failure("unknown option " + compare::shown_name("--" + name, '/', true));
         std::string value;
         if (row->takes_value) {
             if (equals != std::string::npos) value = arg.substr(equals + 1);

@@ -1,6 +1,7 @@
 // Writing one result.
 #include "cli/output_format.h"
 
+#include "compare/name_text.h"
 #include "compare/record_text.h"
 #include "platform/platform.h"
 
@@ -20,35 +21,79 @@ std::string side_json(const char *name, const compare::FileRecord &file, const O
     return text + "}";
 }
 
+std::string base64(const std::string &bytes) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t taken = bytes.size() - at < 3 ? bytes.size() - at : 3;
+        uint32_t group = 0;
+        for (size_t n = 0; n < 3; ++n)
+            group = group << 8 | (n < taken ? static_cast<unsigned char>(bytes[at + n]) : 0u);
+        for (size_t n = 0; n < 4; ++n) text += n <= taken ? kDigits[(group >> (18 - 6 * n)) & 0x3f] : '=';
+    }
+    return text;
+}
+
+// The name as JSON members: "path", and where the name is no UTF-8 (so that
+// "path" cannot say it), "path_bytes" with its exact bytes.
+std::string json_path(const std::string &path) {
+    std::string members = "\"path\":" + json_string(path);
+    if (!compare::is_utf8(path)) members += ",\"path_bytes\":\"" + base64(path) + "\"";
+    return members;
+}
+
+// The table format's three fields, shown as names are, or under -0 exact,
+// each ending with NUL, as a name may hold a tab or a line break.
+std::string table_text(const compare::ResultRecord &result, const std::string &code, const Options &options) {
+    const std::string name = compare::field_text(result.szFileName, sizeof result.szFileName);
+    const std::string directory = compare::field_text(result.szPath, sizeof result.szPath);
+    if (options.null_ends) return name + '\0' + code + '\0' + directory;
+    return compare::shown_name(name) + "\t" + code + "\t" +
+           compare::shown_name(directory, '\\', platform::names_are_utf8());
+}
+
 }  // namespace
 
 std::string json_string(const std::string &text) {
     std::string quoted = "\"";
-    for (char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char u = static_cast<unsigned char>(text[at]);
+        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
+            quoted += static_cast<char>(u);
+            ++at;
+            continue;
+        }
+        const size_t length = compare::utf8_char_length(text, at);
+        if (length == 0) {
+            quoted += "\xef\xbf\xbd";  // U+FFFD for a byte that is no character
+            ++at;
+            continue;
+        }
+        if (u == '"' || u == '\\') {
             quoted += '\\';
-            quoted += c;
+            quoted += static_cast<char>(u);
         } else if (u < 0x20) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
             quoted += escaped;
         } else {
-            quoted += c;
+            quoted.append(text, at, length);
         }
+        at += length;
     }
     return quoted + "\"";
 }
 
 std::string result_path(const compare::ResultRecord &result, const Options &options) {
-    std::string path = compare::field_text(result.szPath, sizeof result.szPath) +
-                       compare::field_text(result.szFileName, sizeof result.szFileName);
-    if (options.relative && !path.empty() && path[0] == '\\') path.erase(0, 1);
+    std::string directory = compare::field_text(result.szPath, sizeof result.szPath);
+    if (options.relative && !directory.empty() && directory[0] == '\\') directory.erase(0, 1);
+    // The list keeps backslashes between the directory's parts; a name's
+    // own bytes stay as they are.
     const char separator = platform::path_separator();
     if (separator != '\\')
-        for (char &c : path)
+        for (char &c : directory)
             if (c == '\\') c = separator;
-    return path;
+    return directory + compare::field_text(result.szFileName, sizeof result.szFileName);
 }
 
 std::string result_text(const compare::ResultRecord &result, const compare::FileRecord *master,
@@ -56,13 +101,14 @@ std::string result_text(const compare::ResultRecord &result, const compare::File
     const std::string code = compare::field_text(result.szDiff, sizeof result.szDiff);
     std::string text;
     switch (options.format) {
-    case Format::Line: text = code + "  " + result_path(result, options); break;
-    case Format::Table:
-        text = compare::field_text(result.szFileName, sizeof result.szFileName) + "\t" + code + "\t" +
-               compare::field_text(result.szPath, sizeof result.szPath);
+    case Format::Line: {
+        const std::string path = result_path(result, options);
+        text = code + "  " + (options.null_ends ? path : compare::shown_name(path));
         break;
+    }
+    case Format::Table: text = table_text(result, code, options); break;
     case Format::Json:
-        text = "{\"path\":" + json_string(result_path(result, options)) + ",\"code\":" + json_string(code);
+        text = "{" + json_path(result_path(result, options)) + ",\"code\":" + json_string(code);
         if (master) text += side_json("master", *master, options);
         if (slave) text += side_json("slave", *slave, options);
         text += "}";

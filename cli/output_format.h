@@ -7,8 +7,14 @@
 //          directory as the list keeps it;
 //   json   one object: "path", "code", and "master" and "slave" with each
 //          side's "size", "time" (seconds since 1970 UTC) and "crc" where
-//          known.
-// Each ends with a line feed, or with NUL under -0.
+//          known; a path that is no UTF-8 has its bytes no character
+//          written as U+FFFD in "path", and its exact bytes in
+//          "path_bytes" (base64), so that every line is strict JSON.
+// In the line and table formats a path or name that holds a control
+// character, a quote, a backslash or bytes that are no character is quoted
+// as git quotes paths (compare/name_text.h): no name makes a second line.
+// Each ends with a line feed, or with NUL under -0, which keeps every name
+// exact: in the table format each of the three fields then ends with NUL.
 #ifndef CLI_OUTPUT_FORMAT_H
 #define CLI_OUTPUT_FORMAT_H
 

@@ -209,6 +209,9 @@ std::string full_path(const std::string &path);
 // ---- Directory listing and path status -------------------------------------------
 // The separator the system writes between a directory and a name.
 char path_separator();
+// Whether the system's names are UTF-8 (POSIX), or bytes of the ANSI code
+// page, any of which is a character (Windows).
+bool names_are_utf8();
 
 // What the run-time library's status call says of a path (symbolic links
 // followed).  Failure: the call failed (missing, no access, name too long).

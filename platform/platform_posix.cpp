@@ -354,6 +354,8 @@ std::string full_path(const std::string &path) {
 
 char path_separator() { return '/'; }
 
+bool names_are_utf8() { return true; }
+
 namespace {
 
 // Seconds and nanoseconds since 1970 as a FILETIME value (100 ns since 1601).

@@ -308,6 +308,8 @@ std::string full_path(const std::string &path) {
 
 char path_separator() { return '\\'; }
 
+bool names_are_utf8() { return false; }
+
 namespace {
 
 uint64_t as_u64(const FILETIME &time) {

@@ -1,9 +1,19 @@
 // Reading the command line: what each command takes, and what is refused.
+#include "cli/messages.h"
 #include "cli/options.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// What a message names is quoted where it holds what a terminal acts on;
+// so is a cause that came to hold such bytes (a record's name, say).
+TEST(Messages, NeitherSubjectNorCauseWritesARawControlByte) {
+    EXPECT_EQ(cli::error_text("m/a.db", "not a list file"), "tarvik: m/a.db: not a list file");
+    EXPECT_EQ(cli::error_text("m/a\033[2J.db", "not a list file"), "tarvik: \"m/a\\033[2J.db\": not a list file");
+    EXPECT_EQ(cli::error_text("m/a.db", "record 2: name A\rB"), "tarvik: m/a.db: \"record 2: name A\\rB\"");
+    EXPECT_EQ(cli::error_text("m/a.db", "caf\xc3\xa9 \"x\""), "tarvik: m/a.db: caf\xc3\xa9 \"x\"");
+}
 
 using cli::Command;
 using cli::parse_command_line;

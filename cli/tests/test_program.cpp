@@ -1159,3 +1159,113 @@ TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
 }
 
 }  // namespace
+
+// Names that hold what a terminal acts on, a line break, a tab, a quote, a
+// backslash or bytes that are not UTF-8 (Linux allows them all; Windows
+// none): the line and table formats and the messages show each quoted as
+// git quotes paths, so that no name writes a byte a terminal acts on nor a
+// second line; -0 keeps each name exact.
+struct OddTrees {
+    TempTree tree;
+    std::string master, slave;
+    OddTrees() : master((tree.root() / "m").string()), slave((tree.root() / "s").string()) {
+        for (const char *name : {"a\033]0;x\a", "x\n---R--  etc/passwd", "b\rc\b", "t\tq\"", "\xff\xfe.bin",
+                                 "caf\xc3\xa9.txt", "d\033[2J/f.txt", "plain.txt"})
+            write_at(tree, std::string("m/") + name, "x", kWritten);
+        tree.dir("s");
+    }
+    std::string sides() const { return in_quotes(master) + " " + in_quotes(slave); }
+};
+
+// Output split at its ends (NUL or LF), sorted.
+Lines records_of(const std::string &raw, char end) {
+    Lines records;
+    std::string record;
+    for (char c : raw) {
+        if (c != end) {
+            record += c;
+            continue;
+        }
+        records.push_back(record);
+        record.clear();
+    }
+    EXPECT_EQ(record, "") << "the last record has its end";
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+TEST(Program, AnOddNameIsQuotedAsGitQuotesPathsAndMakesNoSecondLine) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
+    OddTrees trees;
+    Program tarvik;
+    Lines lines = {"---R--  \"a\\033]0;x\\a\"",
+                   "---R--  \"x\\n---R--  etc/passwd\"",
+                   "---R--  \"b\\rc\\b\"",
+                   "---R--  \"t\\tq\\\"\"",
+                   "---R--  \"\\377\\376.bin\"",
+                   "---R--  caf\xc3\xa9.txt",
+                   "---R--  \"d\\033[2J/f.txt\"",
+                   "---R--  plain.txt"};
+    std::sort(lines.begin(), lines.end());
+    const Ran ran = tarvik.run("compare " + trees.sides());
+    EXPECT_EQ(records_of(ran.raw_out, '\n'), lines);
+    EXPECT_EQ(ran.code, 1);
+
+    Lines table = {"\"a\\033]0;x\\a\"\t---R--\t\\",
+                   "passwd\t---R--\t\"\\\\x\\n---R--  etc\\\\\"",
+                   "\"b\\rc\\b\"\t---R--\t\\",
+                   "\"t\\tq\\\"\"\t---R--\t\\",
+                   "\"\\377\\376.bin\"\t---R--\t\\",
+                   "caf\xc3\xa9.txt\t---R--\t\\",
+                   "f.txt\t---R--\t\"\\\\d\\033[2J\\\\\"",
+                   "plain.txt\t---R--\t\\"};
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(records_of(tarvik.run("compare --format=table " + trees.sides()).raw_out, '\n'), table);
+
+    // -0: the exact names; in the table format each field ends with NUL.
+    Lines exact = {"---R--  a\033]0;x\a",  "---R--  x\n---R--  etc/passwd", "---R--  b\rc\b",
+                   "---R--  t\tq\"",       "---R--  \xff\xfe.bin",          "---R--  caf\xc3\xa9.txt",
+                   "---R--  d\033[2J/f.txt", "---R--  plain.txt"};
+    std::sort(exact.begin(), exact.end());
+    EXPECT_EQ(records_of(tarvik.run("compare -0 " + trees.sides()).raw_out, '\0'), exact);
+    const Ran fields = tarvik.run("compare -0 --format=table " + trees.sides());
+    Lines exact_fields = {"a\033]0;x\a", "passwd", "b\rc\b", "t\tq\"", "\xff\xfe.bin", "caf\xc3\xa9.txt",
+                          "f.txt", "plain.txt", "\\d\033[2J\\", "\\x\n---R--  etc\\"};
+    for (int n = 0; n < 8; ++n) exact_fields.push_back("---R--");
+    for (int n = 0; n < 6; ++n) exact_fields.push_back("\\");
+    std::sort(exact_fields.begin(), exact_fields.end());
+    EXPECT_EQ(records_of(fields.raw_out, '\0'), exact_fields) << "name, code and directory, each ending with NUL";
+}
+
+TEST(Program, MessagesQuoteTheNamesTheyName) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
+    OddTrees trees;
+    std::error_code failed;
+    fs::create_symlink(fs::path(trees.master) / "nowhere", fs::path(trees.master) / "l\033[2J", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    Program tarvik;
+    const std::string missing = (trees.tree.root() / "no\033]0;x\a").string();
+    const std::string root = trees.tree.root().string();
+    const struct {
+        std::string arguments;
+        std::string first_line;
+    } cases[] = {
+        {"compare " + in_quotes(missing) + " " + in_quotes(trees.slave),
+         "tarvik: \"" + root + "/no\\033]0;x\\a\": no such file or directory"},
+        {"compare --verbose --quiet " + trees.sides(),
+         "tarvik: \"" + trees.master + "/l\\033[2J\": link not followed: its target is gone"},
+        {"compare --only \"R\033[2J\" " + trees.sides(),
+         "tarvik: --only takes letters of T, S, C, R, N and D, not \"R\\033[2J\""},
+        {"compare --format \"x\ny\" " + trees.sides(), "tarvik: --format takes line, table or json, not \"x\\ny\""},
+        {"compare --time-window \"\033c\" " + trees.sides(),
+         "tarvik: --time-window takes a whole number of seconds, not \"\\033c\""},
+    };
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run(c.arguments);
+        ASSERT_FALSE(ran.err.empty()) << c.arguments;
+        EXPECT_EQ(ran.err[0], c.first_line) << c.arguments;
+        for (const std::string &line : ran.err)
+            EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char b) { return static_cast<unsigned char>(b) < 0x20; }), 0)
+                << line;
+    }
+}
