@@ -252,6 +252,32 @@ TEST_F(BaseText, BaseBatchSavesEveryBaseItChanged) {
     EXPECT_EQ(records_in("X.MBF", "A"), 3);
 }
 
+// A base batch reads a whole-base export's file back exactly too, and its
+// deletes match the exported records exactly.
+TEST_F(BaseText, BaseBatchReadsTheExportsExactTextBack) {
+    write_container("X", {"A"}, 0);
+    ASSERT_EQ(OpenMBase(kClient, path("X.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    TableInfo *a = GetTableInfo(kClient, "A");
+    uint8_t record[22] = {7};
+    std::memcpy(record + 2, "C:\\A*B;~\"q\"", 11);
+    ASSERT_EQ(TbAddRecord(a, record, 22, TB_ADD_LAST), 0);
+    enter_scratch();
+    ASSERT_EQ(ExportBase2ASCII(kClient, "X", ';'), TB_OK);
+    AllClientDone();
+
+    write_file(path("batch.txt"), "BASE;" + path("X.MBF") + "\r\n" + path("A.TXT") + ";A\r\n");
+    EXPECT_EQ(BatchBaseImport(kClient, path("batch.txt").c_str()), TB_OK);
+    AllClientDone();
+    ASSERT_EQ(OpenMBase(kClient, path("X.MBF").c_str(), TB_OPEN_UPDATE), 0);
+    a = GetTableInfo(kClient, "A");
+    ASSERT_EQ(TbGetNbRecs(a), 1);
+    EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(a, 1, 2)), "C:\\A*B;~\"q\"");
+    AllClientDone();
+    EXPECT_EQ(BatchBaseDelete(kClient, path("batch.txt").c_str()), TB_OK);
+    AllClientDone();
+    EXPECT_EQ(records_in("X.MBF", "A"), 0);
+}
+
 // CUSTOMERS and CUSTOMERORDERS would share CUSTOMER.TXT: the later one gets
 // a file of its own, one that no other member's name gives (CUSTOM~1 is
 // taken by a member's own name), and import reads each file back into the
