@@ -138,7 +138,7 @@ protected:
 TEST_F(BaseTextRoundTrip, ExportedBaseImportsBackByteForByte) {
     enter_scratch();
     const std::vector<std::string> wanted = images();
-    for (char separator : {';', ',', ' ', '\t'}) {
+    for (char separator : {';', ',', ' ', '\t', 'A'}) {  // 'A': a separator that is a hex digit
         SCOPED_TRACE(testing::Message() << "separator " << int(separator));
         TableInfo *t = texts_base();
         for (const std::string &record : wanted)
@@ -177,6 +177,24 @@ TEST_F(BaseTextRoundTrip, PlainTextAndFilesWrittenByHandAreReadAsBefore) {
     EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(a, 3, 2)), "ABCD");
     EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(a, 4, 2)), "ABCDEF1");
     EXPECT_STREQ(static_cast<const char *>(TbGetFieldAddress(a, 5, 2)), "C\\X");
+}
+
+// A line that begins with the separator blank loses its first field to
+// mode 1: such a member is exact text too.
+TEST_F(BaseTextRoundTrip, AnEmptyFirstFieldBeforeABlankSeparatorComesBack) {
+    enter_scratch();
+    new_base("RT");
+    add_member("RT", "PAIR", "PAIR.DB");
+    ASSERT_EQ(qrt_test::define(kClient, "PAIR", {"First", "Second"}, {"CSTRING8", "CSTRING8"}, 2), 0);
+    ASSERT_EQ(OpenTable(kClient, "PAIR", TB_OPEN_NEW), 0);
+    TableInfo *t = GetTableInfo(kClient, "PAIR");
+    const std::string record = std::string(8, '\0') + "x" + std::string(7, '\0');
+    ASSERT_EQ(TbAddRecord(t, record.data(), 16, TB_ADD_LAST), 0);
+    ASSERT_EQ(ExportBase2ASCII(kClient, "RT", ' '), TB_OK);
+    ASSERT_EQ(TbDeleteRecord(t, 1), 0);
+    EXPECT_EQ(ImportASCII2Base(kClient, "RT", ' '), TB_OK);
+    ASSERT_EQ(TbGetNbRecs(t), 1);
+    EXPECT_EQ(std::string(static_cast<const char *>(TbGetRecordAddress(t, 1)), 16), record);
 }
 
 // Exact text keeps a record longer than the plain import's line buffer, and

@@ -59,6 +59,13 @@ bool unescape(const char *text, size_t length, std::string &out) {
     return true;
 }
 
+// Where the field that begins at `at` ends: at the next separator that is
+// not part of an escape (a separator that is a hex digit stays apart).
+size_t field_end(const char *line, size_t length, size_t at, char separator) {
+    while (at < length && line[at] != separator) at += line[at] == kEscape ? 3 : 1;
+    return at < length ? at : length;
+}
+
 // A field's value from the bytes it stands for: text kinds take them as they
 // are, the others read them as the text of their value.
 int32_t set_field(TableInfo *t, uint16_t f, uint8_t *image, const std::string &bytes) {
@@ -101,6 +108,8 @@ int32_t append_exact_record(TableInfo *t, uint16_t recno, char separator, std::s
             length = strnlen(number, 30);
         }
         append_field(line, bytes, length, separator, line.size() == start, plain);
+        // A line that begins with a blank separator loses its first field to mode 1.
+        if (f == 1 && length == 0 && separator == ' ' && t->fieldCount > 1) *plain = false;
         if (f < t->fieldCount) line.push_back(separator);
     }
     // A plain line must fit the line buffer of the plain import, CR LF included.
@@ -116,8 +125,7 @@ int32_t exact_line_to_record(TableInfo *t, const char *line, size_t length, char
     size_t at = 0;
     for (uint16_t f = 1; f <= t->fieldCount; ++f) {
         if (at > length) return TB_ERR_BAD_FILE;  // fewer fields than the table's
-        const char *found = static_cast<const char *>(std::memchr(line + at, separator, length - at));
-        size_t end = found ? static_cast<size_t>(found - line) : length;
+        size_t end = field_end(line, length, at, separator);
         if (!unescape(line + at, end - at, bytes)) return TB_ERR_BAD_FILE;
         int32_t set = set_field(t, f, image, bytes);
         if (set != TB_OK) return set;
