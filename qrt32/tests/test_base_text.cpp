@@ -217,13 +217,20 @@ TEST_F(BaseTextRoundTrip, LongRecordsComeBackAndDamagedLinesAreRefused) {
     ASSERT_EQ(TbGetNbRecs(t), 1);
     EXPECT_EQ(std::string(static_cast<const char *>(TbGetRecordAddress(t, 1)), 6002), record);
 
-    const std::string damaged[] = {"3;a\x10" "3", "4;a\x10" "zz", "5;a;b", "6"};
+    const struct {
+        std::string line;
+        int32_t code;
+    } damaged[] = {{"3;a\x10" "3", TB_ERR_BAD_FILE},
+                   {"4;a\x10" "zz", TB_ERR_BAD_FILE},
+                   {"5;a;b", TB_ERR_BAD_FILE},
+                   {"6", TB_ERR_BAD_FILE},
+                   {"7;" + std::string(20000, 'a'), TB_ERR_SIZE}};  // longer than any record gives
     uint16_t count = TbGetNbRecs(t);
-    for (const std::string &line : damaged) {
-        SCOPED_TRACE(line);
-        write_file(path("LONG.TXT"), std::string(qrt::kExactTextMark) + "2;fine\r\n" + line + "\r\n");
-        EXPECT_EQ(ImportASCII2Base(kClient, "RT", ';'), TB_ERR_BAD_FILE);
-        EXPECT_EQ(read_file(path("LONG.ERR")), line + "\r\n");
+    for (const auto &c : damaged) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        write_file(path("LONG.TXT"), std::string(qrt::kExactTextMark) + "2;fine\r\n" + c.line + "\r\n");
+        EXPECT_EQ(ImportASCII2Base(kClient, "RT", ';'), c.code);
+        EXPECT_EQ(read_file(path("LONG.ERR")), c.line + "\r\n");
         EXPECT_EQ(TbGetNbRecs(t), ++count);  // "2;fine" only
     }
 }

@@ -47,7 +47,7 @@ public:
     void finish() {
         if (writer_.is_open()) {
             writer_.commit();
-        } else if (!path_.empty() && platform::file_exists(path_.c_str())) {
+        } else if (!tried_ && !path_.empty() && platform::file_exists(path_.c_str())) {
             platform::file_delete(path_.c_str());
         }
     }
@@ -57,6 +57,17 @@ private:
     qrt::TextWriter writer_;
     bool tried_ = false;
 };
+
+// Appends the rest of a line to `line` while it holds at most `longest`
+// bytes; false when it grew longer (the rest of the line still unread).
+bool read_rest(qrt::LineReader &reader, char (&piece)[qrt::kLineBuffer], bool *whole,
+               size_t longest, std::string &line) {
+    size_t length = 0;
+    while (!*whole && line.size() <= longest &&
+           (length = reader.next_piece(piece, sizeof piece, whole)) > 0)
+        line.append(piece, length);
+    return line.size() <= longest;
+}
 
 // Reads the text file's lines and applies each record line to the table.
 // With reads_exact_text a file that begins with the exact text's mark is
@@ -88,6 +99,9 @@ int32_t run_lines(const char *path, TableInfo *t, char separator, int32_t mode,
     qrt::LineForm form{separator, mode, false};
     char piece[qrt::kLineBuffer];
     std::string long_line;
+    // Each byte of a record escaped, each number's text of up to 30 bytes
+    // escaped, the separators and the line end.
+    const size_t longest = 3 * (t->recordSize + 30u * t->fieldCount) + t->fieldCount + 2;
     int32_t result = TB_OK;
     bool whole = true, first = true;
     while (size_t length = reader.next_piece(piece, sizeof piece, &whole)) {
@@ -95,19 +109,19 @@ int32_t run_lines(const char *path, TableInfo *t, char separator, int32_t mode,
         if (first && whole && reads_exact_text) form.exact = qrt::is_exact_text_mark(piece, length);
         first = false;
         if (!whole) {
-            if (!form.exact) {
-                // Too long for a record line: refused whole, never split.
+            // Exact text keeps a record line of any length whole, up to the
+            // longest a record of the table gives; a longer line, and a
+            // plain line too long for the line buffer, is refused whole and
+            // never split.
+            long_line.assign(piece, length);
+            if (!form.exact || !read_rest(reader, piece, &whole, longest, long_line)) {
                 result = TB_ERR_SIZE;
                 if (outcome->failed == TB_OK) outcome->failed = result;
-                errors.write(piece, length);
+                errors.write(long_line.data(), long_line.size());
                 while (!whole && (length = reader.next_piece(piece, sizeof piece, &whole)) > 0)
                     errors.write(piece, length);
                 continue;
             }
-            // Exact text keeps records of any length whole.
-            long_line.assign(piece, length);
-            while (!whole && (length = reader.next_piece(piece, sizeof piece, &whole)) > 0)
-                long_line.append(piece, length);
             line = long_line.c_str();
             length = long_line.size();
         }
