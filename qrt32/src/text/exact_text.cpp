@@ -19,22 +19,69 @@ bool stands_for_itself(char byte, char separator) {
 
 // Appends one field's bytes; at_line_start tells whether they begin the line.
 void append_field(std::string &line, const char *bytes, size_t length, char separator,
-                  bool at_line_start, bool *plain) {
+                  bool at_line_start) {
     for (size_t i = 0; i < length; ++i) {
-        char byte = bytes[i];
-        if (!qrt::mode_keeps(1, byte) || byte == separator) *plain = false;
-        bool makes_comment = at_line_start && i == 0 && byte == '/' && length > 1 && bytes[1] == '/';
-        if (stands_for_itself(byte, separator) && !makes_comment) {
-            line.push_back(byte);
+        size_t run = i;
+        while (run < length && stands_for_itself(bytes[run], separator)) ++run;
+        const bool makes_comment = at_line_start && i == 0 && length > 1 && bytes[0] == '/' &&
+                                   bytes[1] == '/';
+        if (run > i && !makes_comment) {
+            line.append(bytes + i, run - i);
+            i = run - 1;
             continue;
         }
-        unsigned char u = static_cast<unsigned char>(byte);
+        unsigned char u = static_cast<unsigned char>(bytes[i]);
         line.push_back(kEscape);
         line.push_back(kHex[u >> 4]);
         line.push_back(kHex[u & 0xF]);
     }
-    // Mode 1 skips the blanks that begin a line.
-    if (at_line_start && length > 0 && bytes[0] == ' ') *plain = false;
+}
+
+// The bytes that stand for field f of a record: a text kind's characters as
+// held, else the text of its value as the plain export gives it.
+struct FieldText {
+    const char *bytes = nullptr;
+    size_t length = 0;
+    bool number = false;
+    char room[32] = "";
+};
+
+void field_text(TableInfo *t, uint16_t f, const uint8_t *record, bool format_numbers,
+                FieldText &out) {
+    const uint16_t size = qrt::field_size(t, f);
+    const qrt::TypeKind kind = qrt::type_kind(qrt::field_type(t, f));
+    const uint8_t *value = record + qrt::field_offset(t, f);
+    if (qrt::held_text(kind, value, size, &out.bytes, &out.length)) return;
+    out.number = kind != qrt::TypeKind::Char;
+    out.bytes = out.room;
+    out.length = 0;
+    if (!out.number || format_numbers) {
+        out.room[0] = '\0';
+        qrt::value_to_text(kind, value, size, out.room, 30);
+        out.length = strnlen(out.room, 30);
+    }
+}
+
+// The bytes mode 1 keeps, as a table: the check runs over every byte of a
+// member before its export.
+struct ModeOneBytes {
+    bool keeps[256];
+    ModeOneBytes() {
+        for (int b = 0; b < 256; ++b) keeps[b] = qrt::mode_keeps(1, static_cast<char>(b));
+    }
+};
+
+bool plain_bytes(const char *bytes, size_t length, char separator) {
+    static const ModeOneBytes mode_one;
+    for (size_t i = 0; i < length; ++i)
+        if (!mode_one.keeps[static_cast<unsigned char>(bytes[i])] || bytes[i] == separator) return false;
+    return true;
+}
+
+// A number's text is digits, a sign, a point, an exponent or the words inf
+// and nan; whatever mode 1 drops of it ("+") leaves its value.
+bool may_be_in_a_number(char separator) {
+    return std::strchr("0123456789+-.eEiInNfFaA", separator) != nullptr;
 }
 
 int hex_value(char c) {
@@ -90,31 +137,38 @@ bool is_exact_text_mark(const char *line, size_t length) {
     return rest == 0 || (rest == 1 && end[0] == '\n') || (rest == 2 && end[0] == '\r' && end[1] == '\n');
 }
 
-int32_t append_exact_record(TableInfo *t, uint16_t recno, char separator, std::string &line,
-                            bool *plain) {
+int32_t append_exact_record(TableInfo *t, uint16_t recno, char separator, std::string &line) {
     const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
     if (!record || recno == 0) return t->fieldCount ? TB_ERR_RECNO : TB_OK;
     const size_t start = line.size();
     for (uint16_t f = 1; f <= t->fieldCount; ++f) {
-        const uint16_t size = field_size(t, f);
-        const TypeKind kind = type_kind(field_type(t, f));
-        const uint8_t *value = record + field_offset(t, f);
-        const char *bytes = nullptr;
-        size_t length = 0;
-        char number[32] = "";
-        if (!held_text(kind, value, size, &bytes, &length)) {
-            value_to_text(kind, value, size, number, 30);  // as the plain export gives it
-            bytes = number;
-            length = strnlen(number, 30);
-        }
-        append_field(line, bytes, length, separator, line.size() == start, plain);
-        // A line that begins with a blank separator loses its first field to mode 1.
-        if (f == 1 && length == 0 && separator == ' ' && t->fieldCount > 1) *plain = false;
+        FieldText text;
+        field_text(t, f, record, true, text);
+        append_field(line, text.bytes, text.length, separator, line.size() == start);
         if (f < t->fieldCount) line.push_back(separator);
     }
-    // A plain line must fit the line buffer of the plain import, CR LF included.
-    if (line.size() - start + 2 >= kLineBuffer) *plain = false;
     return TB_OK;
+}
+
+bool reads_back_plain(TableInfo *t, uint16_t recno, char separator) {
+    const uint8_t *record = static_cast<const uint8_t *>(TbGetRecordAddress(t, recno));
+    if (!record || recno == 0) return true;
+    const bool numbers_count = may_be_in_a_number(separator);
+    size_t line_length = 2;  // CR LF
+    for (uint16_t f = 1; f <= t->fieldCount; ++f) {
+        FieldText text;
+        field_text(t, f, record, numbers_count, text);
+        if (text.number && !numbers_count) {
+            line_length += 31;  // at most, with its separator
+            continue;
+        }
+        if (!plain_bytes(text.bytes, text.length, separator)) return false;
+        // Mode 1 skips the blanks that begin a line, a blank separator among them.
+        if (f == 1 && text.length > 0 && text.bytes[0] == ' ') return false;
+        if (f == 1 && text.length == 0 && separator == ' ' && t->fieldCount > 1) return false;
+        line_length += text.length + 1;
+    }
+    return line_length < kLineBuffer;  // the plain import's line buffer
 }
 
 int32_t exact_line_to_record(TableInfo *t, const char *line, size_t length, char separator,

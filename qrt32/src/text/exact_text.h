@@ -23,11 +23,15 @@ extern const char kExactTextMark[];
 // True when the line (as read, with its line end) is that first line.
 bool is_exact_text_mark(const char *line, size_t length);
 
-// Appends the text of record recno in exact text; *plain is cleared when
-// the line read as plain text in token mode 1 would not give it back.
-// Answers 0, or TB_ERR_RECNO when there is no such record.
-int32_t append_exact_record(TableInfo *t, uint16_t recno, char separator, std::string &line,
-                            bool *plain);
+// Appends the text of record recno in exact text.  Answers 0, or
+// TB_ERR_RECNO when there is no such record.
+int32_t append_exact_record(TableInfo *t, uint16_t recno, char separator, std::string &line);
+
+// True when the record's line, written as plain text and read in token
+// mode 1, gives the record back (so that it needs no exact text): its texts
+// hold only what mode 1 keeps and no separator, no blank begins the line,
+// and the line fits the plain import's line buffer.
+bool reads_back_plain(TableInfo *t, uint16_t recno, char separator);
 
 // Converts a line of exact text (without its line end) into a zeroed record
 // image; answers 0, or TB_ERR_BAD_FILE for a line of another field count or

@@ -45,14 +45,10 @@ char export_separator(int32_t separator) {
 
 // True when every record reads back as plain text, so that the file needs
 // no exact text.
-bool reads_back_plain(TableInfo *t, char separator) {
-    std::string line;
-    bool plain = true;
-    for (uint32_t i = 1; plain && i <= t->recordCount; ++i) {
-        line.clear();
-        qrt::append_exact_record(t, static_cast<uint16_t>(i), separator, line, &plain);
-    }
-    return plain;
+bool every_record_reads_back_plain(TableInfo *t, char separator) {
+    for (uint32_t i = 1; i <= t->recordCount; ++i)
+        if (!qrt::reads_back_plain(t, static_cast<uint16_t>(i), separator)) return false;
+    return true;
 }
 
 }  // namespace
@@ -68,10 +64,9 @@ int32_t export_table(TableInfo *t, const char *path, int32_t separator) {
 
 int32_t export_base_member(TableInfo *t, const char *path, int32_t separator) {
     const char s = export_separator(separator);
-    const char *mark = reads_back_plain(t, s) ? nullptr : kExactTextMark;
+    const char *mark = every_record_reads_back_plain(t, s) ? nullptr : kExactTextMark;
     return write_lines(t, path, mark, [&](uint16_t i, std::string &line) {
-        bool plain = true;
-        return qrt::append_exact_record(t, i, s, line, &plain);
+        return qrt::append_exact_record(t, i, s, line);
     });
 }
 
