@@ -1,13 +1,15 @@
 // Text export and import of a full table (65,535 records of an integer, two
 // strings, a date and a real), against the plainest loops doing the same
 // work: formatting the values and writing them through one buffered stream,
-// and reading lines and appending their records with TbAddRecord.
+// and reading lines and appending their records with TbAddRecord; and the
+// same table as the member of a base, exported and imported whole.
 #include "qrt32.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -135,5 +137,48 @@ void BM_ImportBaseline_ReadLinesAndAdd(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 BENCHMARK(BM_ImportBaseline_ReadLinesAndAdd)->Unit(benchmark::kMillisecond);
+
+// A whole base of one member, the full table above, exported as text and
+// imported back into an empty copy.  With range(0) 1 each city holds a ";"
+// (the separator), so the member goes out in exact text; with 0 it is plain.
+void base_of_customers() {
+    DefineTTs(kClient, "RT.TB", "RTS.TB");  // in the current directory, the member's too
+    uint8_t record[120] = {0};
+    record[0] = 9;
+    std::memcpy(record + 1, "CUSTOMERS", 9);
+    record[104] = 5;  // NbField
+    AddRecord(kClient, "RT", record, sizeof record, TB_ADD_LAST);
+}
+
+void BM_BaseTextRoundTrip(benchmark::State &state) {
+    const bool exact = state.range(0) != 0;
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path start = fs::current_path(failed), dir = scratch("base");
+    fs::create_directories(dir, failed);
+    fs::current_path(dir, failed);
+    if (failed) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    for (auto _ : state) {
+        base_of_customers();
+        TableInfo *t = filled_table();
+        if (exact)
+            for (int32_t i = 1; i <= kRecords; ++i)
+                static_cast<char *>(TbGetFieldAddress(t, i, 3))[4] = ';';
+        ExportBase2ASCII(kClient, "RT", ';');
+        AllClientDone();
+        base_of_customers();
+        t = define("CUSTOMERS");
+        ImportASCII2Base(kClient, "RT", ';');
+        if (TbGetNbRecs(t) != kRecords) state.SkipWithError("records missing");
+        AllClientDone();
+    }
+    fs::current_path(start, failed);
+    fs::remove_all(dir, failed);
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+BENCHMARK(BM_BaseTextRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

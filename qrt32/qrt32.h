@@ -445,6 +445,9 @@ int32_t DeleteASCIIRecord(int32_t client, TableInfo *table, const char *line, in
  * error file: the text file's path up to the last "." of its last part, then
  * ".ERR" (".ERR" appended when that part has no dot; no error file when its
  * only dot begins it, or when the text file itself would be the error file).
+ * The error file is written only when a line goes to it, and replaces the
+ * earlier one once whole; a loop that copies no line to it removes an
+ * earlier run's error file, so that none is left beside a clean import.
  * Answers -1 when the text file cannot be opened, else the result of the
  * last record line (0 when none). */
 int32_t ImportASCII2Table(const char *path, TableInfo *table, int32_t separator, int32_t mode);
@@ -469,7 +472,9 @@ int32_t DeleteASCIIInQRTFile(int32_t client, const char *path, const char *table
  * mode 1.  Each base is saved and closed before the next "BASE" line and at
  * the end; a base whose head or member name is a table the client held
  * before is refused (its lines skipped, its file untouched) and the batch
- * answers TB_ERR_OPEN_STATE, as it answers a failed save's code.
+ * answers TB_ERR_OPEN_STATE, as it answers a failed save's code.  The text
+ * files of a base are read in mode 1, or exactly when ExportBase2ASCII wrote
+ * them in exact text (see there).
  * An unopenable batch file is told in a box (caption: its path) and answers
  * -1; otherwise the answer is the result of the last line processed. */
 int32_t BatchImport(int32_t client, const char *path);
@@ -497,9 +502,20 @@ int32_t ExportTable2ASCIIFile(int32_t client, const char *table, const char *pat
  * ExportTable2ASCII names it; a member whose name gives the file of an
  * earlier member gets instead the first free "NAME~N.TXT" (8 characters at
  * most before ".TXT", N from 1, no other member's own name), the same for
- * export and import.  Answer 0 (also for an unknown head table), or
- * the last failure: of a member's export, or 5 when a member's text file
- * cannot be read. */
+ * export and import.  A member whose every text plain text carries
+ * (what mode 1 keeps, no separator, no blank beginning a line, lines
+ * shorter than 4,799 bytes) is written as ExportTable2ASCII writes it; any
+ * other member's file is exact text: its first line is the comment
+ * "//QRT32 EXACT TEXT", and each record line holds the fields exactly as
+ * held (length-prefixed texts may hold NUL), a byte that cannot stand for
+ * itself (the separator, CR, LF, NUL, DLE, the "/" that would begin a
+ * comment) written as DLE (16) and two upper-case hex digits.  The import
+ * reads a file that begins with that line exactly (lines of any length; a
+ * line with another field count or a broken escape fails with 6 and goes to
+ * the error file) and any other file, such as one typed by hand, in mode 1.
+ * Answer 0 (also for an unknown head table), or the last failure: of a
+ * member's export, 5 when a member's text file cannot be read, or the first
+ * line of a member that could not be stored (a replaced record is none). */
 int32_t ExportBase2ASCII(int32_t client, const char *head, int32_t separator);
 int32_t ImportASCII2Base(int32_t client, const char *head, int32_t separator);
 /* The "EXPORTBASE" dialog for exporting (importing) a base container file,

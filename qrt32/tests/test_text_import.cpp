@@ -71,9 +71,12 @@ TEST_F(TextImport, LinesAddRecordsAndWrongTokenCountsAddNothing) {
     EXPECT_EQ(rows(t), (Rows{"1,ann"}));
 
     write_file(path("in.txt"), "// people\r\n2;bob\r\n3;cy;extra\r\n4\r\n");
+    write_file(path("in.ERR"), "1;an earlier run's error\r\n");
     EXPECT_EQ(ImportASCII2Table(path("in.txt").c_str(), t, ';', 1), TB_OK);
     EXPECT_EQ(rows(t), (Rows{"1,ann", "2,bob"}));
-    EXPECT_EQ(read_file(path("in.ERR")), "");  // wrong counts are not errors
+    // Wrong counts are not errors: a clean import leaves no error file, not
+    // even an earlier run's.
+    EXPECT_FALSE(fs::exists(path("in.ERR")));
 }
 
 TEST_F(TextImport, ReplacedDuplicateAnswersMinusOneAndGoesToTheErrorFile) {

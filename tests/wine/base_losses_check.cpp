@@ -1,6 +1,7 @@
 // Through qrt32.dll as a program links it: opening an extracted base never
 // deletes its container, a base batch keeps each base's rows in its own
-// file, and members whose names give one text file each get their own.
+// file, members whose names give one text file each get their own, and a
+// base's text export comes back whole.
 // Answers 0 when all hold; says what failed on the standard error.
 #include "qrt32.h"
 
@@ -109,16 +110,37 @@ void colliding_members_get_their_own_files(const fs::path &dir) {
     AllClientDone();
 }
 
+// A member's text that mode 1 would change (a colon, a star, a tilde, the
+// separator) comes back from the base's export whole, and the clean import
+// leaves no error file.
+void exported_text_comes_back_whole(const fs::path &dir) {
+    write_base(dir, "SHOP", {"ITEMS"}, 1);
+    fs::current_path(dir);
+    OpenMBase(kClient, (dir / "SHOP.MBF").string().c_str(), TB_OPEN_UPDATE);
+    TableInfo *items = GetTableInfo(kClient, "ITEMS");
+    const char text[] = "C:\\A*B;~1";
+    char *label = items ? static_cast<char *>(TbGetFieldAddress(items, 1, 2)) : nullptr;
+    if (label) std::memcpy(label, text, sizeof text);
+    check(ExportBase2ASCII(kClient, "SHOP", ';') == 0, "the export of an odd text fails");
+    if (items) TbDeleteRecord(items, 1);
+    check(ImportASCII2Base(kClient, "SHOP", ';') == 0, "the import of an odd text fails");
+    label = items && TbGetNbRecs(items) == 1 ? static_cast<char *>(TbGetFieldAddress(items, 1, 2)) : nullptr;
+    check(label && std::strcmp(label, text) == 0, "an exported text came back changed");
+    check(!fs::exists(dir / "ITEMS.ERR"), "a clean import left an error file");
+    AllClientDone();
+}
+
 }  // namespace
 
 int main() {
     const fs::path root = fs::temp_directory_path() / "tarvik-base-losses";
     std::error_code ignored;
     fs::remove_all(root, ignored);
-    for (const char *dir : {"extracted", "batch", "text"}) fs::create_directories(root / dir);
+    for (const char *dir : {"extracted", "batch", "text", "exact"}) fs::create_directories(root / dir);
     extracted_base_keeps_its_container(root / "extracted");
     batch_keeps_each_base_apart(root / "batch");
     colliding_members_get_their_own_files(root / "text");
+    exported_text_comes_back_whole(root / "exact");
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(root, ignored);
     return failures == 0 ? 0 : 1;

@@ -93,19 +93,20 @@ extern "C" {
 int32_t ExportBase2ASCII(int32_t client, const char *head, int32_t separator) {
     return for_each_member(client, head, [&](const char *member, const std::string &file) {
         TableInfo *t = GetTableInfo(client, member);
-        return t ? qrt::export_table(t, file.c_str(), separator) : TB_OK;
+        return t ? qrt::export_base_member(t, file.c_str(), separator) : TB_OK;
     });
 }
 
 // Lines that fail go to each member's error file; what fails the import is
-// a member whose text file cannot be read.
+// a member whose text file cannot be read, or a line that could not be
+// stored (the first such line's code).  A replaced record is no failure.
 int32_t ImportASCII2Base(int32_t client, const char *head, int32_t separator) {
     return for_each_member(client, head, [&](const char *member, const std::string &file) {
         TableInfo *t = GetTableInfo(client, member);
         if (!t) return TB_OK;
-        bool opened = false;
-        qrt::import_text_file(file.c_str(), t, separator, 1, &opened);
-        return opened ? TB_OK : TB_ERR_NO_FILE;
+        qrt::ImportOutcome outcome;
+        qrt::apply_base_text(client, file.c_str(), t, separator, false, &outcome);
+        return outcome.opened ? outcome.failed : TB_ERR_NO_FILE;
     });
 }
 

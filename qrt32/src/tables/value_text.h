@@ -30,6 +30,15 @@ bool value_to_text(TypeKind kind, const uint8_t *value, size_t size, char *out, 
 bool text_to_value(TypeKind kind, const char *text, uint8_t *value, size_t size,
                    IntegerText integers);
 
+// The characters a text kind's value holds, exactly (a length-prefixed text
+// may hold NUL): *bytes points into value.  False for the other kinds.
+bool held_text(TypeKind kind, const uint8_t *value, size_t size, const char **bytes,
+               size_t *length);
+
+// Stores length bytes into a text kind's value by the rules text_to_value
+// stores text with (what fits, the rest zero).  False for the other kinds.
+bool bytes_to_value(TypeKind kind, const char *bytes, size_t length, uint8_t *value, size_t size);
+
 }  // namespace qrt
 
 #endif

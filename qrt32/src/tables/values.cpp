@@ -56,16 +56,6 @@ void put_real6(char *out, size_t n, const uint8_t *value) {
     put_text(out, n, text, strnlen(text, sizeof text - 1));
 }
 
-// A length-prefixed text: its length byte, at most the characters the field
-// holds after it.  The length byte is read unsigned, as everywhere else in
-// the engine, so that texts of 128 to 255 characters keep their length.
-void put_counted(char *out, size_t n, const uint8_t *value, size_t size) {
-    size_t held = size > 0 ? size - 1 : 0;
-    size_t length = size > 0 ? value[0] : 0;
-    if (length > held) length = held;
-    put_text(out, n, reinterpret_cast<const char *>(value) + 1, length);
-}
-
 // A 16-bit integer from a decimal real: truncated toward zero, 0 outside
 // -32767..32767.
 int16_t checked_int16(double value) {
@@ -86,8 +76,7 @@ float to_float(double value) {
 }
 
 // Text into a NUL-terminated field: what fits, the rest zero.
-void store_text(uint8_t *value, size_t size, const char *text) {
-    size_t length = std::strlen(text);
+void store_text(uint8_t *value, size_t size, const char *text, size_t length) {
     size_t count = length < size ? length : size;
     std::memset(value, 0, size);
     std::memcpy(value, text, count);
@@ -95,13 +84,26 @@ void store_text(uint8_t *value, size_t size, const char *text) {
 
 // Text into a length-prefixed field: a length byte (which holds at most
 // 255), that many characters, the rest zero.
-void store_counted(uint8_t *value, size_t size, const char *text) {
-    size_t length = std::strlen(text);
+void store_counted(uint8_t *value, size_t size, const char *text, size_t length) {
     size_t count = length < size - 1 ? length : size - 1;
     if (count > 255) count = 255;
     std::memset(value, 0, size);
     value[0] = static_cast<uint8_t>(count);
     std::memcpy(value + 1, text, count);
+}
+
+// The characters a length-prefixed text holds: its length byte, at most the
+// characters the field holds after it.  The length byte is read unsigned, as
+// everywhere else in the engine, so that texts of 128 to 255 characters keep
+// their length.
+size_t counted_length(const uint8_t *value, size_t size) {
+    size_t held = size > 0 ? size - 1 : 0;
+    size_t length = size > 0 ? value[0] : 0;
+    return length > held ? held : length;
+}
+
+void put_counted(char *out, size_t n, const uint8_t *value, size_t size) {
+    put_text(out, n, reinterpret_cast<const char *>(value) + 1, counted_length(value, size));
 }
 
 void store_integer16(uint8_t *value, TypeKind kind, const char *text, IntegerText integers) {
@@ -161,14 +163,38 @@ bool text_to_value(TypeKind kind, const char *text, uint8_t *value, size_t size,
     case TypeKind::Long: store(value, numtext::read_integer(text)); break;
     case TypeKind::Float: store(value, to_float(numtext::read_real(text))); break;
     case TypeKind::Double: store(value, numtext::read_real(text)); break;
-    case TypeKind::CString: case TypeKind::BuffByte: store_text(value, size, text); break;
-    case TypeKind::PString: case TypeKind::String:
-        if (size == 0) return false;
-        store_counted(value, size, text);
-        break;
+    case TypeKind::CString: case TypeKind::BuffByte: case TypeKind::PString: case TypeKind::String:
+        return bytes_to_value(kind, text, std::strlen(text), value, size);
     case TypeKind::Unknown: return false;
     }
     return true;
+}
+
+bool held_text(TypeKind kind, const uint8_t *value, size_t size, const char **bytes,
+               size_t *length) {
+    switch (kind) {
+    case TypeKind::CString: case TypeKind::BuffByte:
+        *bytes = reinterpret_cast<const char *>(value);
+        *length = strnlen(*bytes, size);
+        return true;
+    case TypeKind::PString: case TypeKind::String:
+        if (size == 0) return false;
+        *bytes = reinterpret_cast<const char *>(value) + 1;
+        *length = counted_length(value, size);
+        return true;
+    default: return false;
+    }
+}
+
+bool bytes_to_value(TypeKind kind, const char *bytes, size_t length, uint8_t *value, size_t size) {
+    switch (kind) {
+    case TypeKind::CString: case TypeKind::BuffByte: store_text(value, size, bytes, length); return true;
+    case TypeKind::PString: case TypeKind::String:
+        if (size == 0) return false;
+        store_counted(value, size, bytes, length);
+        return true;
+    default: return false;
+    }
 }
 
 }  // namespace qrt

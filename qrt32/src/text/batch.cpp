@@ -6,6 +6,7 @@
 #include "src/bases/base_paths.h"
 #include "src/engine/engine.h"
 #include "src/text/line_reader.h"
+#include "src/text/text_import.h"
 #include "src/text/tokens.h"
 
 #include <algorithm>
@@ -66,12 +67,14 @@ int32_t run_table_batch(int32_t client, const char *path, const char *caller,
 
 using TableStep = int32_t (*)(int32_t client, const char *text_file, TableInfo *t);
 
-int32_t import_step(int32_t, const char *text_file, TableInfo *t) {
-    return ImportASCII2Table(text_file, t, kBatchSeparator, 1);
+// ImportASCII2Table and DeleteASCIIInTable in mode 1, except that a file
+// the whole-base export wrote in exact text is read back exactly.
+int32_t import_step(int32_t client, const char *text_file, TableInfo *t) {
+    return qrt::apply_base_text(client, text_file, t, kBatchSeparator, false, nullptr);
 }
 
 int32_t delete_step(int32_t client, const char *text_file, TableInfo *t) {
-    return DeleteASCIIInTable(client, text_file, t, kBatchSeparator, 1);
+    return qrt::apply_base_text(client, text_file, t, kBatchSeparator, true, nullptr);
 }
 
 bool is_base_line(const char *line) { return std::strncmp(line, "BASE", 4) == 0; }

@@ -3,6 +3,7 @@
 #include "src/text/text_export.h"
 
 #include "src/engine/engine.h"
+#include "src/text/exact_text.h"
 #include "src/text/record_text.h"
 #include "src/text/text_writer.h"
 
@@ -15,28 +16,58 @@ bool fits_file_name(char c) {
     return u >= 32 && !std::strchr("\\/:*?\"<>|", c);
 }
 
-}  // namespace
-
-namespace qrt {
-
-int32_t export_table(TableInfo *t, const char *path, int32_t separator) {
-    char s = qrt::separator_of(separator);
-    if (s == '\0') s = ';';
+// Every record's line through `line_of` (which appends a record's text and
+// answers its conversion's result), after `first_line` when there is one.
+template <typename LineOf>
+int32_t write_lines(TableInfo *t, const char *path, const char *first_line, LineOf line_of) {
     qrt::TextWriter out;
     int32_t opened = out.open(path, qrt::TextWriter::Mode::Replace);
     if (opened != TB_OK) return opened;
+    if (first_line) out.write(first_line, std::strlen(first_line));
     int32_t result = TB_OK;
     std::string line;
     for (uint32_t i = 1; i <= t->recordCount; ++i) {
         if (!TbGetRecordAddress(t, static_cast<int32_t>(i))) continue;
         line.clear();
-        int32_t converted = qrt::append_record_text(t, static_cast<uint16_t>(i), s, line);
+        int32_t converted = line_of(static_cast<uint16_t>(i), line);
         if (converted != TB_OK) result = converted;
         line += "\r\n";
         out.write(line.data(), line.size());
     }
     int32_t written = out.commit();
     return written != TB_OK ? written : result;
+}
+
+char export_separator(int32_t separator) {
+    char s = qrt::separator_of(separator);
+    return s == '\0' ? ';' : s;
+}
+
+// True when every record reads back as plain text, so that the file needs
+// no exact text.
+bool every_record_reads_back_plain(TableInfo *t, char separator) {
+    for (uint32_t i = 1; i <= t->recordCount; ++i)
+        if (!qrt::reads_back_plain(t, static_cast<uint16_t>(i), separator)) return false;
+    return true;
+}
+
+}  // namespace
+
+namespace qrt {
+
+int32_t export_table(TableInfo *t, const char *path, int32_t separator) {
+    const char s = export_separator(separator);
+    return write_lines(t, path, nullptr, [&](uint16_t i, std::string &line) {
+        return qrt::append_record_text(t, i, s, line);
+    });
+}
+
+int32_t export_base_member(TableInfo *t, const char *path, int32_t separator) {
+    const char s = export_separator(separator);
+    const char *mark = every_record_reads_back_plain(t, s) ? nullptr : kExactTextMark;
+    return write_lines(t, path, mark, [&](uint16_t i, std::string &line) {
+        return qrt::append_exact_record(t, i, s, line);
+    });
 }
 
 std::string table_text_file(const char *table) {

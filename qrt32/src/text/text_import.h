@@ -8,10 +8,19 @@
 
 namespace qrt {
 
-// ImportASCII2Table, telling apart a text file that could not be opened
-// (*opened false) from a last line that replaced a record (both answer -1).
-int32_t import_text_file(const char *path, TableInfo *t, int32_t separator, int32_t mode,
-                         bool *opened);
+// What a loop over a text file came to, beside its answer (the last record
+// line's result, -1 both for a file that could not be opened and for a last
+// line that replaced a record).
+struct ImportOutcome {
+    bool opened = false;     // the text file could be read
+    int32_t failed = TB_OK;  // the first record line that failed; a replaced record is none
+};
+
+// The loop of the base operations: ImportASCII2Table (DeleteASCIIInTable
+// when deletes) in token mode 1, meant for text typed by hand, except that a
+// file the whole-base export wrote in exact text is read back exactly.
+int32_t apply_base_text(int32_t client, const char *path, TableInfo *t, int32_t separator,
+                        bool deletes, ImportOutcome *outcome);
 
 // The error file of a text file: its path up to the last "." of its last
 // part, then ".ERR"; ".ERR" appended when that part has no dot; "" (none)

@@ -2,6 +2,7 @@
 #include "src/text/text_records.h"
 
 #include "src/engine/engine.h"
+#include "src/text/exact_text.h"
 #include "src/text/line_reader.h"
 #include "src/text/tokens.h"
 
@@ -40,15 +41,32 @@ bool has_field_count(const TableInfo *t, const char *line, char separator) {
     return CountToken(line, static_cast<unsigned char>(separator)) == t->fieldCount;
 }
 
+// The record a line stands for, in image; *skipped for a plain line whose
+// token count is not the table's field count (such a line is no record).
+int32_t line_to_record(TableInfo *t, const char *line, size_t length, const qrt::LineForm &form,
+                       uint8_t *image, bool *skipped) {
+    *skipped = false;
+    if (form.exact) {
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+        return qrt::exact_line_to_record(t, line, length, form.separator, image);
+    }
+    if (!has_field_count(t, line, form.separator)) {
+        *skipped = true;
+        return TB_OK;
+    }
+    std::memset(image, 0, t->recordSize);
+    return convert(t, line, image, form.separator, form.mode);
+}
+
 }  // namespace
 
 namespace qrt {
 
-int32_t add_line(TableInfo *t, const char *line, char separator, int32_t mode, uint8_t *image) {
-    if (!has_field_count(t, line, separator)) return TB_OK;
-    std::memset(image, 0, t->recordSize);
-    int32_t result = convert(t, line, image, separator, mode);
-    if (result != TB_OK) return result;
+int32_t add_line(TableInfo *t, const char *line, size_t length, const LineForm &form,
+                 uint8_t *image) {
+    bool skipped = false;
+    int32_t result = line_to_record(t, line, length, form, image, &skipped);
+    if (skipped || result != TB_OK) return result;
     uint16_t duplicate = TbIsDuplicateRecord(t, image);
     if (duplicate) {
         result = TbSetRecord(t, duplicate, image, t->recordSize);
@@ -57,12 +75,11 @@ int32_t add_line(TableInfo *t, const char *line, char separator, int32_t mode, u
     return TbAddRecord(t, image, t->recordSize, TB_ADD_LAST);
 }
 
-int32_t delete_line(int32_t client, TableInfo *t, const char *line, char separator, int32_t mode,
-                    uint8_t *image) {
-    if (!has_field_count(t, line, separator)) return TB_OK;
-    std::memset(image, 0, t->recordSize);
-    int32_t result = convert(t, line, image, separator, mode);
-    if (result != TB_OK) return result;
+int32_t delete_line(int32_t client, TableInfo *t, const char *line, size_t length,
+                    const LineForm &form, uint8_t *image) {
+    bool skipped = false;
+    int32_t result = line_to_record(t, line, length, form, image, &skipped);
+    if (skipped || result != TB_OK) return result;
     uint16_t duplicate = TbIsDuplicateRecord(t, image);
     if (!duplicate) return TB_OK;
     return DeleteRecord(client, t->name, duplicate);
@@ -87,7 +104,8 @@ int32_t AddASCIIRecord(TableInfo *t, const char *line, int32_t separator, int32_
     if (!t || !line) return TB_ERR_NOT_FOUND;
     qrt::Scratch<uint8_t> image(t->recordSize + 1u);
     if (!image) return TB_ERR_NO_MEMORY;
-    return qrt::add_line(t, line, qrt::separator_of(separator), mode, image.get());
+    return qrt::add_line(t, line, std::strlen(line), {qrt::separator_of(separator), mode, false},
+                         image.get());
 }
 
 int32_t DeleteASCIIRecord(int32_t client, TableInfo *t, const char *line, int32_t separator,
@@ -95,7 +113,8 @@ int32_t DeleteASCIIRecord(int32_t client, TableInfo *t, const char *line, int32_
     if (!t || !line) return TB_ERR_NOT_FOUND;
     qrt::Scratch<uint8_t> image(t->recordSize + 1u);
     if (!image) return TB_ERR_NO_MEMORY;
-    return qrt::delete_line(client, t, line, qrt::separator_of(separator), mode, image.get());
+    return qrt::delete_line(client, t, line, std::strlen(line),
+                            {qrt::separator_of(separator), mode, false}, image.get());
 }
 
 }  // extern "C"
