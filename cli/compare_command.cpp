@@ -34,6 +34,7 @@ struct Compared {
     compare::FileList *master, *slave;
     int32_t key_fields = 2;
     uint32_t removed = 0;  // master files without a partner, shown or not
+    compare::CrcGaps crc_gaps;  // pairs not compared by content
 };
 
 // Runs the compare, handing every displayed finding to `shown`; answers
@@ -42,6 +43,7 @@ template <typename Shown>
 uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
     uint32_t count = 0;
     c.removed = 0;
+    c.crc_gaps = compare::CrcGaps();
     compare::compare_lists(*c.master, *c.slave, c.key_fields,
                          [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
                              if (j == 0) ++c.removed;
@@ -49,7 +51,7 @@ uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
                              ++count;
                              shown(result, i, j);
                          },
-                         options.tolerance);
+                         options.tolerance, &c.crc_gaps);
     return count;
 }
 
@@ -62,6 +64,14 @@ void hint_when_nothing_pairs(const Compared &c, const Options &options, const Co
                  "tarvik: not one file pairs: the sides may hold their directories in different forms (a list "
                  "saved with full paths pairs with a tree only with --full-path, one saved relative to its root "
                  "only without it)\n");
+}
+
+// CRCs were asked for, but a side holds none for some pairs (a list saved
+// without them, files that could not be read): said once, with the count.
+void say_crc_gaps(const Compared &c, const Options &options, const Console &console) {
+    const std::string text = compare::crc_gap_text(c.crc_gaps);
+    if (!options.crc || options.quiet || text.empty()) return;
+    std::fprintf(console.err, "tarvik: %s\n", text.c_str());
 }
 
 // The file at a position of a list as a record, in `record`; null for none.
@@ -186,6 +196,7 @@ int compare_command(const Options &given, const Console &console) {
     if (options.report.empty()) count = print_findings(compared, options, console);
     else written = write_report(compared, options, console, &count);
     hint_when_nothing_pairs(compared, options, console);
+    say_crc_gaps(compared, options, console);
     return exit_code(!m.complete || !s.complete || !written, count);
 }
 

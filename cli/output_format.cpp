@@ -1,6 +1,7 @@
 // Writing one result.
 #include "cli/output_format.h"
 
+#include "compare/compare.h"
 #include "compare/name_text.h"
 #include "compare/record_text.h"
 #include "platform/platform.h"
@@ -16,8 +17,10 @@ std::string side_json(const char *name, const compare::FileRecord &file, const O
     const uint32_t crc = static_cast<uint32_t>(file.crc);
     std::string text = std::string(",\"") + name + "\":{\"size\":" + std::to_string(compare::file_size(file)) +
                        ",\"time\":" + std::to_string(time);
-    // A list scanned without CRCs holds 0 for every file: no CRC is known.
-    if (options.crc || crc != 0) text += ",\"crc\":" + std::to_string(crc);
+    // A list scanned without CRCs holds 0 for every file: no CRC is known,
+    // and where CRCs were asked for, one not read is null, never 0.
+    if (options.crc || crc != 0)
+        text += ",\"crc\":" + (compare::crc_known(file.crc, compare::file_size(file)) ? std::to_string(crc) : "null");
     return text + "}";
 }
 

@@ -83,8 +83,9 @@ private:
 template <typename Side>
 class Comparison {
 public:
-    Comparison(Side master, Side slave, int32_t key_fields, const FindingSink &sink, const TimeTolerance &tolerance)
-        : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance) {}
+    Comparison(Side master, Side slave, int32_t key_fields, const FindingSink &sink, const TimeTolerance &tolerance,
+               CrcGaps *gaps)
+        : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance), gaps_(gaps) {}
 
     void run() {
         clear_old_marks();
@@ -116,8 +117,23 @@ private:
         const uint32_t a = master_.mtime(i), b = slave_.mtime(j);
         return a == b || ((tolerance_.window != 0 || tolerance_.ignore_dst) && times_equal(a, b, tolerance_));
     }
+    bool master_crc_known(uint32_t i) const { return crc_known(master_.crc(i), master_.file_size(i)); }
+    bool slave_crc_known(uint32_t j) const { return crc_known(slave_.crc(j), slave_.file_size(j)); }
+    // Only where both sides hold a CRC.
+    bool crcs_differ(uint32_t i, uint32_t j) const {
+        return master_.crc(i) != slave_.crc(j) && master_crc_known(i) && slave_crc_known(j);
+    }
     bool same_contents(uint32_t i, uint32_t j) const {
-        return same_time(i, j) && master_.file_size(i) == slave_.file_size(j) && master_.crc(i) == slave_.crc(j);
+        return same_time(i, j) && master_.file_size(i) == slave_.file_size(j) && !crcs_differ(i, j);
+    }
+
+    void count_crc_gap(uint32_t i, uint32_t j) {
+        if (!gaps_ || (master_.file_size(i) == 0 && slave_.file_size(j) == 0)) return;
+        ++gaps_->pairs;
+        const bool master_known = master_crc_known(i), slave_known = slave_crc_known(j);
+        if (!master_known) ++gaps_->master;
+        if (!slave_known) ++gaps_->slave;
+        if (!master_known || !slave_known) ++gaps_->unknown;
     }
 
     // The first slave record whose key equals the master record's, as
@@ -227,7 +243,8 @@ private:
         };
         if (!same_time(i, j)) finding(kTimePosition, 'T', kTimeBit);
         if (master_.file_size(i) != slave_.file_size(j)) finding(kSizePosition, 'S', kSizeBit);
-        if (master_.crc(i) != slave_.crc(j)) finding(kCrcPosition, 'C', kCrcBit);
+        count_crc_gap(i, j);
+        if (crcs_differ(i, j)) finding(kCrcPosition, 'C', kCrcBit);
         if (!differs) return;
         master_.name_result(result, i);
         add(result, i, j);
@@ -255,6 +272,7 @@ private:
     int32_t key_fields_;
     const FindingSink &sink_;
     const TimeTolerance tolerance_;
+    CrcGaps *gaps_;
     std::vector<uint32_t> first_;    // per master record: the first slave record of its key
     std::vector<uint32_t> partner_;  // per master record: the slave record paired with it
     uint32_t hint_ = 0;              // where the next search starts (0-based)
@@ -286,7 +304,7 @@ void name_result(ResultRecord &result, const FileList &list, uint32_t position) 
 }
 
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
-                       uint32_t *not_listed, uint32_t *paired, const TimeTolerance &tolerance) {
+                       uint32_t *not_listed, uint32_t *paired, const TimeTolerance &tolerance, CrcGaps *gaps) {
     if (not_listed) *not_listed = 0;
     if (paired) *paired = 0;
     if (!is_file_table(master) || !is_file_table(slave) || !output) return 0;
@@ -298,23 +316,24 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
                      if (master_position != 0 && slave_position == 0) ++removed;
                      results.add(result, master_position, slave_position);
                  },
-                 tolerance);
+                 tolerance, gaps);
     if (not_listed) *not_listed = results.not_listed();
     if (paired) *paired = static_cast<uint32_t>(master_records.size()) - removed;
     return static_cast<uint16_t>(master_records.size());
 }
 
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance) {
-    Comparison<TableSide>(TableSide(master), TableSide(slave), key_fields, sink, tolerance).run();
+                       const TimeTolerance &tolerance, CrcGaps *gaps) {
+    Comparison<TableSide>(TableSide(master), TableSide(slave), key_fields, sink, tolerance, gaps).run();
     return master.count;
 }
 
 uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance) {
+                       const TimeTolerance &tolerance, CrcGaps *gaps) {
     std::vector<uint32_t> master_ranks, slave_ranks;
     rank_directories(master, slave, master_ranks, slave_ranks);
-    Comparison<ListSide>(ListSide(master, master_ranks), ListSide(slave, slave_ranks), key_fields, sink, tolerance)
+    Comparison<ListSide>(ListSide(master, master_ranks), ListSide(slave, slave_ranks), key_fields, sink, tolerance,
+                         gaps)
         .run();
     return master.size();
 }
@@ -326,7 +345,7 @@ namespace {
 // over the two lists.  A table side gets its marks back as the compare of
 // the table would have set them.
 uint32_t compare_as_lists(const SideFiles &master, const SideFiles &slave, TableInfo *output,
-                          const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {
+                          const CompareRequest &request, uint32_t *not_listed, uint32_t *paired, CrcGaps *gaps) {
     FileList master_copy, slave_copy;
     if (!master.list) table_into_list(master.table, master_copy);
     if (!slave.list) table_into_list(slave.table, slave_copy);
@@ -339,7 +358,7 @@ uint32_t compare_as_lists(const SideFiles &master, const SideFiles &slave, Table
                       if (master_position != 0 && slave_position == 0) ++removed;
                       results.add(result, master_position, slave_position);
                   },
-                  request.tolerance);
+                  request.tolerance, gaps);
     if (!slave.list) marks_into_table(slave_list, slave.table);
     if (not_listed) *not_listed = results.not_listed();
     if (paired) *paired = master_list.size() - removed;
@@ -348,7 +367,7 @@ uint32_t compare_as_lists(const SideFiles &master, const SideFiles &slave, Table
 
 }  // namespace
 
-uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32_t *paired) {
+uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32_t *paired, CrcGaps *gaps) {
     if (not_listed) *not_listed = 0;
     if (paired) *paired = 0;
     if (request.output.empty() || request.master.empty() || request.slave.empty()) return 0;
@@ -364,8 +383,38 @@ uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32
         CloseTable(cursor, output_name);
         return 0;
     }
-    if (master.list || slave.list) return compare_as_lists(master, slave, output, request, not_listed, paired);
-    return CompareTables(master.table, slave.table, output, request.key_fields, not_listed, paired, request.tolerance);
+    if (master.list || slave.list) return compare_as_lists(master, slave, output, request, not_listed, paired, gaps);
+    return CompareTables(master.table, slave.table, output, request.key_fields, not_listed, paired, request.tolerance,
+                         gaps);
+}
+
+bool crc_known(int32_t crc, uint64_t size) { return crc != 0 || size == 0; }
+
+namespace {
+
+std::string side_gap_text(uint32_t gaps, uint32_t pairs, const char *side) {
+    if (gaps == 0) return "";
+    if (gaps == pairs) return std::string("the ") + side + " side holds no CRCs (scanned or saved without them)";
+    return std::to_string(gaps) + (gaps == 1 ? " CRC of the " : " CRCs of the ") + side + " side " +
+           (gaps == 1 ? "is" : "are") + " 0 (not read: the file could not be read, or holds nothing but zero bytes)";
+}
+
+}  // namespace
+
+std::string crc_gap_text(const CrcGaps &gaps) {
+    if (gaps.unknown == 0) return "";
+    std::string text = std::to_string(gaps.unknown) +
+                       (gaps.unknown == 1 ? " pair of files was" : " pairs of files were") +
+                       " not compared by content: ";
+    const std::string master = side_gap_text(gaps.master, gaps.pairs, "master"),
+                      slave = side_gap_text(gaps.slave, gaps.pairs, "slave");
+    // The side that holds no CRC at all comes first: it is the likelier cause.
+    const bool slave_first = gaps.slave == gaps.pairs && gaps.master != gaps.pairs;
+    const std::string &first = slave_first || master.empty() ? slave : master;
+    const std::string &second = &first == &slave ? master : slave;
+    text += first;
+    if (!second.empty()) text += "; " + second;
+    return text;
 }
 
 std::string not_listed_text(uint32_t not_listed) {

@@ -31,6 +31,25 @@ enum DifferenceBit : uint16_t {
     kCrcBit = 32,
 };
 
+// Whether a file's CRC was read.  A record holds 0 for a CRC never computed
+// (a scan without CRCs, a file that could not be read for it), which a
+// file of nothing but zero bytes also gives; an empty file's CRC is 0 and
+// known.  A CRC that one side does not hold is unknown, never different.
+bool crc_known(int32_t crc, uint64_t size);
+
+// What a compare could not compare by content: of the pairs that hold
+// bytes (not both empty), those whose CRC one side or both do not hold, and
+// per side the pairs whose CRC that side does not hold.
+struct CrcGaps {
+    uint32_t pairs = 0;    // paired files, not both empty
+    uint32_t unknown = 0;  // of them, without a CRC on one side or both
+    uint32_t master = 0, slave = 0;
+};
+// One line saying how many pairs were not compared by content and why;
+// empty when every pair was.  For the command line's standard error and
+// the dialogs' timing box, when CRCs were asked for.
+std::string crc_gap_text(const CrcGaps &gaps);
+
 // A result record with the difference code "------" and nothing else set.
 ResultRecord blank_result();
 // Sets one finding: its letter at its position and its bit.
@@ -54,7 +73,7 @@ void name_result(ResultRecord &result, const FileList &list, uint32_t position);
 // the pairing as for the finding T.
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
                        uint32_t *not_listed = nullptr, uint32_t *paired = nullptr,
-                       const TimeTolerance &tolerance = TimeTolerance());
+                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
 
 // Receives each finding of a compare, in order: the result record (the
 // files it concerns set, result_files) and the 1-based positions of
@@ -66,11 +85,11 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 // as they are made instead of going into a table.  The slave records' marks
 // are set as CompareTables sets them.  Answers the number of master records.
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance = TimeTolerance());
+                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
 // The same compare over two file lists, positions in the lists' order.  The
 // marks are the lists' own (the master list's are left alone).
 uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance = TimeTolerance());
+                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both sides hold files.  A side is its table, or the file
@@ -89,7 +108,8 @@ struct CompareRequest {
     FileList *slave_list = nullptr;   // in place of the slave table
 };
 // The number of master files compared; 0 when there was nothing to compare.
-uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr);
+uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr,
+                     CrcGaps *gaps = nullptr);
 
 // The warning shown after the timing box when findings were dropped; empty
 // when none was.

@@ -2,6 +2,7 @@
 // name at the full width of its field fits whatever its length.
 #include "compare/report.h"
 
+#include "compare/compare.h"
 #include "compare/record_text.h"
 #include "platform/platform.h"
 
@@ -12,10 +13,12 @@ namespace {
 // Lines are gathered and written in blocks of about this many bytes.
 constexpr size_t kWriteBlock = 64 * 1024;
 
+// A CRC not read is said to be so: 0 there would claim a content.
 std::string side_text(const char *side, const FileRecord &file) {
     const int32_t crc = file.crc;
+    const std::string crc_text = crc_known(crc, file_size(file)) ? std::to_string(crc) : "not read";
     return std::string("\r\n") + side + " :Size :" + std::to_string(file_size(file)) + "\tDate :" +
-           file_date_text(file.mtime) + "\tCRC :" + std::to_string(crc);
+           file_date_text(file.mtime) + "\tCRC :" + crc_text;
 }
 
 // The file at a position of a side as it is now; null when it has none.

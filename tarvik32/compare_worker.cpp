@@ -24,6 +24,7 @@ namespace {
 struct CompareJob {
     HWND dialog = nullptr;
     compare::CompareRequest compare;
+    bool crc_wanted = false;  // "Enable CRC checking ": pairs without a CRC are then counted in the box
 };
 
 // After a compare with the defaults of two trees under different roots:
@@ -46,14 +47,16 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     WorkerState &w = workers();
     send_status_text(job->dialog, kStatusPane1, "Comparing");
     uint32_t not_listed = 0, paired = 0, compared = 0;
+    compare::CrcGaps gaps;
     const std::string told = compare::run_timed(
         [&]() -> std::optional<uint32_t> {
-            compared = compare::run_compare(job->compare, &not_listed, &paired);
+            compared = compare::run_compare(job->compare, &not_listed, &paired, &gaps);
             if (compared == 0) return std::nullopt;
             return compared;
         },
         "Master or Slave Empty \r\nNO  - files were compared ");
-    send_tell(job->dialog, told.c_str());
+    const std::string gap_text = job->crc_wanted && compared != 0 ? compare::crc_gap_text(gaps) : "";
+    send_tell(job->dialog, gap_text.empty() ? told.c_str() : (told + "\r\n" + gap_text).c_str());
     if (not_listed != 0)
         send_message_box(job->dialog, compare::not_listed_text(not_listed).c_str(), kWarrningCaption, MB_OK | MB_ICONINFORMATION);
     if (compared != 0 && paired == 0 && job->compare.key_fields >= 2)
@@ -76,6 +79,7 @@ void start_compare(HWND dialog, int32_t key_fields) {
     job->compare.key_fields = key_fields;
     job->compare.growth = dialog_state().table_sizes.growth;
     job->compare.tolerance = dialog_state().time_tolerance;
+    job->crc_wanted = dialog_state().crc_wanted;
     // Sides beyond the table limit: the guards keep them as they are while
     // the compare runs.
     job->compare.master_list = side_list(kMasterSide);

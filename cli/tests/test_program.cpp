@@ -471,6 +471,47 @@ TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     CloseTable(10, "MASTER");
 }
 
+// A CRC one side never read is unknown, not different: a list saved with
+// CRCs against its tree scanned without them (and the other way round)
+// shows nothing; asked for CRCs against a list without them, the compare
+// says once how many pairs it could not compare by content.  JSON says null
+// for a CRC not read, the report "not read".
+TEST(Program, ACrcOneSideNeverReadIsUnknownNotDifferent) {
+    Trees trees;
+    Program tarvik;
+    const std::string with = tarvik.path("with.db"), without = tarvik.path("without.db");
+    const std::string master = in_quotes(trees.master);
+    ASSERT_EQ(tarvik.run("scan -c " + master + " --save " + in_quotes(with)).code, 0);
+    ASSERT_EQ(tarvik.run("scan " + master + " --save " + in_quotes(without)).code, 0);
+    for (const std::string &sides : {in_quotes(with) + " " + master, master + " " + in_quotes(with)}) {
+        SCOPED_TRACE(sides);
+        const Ran ran = tarvik.run("compare " + sides);
+        EXPECT_EQ(ran.out, Lines{});
+        EXPECT_EQ(ran.err, Lines{});
+        EXPECT_EQ(ran.code, 0);
+    }
+    const Ran asked = tarvik.run("compare -c " + in_quotes(without) + " " + master);
+    EXPECT_EQ(asked.out, Lines{});
+    EXPECT_EQ(asked.err, Lines{"tarvik: 6 pairs of files were not compared by content: the master side holds no "
+                               "CRCs (scanned or saved without them)"});
+    EXPECT_EQ(asked.code, 0);
+
+    write_at(trees.tree, "m/content.txt", "abcdefghi", kWritten);  // same size and time
+    const Ran json = tarvik.run("compare -c --format=json " + in_quotes(without) + " " + master);
+    ASSERT_EQ(json.out.size(), 0u) << "not compared by content, so not found";
+    const Ran changed = tarvik.run("compare -c --format=json " + in_quotes(with) + " " + master);
+    ASSERT_EQ(changed.out.size(), 1u);
+    EXPECT_NE(changed.out[0].find("\"code\":\"-----C\""), std::string::npos) << changed.out[0];
+    write_at(trees.tree, "m/content.txt", "abcdefghij", kWritten);  // and now larger
+    const Ran sized = tarvik.run("compare -c --format=json " + in_quotes(without) + " " + master);
+    ASSERT_EQ(sized.out.size(), 1u);
+    EXPECT_NE(sized.out[0].find("\"master\":{\"size\":9,\"time\":" + std::to_string(kWritten) + ",\"crc\":null}"),
+              std::string::npos) << sized.out[0];
+    const std::string report = tarvik.path("report.txt");
+    tarvik.run("compare -c " + in_quotes(without) + " " + master + " --report " + in_quotes(report));
+    EXPECT_NE(file_bytes(report).find("\tCRC :not read\r\n"), std::string::npos) << file_bytes(report);
+}
+
 // A list in the comparer's own format, asked for, serves as the table file
 // does, on either side and for the searches; a damaged one is refused.
 TEST(Program, AListFileOfTheOwnFormatLoadsOnEitherSide) {

@@ -45,10 +45,18 @@ const CompareCase kCases[] = {
     {"time, size and CRC", 2,
      {{"A.TXT", "\\D\\", 1000, 10, 5}}, {{"A.TXT", "\\D\\", 2000, 20, 6}},
      {"-TS--C \\D\\A.TXT m=1 s=1"}},
-    {"master with CRC against slave without reports C where the CRC is not 0", 2,
+    {"a CRC one side never read is unknown, not different", 2,
      {{"A.TXT", "\\D\\", 1000, 10, 77}, {"B.TXT", "\\D\\", 1000, 10, 0}},
-     {{"A.TXT", "\\D\\"}, {"B.TXT", "\\D\\"}},
+     {{"A.TXT", "\\D\\"}, {"B.TXT", "\\D\\", 1000, 10, 78}},
+     {}},
+    {"CRCs read on both sides are compared, empty files' too", 2,
+     {{"A.TXT", "\\D\\", 1000, 10, 77}, {"E.TXT", "\\D\\", 1000, 0, 0}},
+     {{"A.TXT", "\\D\\", 1000, 10, 78}, {"E.TXT", "\\D\\", 1000, 0, 0}},
      {"-----C \\D\\A.TXT m=1 s=1"}},
+    {"files differing in case pair exactly against a side without CRCs", 2,
+     {{"A.TXT", "\\D\\", 1000, 10, 5}, {"A.TXT", "\\D\\", 1000, 20, 6}},
+     {{"A.TXT", "\\D\\", 1000, 20}, {"A.TXT", "\\D\\", 1000, 10}},
+     {}},
     {"time alone", 2,
      {{"A.TXT", "\\D\\", 1000}, {"B.TXT", "\\D\\", 1000}},
      {{"A.TXT", "\\D\\", 1000}, {"B.TXT", "\\D\\", 1001}},
@@ -168,6 +176,25 @@ TEST(CompareSpans, FileListsGiveTheFindingsOfTables) {
     }
 }
 
+// Pairs whose CRC one side does not hold are counted, by side, and named
+// once with their cause; a side that holds no CRC at all is said to.
+TEST(CompareSpans, PairsWithoutACrcOnOneSideAreCountedAndExplained) {
+    FileList master = file_list({{"A.TXT", "\\D\\", 1000, 10, 7}, {"B.TXT", "\\D\\", 1000, 10, 0},
+                                 {"E.TXT", "\\D\\", 1000, 0, 0}, {"R.TXT", "\\D\\", 1000, 10, 0}});
+    FileList slave = file_list({{"A.TXT", "\\D\\", 1000, 10, 0}, {"B.TXT", "\\D\\", 1000, 10, 0},
+                                {"E.TXT", "\\D\\", 1000, 0, 0}});
+    CrcGaps gaps;
+    compare_lists(master, slave, 2, [](const ResultRecord &, uint32_t, uint32_t) {}, TimeTolerance(), &gaps);
+    EXPECT_EQ(gaps.pairs, 2u);
+    EXPECT_EQ(gaps.unknown, 2u);
+    EXPECT_EQ(gaps.master, 1u);
+    EXPECT_EQ(gaps.slave, 2u);
+    EXPECT_EQ(crc_gap_text(gaps), "2 pairs of files were not compared by content: the slave side holds no CRCs "
+                                  "(scanned or saved without them); 1 CRC of the master side is 0 (not read: the "
+                                  "file could not be read, or holds nothing but zero bytes)");
+    EXPECT_EQ(crc_gap_text(CrcGaps()), "");
+}
+
 // More files than a table holds: every finding, its position past 65,535
 // given to the sink (the record's 16-bit numbers are 0 there).
 TEST(CompareSpans, ListsOfAnyLengthAreComparedInFull) {
@@ -234,7 +261,7 @@ TEST_F(CompareTablesTest, ASlaveSortedOnTheNameAloneIsStillSearchedOnNameAndDire
 
 TEST_F(CompareTablesTest, DifferenceBitsAreDistinctAndCombine) {
     TableInfo *master = file_table("MASTER", {{"A.TXT", "\\D\\", 1, 1, 1}, {"B.TXT", "\\D\\", 1, 1, 0},
-                                              {"C.TXT", "\\D\\", 1, 1, 0}, {"E.TXT", "\\D\\", 1, 1, 0},
+                                              {"C.TXT", "\\D\\", 1, 1, 0}, {"E.TXT", "\\D\\", 1, 1, 4},
                                               {"F.TXT", "\\D\\", 1, 1, 0}});
     TableInfo *slave = file_table("SLAVE", {{"A.TXT", "\\D\\", 2, 2, 2}, {"B.TXT", "\\D\\", 2, 1, 0},
                                             {"C.TXT", "\\D\\", 1, 2, 0}, {"E.TXT", "\\D\\", 1, 1, 3},

@@ -85,7 +85,7 @@ TEST_F(ReportTest, FullDisplayWithMasterAndSlaveLines) {
               header("4") +
                   "-TS---\t\\A\\CHANGED.TXT\r\n"
                   "Master :Size :10\tDate :" + date(1000000000) + "\tCRC :5\r\n"
-                  "Slave :Size :3221225472\tDate :" + date(1200000000) + "\tCRC :0\r\n"
+                  "Slave :Size :3221225472\tDate :" + date(1200000000) + "\tCRC :not read\r\n"
                   "---R--\t\\A\\GONE.TXT\r\n"
                   "Master :Size :20\tDate :" + date(1100000000) + "\tCRC :-7\r\n"
                   "---N--\t\\B\\FRESH.TXT\r\n"
