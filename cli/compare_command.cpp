@@ -32,6 +32,7 @@ namespace {
 
 struct Compared {
     compare::FileList *master, *slave;
+    compare::NotReadSides not_read;  // what the scans could not read
     int32_t key_fields = 2;
     uint32_t removed = 0;  // master files without a partner, shown or not
     compare::CrcGaps crc_gaps;  // pairs not compared by content
@@ -51,7 +52,7 @@ uint32_t each_shown(Compared &c, const Options &options, Shown shown) {
                              ++count;
                              shown(result, i, j);
                          },
-                         options.tolerance, &c.crc_gaps);
+                         options.tolerance, &c.crc_gaps, c.not_read);
     return count;
 }
 
@@ -190,6 +191,7 @@ int compare_command(const Options &given, const Console &console) {
     Compared compared;
     compared.master = &master.list();
     compared.slave = &slave.list();
+    compared.not_read = {&master.not_read(), &slave.not_read()};
     compared.key_fields = options.name_only ? 1 : 2;
     uint32_t count = 0;
     bool written = true;

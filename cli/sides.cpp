@@ -48,6 +48,38 @@ void take_into_list(int32_t cursor, const char *name, compare::FileList &list) {
     CloseTable(cursor, name);
 }
 
+// What an entry that is neither file nor directory is, as diff names it.
+const char *other_kind(const std::string &path) {
+    switch (platform::path_status(path.c_str()).mode & 0170000u) {
+    case 0010000u: return "a FIFO";
+    case 0140000u: return "a socket";
+    case 0020000u: return "a character device";
+    case 0060000u: return "a block device";
+    default: return "neither file nor directory";
+    }
+}
+
+// Why the walk counted an entry, for the line that names it.
+std::string left_out_cause(const std::string &path, uint32_t walk::WalkCounts::*why) {
+    using Counts = walk::WalkCounts;
+    if (why == &Counts::not_regular) return std::string("not a regular file: ") + other_kind(path);
+    if (why == &Counts::directories_looping) return "directory not read: a loop (it is one of the directories above it)";
+    if (why == &Counts::directories_too_deep)
+        return "directory not read: deeper than " + std::to_string(walk::kTopDepth) + " levels";
+    if (why == &Counts::names_unusable) return "not read: the name cannot be used";
+    const bool fits = platform::path_fits(path);
+    if (why == &Counts::directories_unreadable)
+        return std::string("directory not read: ") + (fits ? unreadable_cause(path) : "the path is too long");
+    if (why == &Counts::paths_too_long || !fits) return "not read: the path is too long";
+    return "not read: " + unreadable_cause(path);
+}
+
+bool is_directory_count(uint32_t walk::WalkCounts::*why) {
+    using Counts = walk::WalkCounts;
+    return why == &Counts::directories_unreadable || why == &Counts::directories_looping ||
+           why == &Counts::directories_too_deep;
+}
+
 }  // namespace
 
 void Side::note(const std::string &subject, const std::string &cause) {
@@ -66,6 +98,12 @@ bool Side::note_left_out(const std::string &subject, const compare::ScanResult &
     const walk::WalkCounts &walk = result.walk_counts;
     return result.left_out() == 0 && walk.directories_unreadable == 0 && walk.directories_too_deep == 0 &&
            result.crc_unread == 0;
+}
+
+// A directory not read is always named, as the count alone would leave the
+// user to search for it; a file with --verbose (its count is always said).
+void Side::name_left_out(const std::string &path, uint32_t walk::WalkCounts::*why, bool verbose) {
+    if (verbose || is_directory_count(why)) note(path, left_out_cause(path, why));
 }
 
 SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, const Options &options,
@@ -91,8 +129,16 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
         settings.on_link = [&](const std::string &path, bool dangling) {
             note(path, dangling ? "link not followed: its target is gone" : "link not followed: a link to a directory");
         };
+    settings.on_left_out = [&](const std::string &path, uint32_t walk::WalkCounts::*why) {
+        name_left_out(path, why, options.verbose);
+    };
+    if (options.verbose)
+        settings.on_crc_unread = [&](const std::string &path) {
+            note(path, "not read for its CRC: " + unreadable_cause(path));
+        };
     compare::Scan scan(settings);
     const compare::ScanResult result = scan.run(full_paths(directories));
+    not_read_ = scan.not_read();
     outcome.usable = true;
     outcome.complete = note_left_out(subject_of(directories), result, options.quiet);
     outcome.table_full = result.not_added > 0;

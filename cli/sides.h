@@ -55,15 +55,19 @@ public:
     // The side's files (filled Into::List): sorted as a scan leaves them, or
     // in a loaded list's own order.
     compare::FileList &list() { return list_; }
+    // What the side's scan could not read (empty for a loaded list).
+    const compare::NotRead &not_read() const { return not_read_; }
 
 private:
     SideOutcome load(const std::string &path, Into into, bool keep_case);
     SideOutcome load_list_file(const std::string &path, Into into, bool keep_case);
     bool note_left_out(const std::string &subject, const compare::ScanResult &result, bool quiet);
+    void name_left_out(const std::string &path, uint32_t walk::WalkCounts::*why, bool verbose);
     const char *table_;
     int32_t filter_cursor_;
     std::vector<std::string> notes_;
     compare::FileList list_;
+    compare::NotRead not_read_;
 };
 
 }  // namespace cli

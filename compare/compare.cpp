@@ -60,6 +60,7 @@ public:
     uint32_t count() const { return list_.size(); }
     bool sorted() const { return list_.sorted(); }
     std::string_view name(uint32_t p) const { return list_.name(p); }
+    std::string_view directory(uint32_t p) const { return list_.directory(p); }
     int directory_order(uint32_t p, const ListSide &other, uint32_t q) const {
         const uint32_t a = ranks_[list_.directory_place(p)], b = other.ranks_[other.list_.directory_place(q)];
         return a < b ? -1 : (a > b ? 1 : 0);
@@ -84,8 +85,9 @@ template <typename Side>
 class Comparison {
 public:
     Comparison(Side master, Side slave, int32_t key_fields, const FindingSink &sink, const TimeTolerance &tolerance,
-               CrcGaps *gaps)
-        : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance), gaps_(gaps) {}
+               CrcGaps *gaps, const NotReadSides &not_read = NotReadSides())
+        : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance), gaps_(gaps),
+          not_read_(not_read) {}
 
     void run() {
         clear_old_marks();
@@ -250,7 +252,14 @@ private:
         add(result, i, j);
     }
 
+    // A file without a partner where the other side could not read is not
+    // known to be missing there.
+    static bool unseen(const NotRead *not_read, const Side &side, uint32_t p) {
+        return not_read && not_read->covers(side.directory(p), side.name(p));
+    }
+
     void report_removed(uint32_t i) {
+        if (unseen(not_read_.slave, master_, i)) return;
         ResultRecord result = blank_result();
         master_.name_result(result, i);
         mark_result(result, kPresencePosition, 'R', kRemovedBit);
@@ -260,6 +269,10 @@ private:
     void report_new() {
         for (uint32_t j = 1; j <= slave_.count(); ++j) {
             if (slave_.checked(j)) continue;
+            if (unseen(not_read_.master, slave_, j)) {
+                slave_.check(j);
+                continue;
+            }
             ResultRecord result = blank_result();
             slave_.name_result(result, j);
             mark_result(result, kPresencePosition, 'N', kNewBit);
@@ -273,6 +286,7 @@ private:
     const FindingSink &sink_;
     const TimeTolerance tolerance_;
     CrcGaps *gaps_;
+    const NotReadSides not_read_;
     std::vector<uint32_t> first_;    // per master record: the first slave record of its key
     std::vector<uint32_t> partner_;  // per master record: the slave record paired with it
     uint32_t hint_ = 0;              // where the next search starts (0-based)
@@ -329,11 +343,11 @@ uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t ke
 }
 
 uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance, CrcGaps *gaps) {
+                       const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read) {
     std::vector<uint32_t> master_ranks, slave_ranks;
     rank_directories(master, slave, master_ranks, slave_ranks);
     Comparison<ListSide>(ListSide(master, master_ranks), ListSide(slave, slave_ranks), key_fields, sink, tolerance,
-                         gaps)
+                         gaps, not_read)
         .run();
     return master.size();
 }

@@ -6,6 +6,7 @@
 
 #include "compare/file_list.h"
 #include "compare/file_tables.h"
+#include "compare/not_read.h"
 #include "compare/table_names.h"
 #include "compare/time_tolerance.h"
 
@@ -86,10 +87,17 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 // are set as CompareTables sets them.  Answers the number of master records.
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
                        const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
+// What each side's scan could not read (scan.h): a master file there is not
+// reported new, a slave file there not removed, when it has no partner.
+struct NotReadSides {
+    const NotRead *master = nullptr, *slave = nullptr;
+};
+
 // The same compare over two file lists, positions in the lists' order.  The
 // marks are the lists' own (the master list's are left alone).
 uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
+                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr,
+                       const NotReadSides &not_read = NotReadSides());
 
 // What the compare worker runs: drops and defines the output table, then
 // compares when both sides hold files.  A side is its table, or the file

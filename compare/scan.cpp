@@ -175,7 +175,9 @@ void Scan::add_crc_batch() {
     crc_pool_->finish();
     uint64_t bytes = 0;
     for (const Pending &p : in_crc_) {
-        if (add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
+        if (add(p.record) != TB_OK || p.crc_read) continue;
+        ++result_.crc_unread;
+        if (settings_.on_crc_unread) settings_.on_crc_unread(p.path);
         bytes += file_size(p.record);
     }
     if (settings_.on_crc_read) settings_.on_crc_read(bytes);
@@ -187,6 +189,31 @@ void Scan::finish_crcs() {
     flush_pending();
     add_crc_batch();
     crc_pool_.reset();
+}
+
+std::pair<std::string, std::string> Scan::record_form(const std::string &path) const {
+    std::string form = platform::windows_form(path);
+    if (!settings_.keep_case) make_upper_case(form);
+    const PathPartViews parts = split_list_path_views(form);
+    std::string_view directory = parts.directory;
+    if (settings_.relative_paths) directory = root_cut_ < directory.size() ? directory.substr(root_cut_) : "";
+    return {std::string(directory), std::string(parts.name.data(), parts.name.size() + parts.extension.size())};
+}
+
+// What could not be read hides the other side's copies from the compare: a
+// directory all below it, a file itself.  Loops and links are the same tree
+// reached twice, a FIFO or device no file of the compare, and a name that
+// cannot be stored has no form to stand for.
+void Scan::note_left_out(const std::string &path, uint32_t walk::WalkCounts::*why) {
+    using Counts = walk::WalkCounts;
+    if (why == &Counts::directories_unreadable || why == &Counts::directories_too_deep) {
+        const auto form = record_form(path);
+        not_read_.add_directory(form.first + form.second + "\\");
+    } else if (why == &Counts::entries_unreadable || why == &Counts::paths_too_long) {
+        const auto form = record_form(path);
+        not_read_.add_file(form.first, form.second);
+    }
+    if (settings_.on_left_out) settings_.on_left_out(path, why);
 }
 
 bool Scan::walk_line(const std::string &line) {
@@ -212,6 +239,7 @@ bool Scan::walk_line(const std::string &line) {
     options.stop = settings_.abort;
     options.counts = &result_.walk_counts;
     options.on_link = settings_.on_link;
+    options.on_left_out = [this](const std::string &path, uint32_t walk::WalkCounts::*why) { note_left_out(path, why); };
     int depth = settings_.subdirectories ? walk::kTopDepth : 1;
     return walk::WalkDirectory(line, options, depth,
                                    [&](const std::string &path, const platform::DirEntry &, const platform::PathStatus &status) {
@@ -226,6 +254,7 @@ bool Scan::walk(const std::vector<std::string> &lines) {
     result_ = ScanResult();
     result_.into_list = settings_.list != nullptr;
     tops_.clear();
+    not_read_ = NotRead();
     visit_ = 1;
     filters_read_ = false;  // every walk reads the filter tables afresh
     table_ready_ = false;
@@ -318,6 +347,11 @@ std::vector<LeftOutLine> left_out_lines(const ScanResult &result, const std::vec
         lines.push_back({with_reasons(counted(counts.links_not_followed(), "link not followed", "links not followed"),
                                       {{counts.links_to_directories, "to directories"},
                                        {counts.links_dangling, "dangling"}}),
+                         false});
+    if (counts.not_regular != 0)
+        lines.push_back({counted(counts.not_regular,
+                                 "entry is not a regular file (a FIFO, socket or device): not compared",
+                                 "entries are not regular files (FIFOs, sockets or devices): not compared"),
                          false});
     if (result.crc_unread != 0)
         lines.push_back({counted(result.crc_unread, "file could not be read for the CRC (its CRC is 0)",

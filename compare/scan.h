@@ -9,6 +9,7 @@
 #include "compare/file_tables.h"
 #include "compare/filters.h"
 #include "compare/list_path.h"
+#include "compare/not_read.h"
 #include "platform/platform.h"
 #include "walk/top_directory.h"
 #include "walk/walk.h"
@@ -45,6 +46,11 @@ struct ScanSettings {
     // Every link the walk does not follow: its path, and whether its target
     // is gone (the walk's WalkOptions::on_link).
     std::function<void(const std::string &path, bool dangling)> on_link;
+    // Every directory not read and every entry left out or not a regular
+    // file (the walk's WalkOptions::on_left_out).
+    std::function<void(const std::string &path, uint32_t walk::WalkCounts::*why)> on_left_out;
+    // Every file taken whose CRC could not be read, on the scan's thread.
+    std::function<void(const std::string &path)> on_crc_unread;
     // When set, the records go into this list, any number of them, instead
     // of into the table (which holds at most 65,535); the table is left alone.
     FileList *list = nullptr;
@@ -104,6 +110,9 @@ public:
     // The listed directories of the last walk that could not be walked at
     // all, in list order.
     const std::vector<TopNotScanned> &tops_not_scanned() const { return tops_; }
+    // The directories of the last walk that could not be listed or entered
+    // and the files it left out, in the form the records keep.
+    const NotRead &not_read() const { return not_read_; }
     // Builds and adds one file's record: the engine's answer, or -1 when the
     // filters (or a field too small for the name) left it out.  With CRCs
     // wanted the record waits for its CRC, which is computed for a batch of
@@ -118,6 +127,9 @@ private:
         bool crc_read;
     };
     bool walk_line(const std::string &line);
+    void note_left_out(const std::string &path, uint32_t walk::WalkCounts::*why);
+    // The directory and name a record would keep for a path.
+    std::pair<std::string, std::string> record_form(const std::string &path) const;
     int32_t add(const FileRecord &record);
     void flush_pending();
     void add_crc_batch();
@@ -133,6 +145,7 @@ private:
     bool table_ready_ = false;  // the walk's table is defined
     ScanResult result_;
     std::vector<TopNotScanned> tops_;
+    NotRead not_read_;
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
     std::string list_form_;   // the file's path in list form, reused from file to file

@@ -235,7 +235,8 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
         listed.to_sink = options_.add_files;
         break;
     case platform::PathKind::Other:
-        break;  // neither file nor directory: not wanted
+        listed.lost = &WalkCounts::not_regular;  // neither file nor directory: not wanted
+        break;
     case platform::PathKind::Failure:
         listed.lost = e.is_link ? &WalkCounts::links_dangling : &WalkCounts::entries_unreadable;
         break;

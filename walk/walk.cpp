@@ -46,8 +46,9 @@ private:
     void lost(const ListedDirectory &directory, const ListedEntry &listed) {
         count(listed.lost);
         const bool dangling = listed.lost == &WalkCounts::links_dangling;
-        if (options_.on_link && (dangling || listed.lost == &WalkCounts::links_to_directories))
-            options_.on_link(path_of(directory, listed), dangling);
+        const bool link = dangling || listed.lost == &WalkCounts::links_to_directories;
+        if (link && options_.on_link) options_.on_link(path_of(directory, listed), dangling);
+        if (!link && options_.on_left_out) options_.on_left_out(path_of(directory, listed), listed.lost);
     }
 
     bool walk_listed(const std::shared_ptr<ListedDirectory> &listed_directory, bool top = false) {
@@ -56,8 +57,10 @@ private:
         if (!directory.opened) {
             // Only a directory that exists and will not be listed is a loss;
             // a list line naming nothing is the user's own to see.
-            if (!top || platform::path_status(directory.path.c_str()).kind == platform::PathKind::Directory)
+            if (!top || platform::path_status(directory.path.c_str()).kind == platform::PathKind::Directory) {
                 count(&WalkCounts::directories_unreadable);
+                if (options_.on_left_out) options_.on_left_out(directory.path, &WalkCounts::directories_unreadable);
+            }
             return !stop_requested(options_);
         }
         do {

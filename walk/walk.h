@@ -48,6 +48,10 @@ struct WalkCounts {
     uint32_t entries_unreadable = 0;
     uint32_t names_unusable = 0;
     uint32_t paths_too_long = 0;
+    // Entries that are neither file nor directory (FIFOs, sockets,
+    // devices): not taken, as diff takes none, but counted, so that they are
+    // not passed over in silence.
+    uint32_t not_regular = 0;
 
     uint32_t directories_not_read() const {
         return directories_unreadable + directories_looping + directories_too_deep;
@@ -69,6 +73,10 @@ struct WalkOptions {
     // Told of every link not followed, on the walk's own thread: its path,
     // and whether its target is gone.  Empty: not told.
     std::function<void(const std::string &path, bool dangling)> on_link;
+    // Told of every other entry or directory the walk counts (a directory
+    // that could not be listed, an entry left out, one not a regular file),
+    // on the walk's own thread: its path and the count it went into.
+    std::function<void(const std::string &path, uint32_t WalkCounts::*why)> on_left_out;
     // Threads that list directories ahead of the walk (the sink is always
     // called on the walk's own thread, in the same order): -1 as many as
     // suit the machine, 0 none.
@@ -88,7 +96,8 @@ using EntrySink = std::function<void(const std::string &path, const platform::Di
 // walked, is never entered (it still goes to the sink), so links back into
 // the tree cannot make the walk loop; a file reached through a link is taken,
 // a link whose target is gone is counted as a link.
-// Entries of any other kind (devices, FIFOs) are skipped; entries whose status
+// Entries of any other kind (devices, FIFOs) are skipped and counted as not
+// regular files; entries whose status
 // cannot be read, whose name cannot be stored or whose path is too long are
 // skipped and counted.  Nothing happens when depth is 0 or less or the
 // directory cannot be listed.  Answers false when the stop flag ended the walk.

@@ -941,15 +941,69 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     fs::permissions(sub, fs::perms::owner_all);
 
     EXPECT_EQ(side.code, 2);
-    ASSERT_EQ(side.err.size(), 2u) << "the master's Sub, then the slave";
-    EXPECT_EQ(side.err[1].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[1];
+    ASSERT_EQ(side.err.size(), 3u) << "the master's Sub named, its count, then the slave";
+    EXPECT_EQ(side.err[0], "tarvik: " + sub + ": directory not read: permission denied");
+    EXPECT_EQ(side.err[2].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[2];
     EXPECT_EQ(side.out, Lines{});
 
     EXPECT_EQ(inside.code, 2) << "a tree against itself, but not all of it was read";
     EXPECT_EQ(inside.out, Lines{});
-    ASSERT_EQ(inside.err.size(), 2u) << "once for each side";
+    ASSERT_EQ(inside.err.size(), 4u) << "named and counted once for each side";
     const std::string said = "tarvik: " + trees.master + ": 1 directory was not read: 1 could not be listed";
-    EXPECT_EQ(inside.err[0].substr(0, said.size()), said);
+    EXPECT_EQ(inside.err[0], "tarvik: " + sub + ": directory not read: permission denied");
+    EXPECT_EQ(inside.err[1].substr(0, said.size()), said);
+}
+
+// What one side could not read is named with its cause, and the other
+// side's copies of it are neither removed nor new: a directory always, a
+// file with --verbose (its count always); a FIFO is counted as not a regular
+// file and named with --verbose; an unreadable file's CRC gives no C.
+TEST(Program, WhatCouldNotBeReadIsNamedAndItsCopiesAreNotReportedRemovedOrNew) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "Windows has no permission bits to take away";
+    TempTree tree;
+    for (const char *side : {"m", "s"}) {
+        write_at(tree, std::string(side) + "/Deep/a.txt", "deep", kWritten);
+        write_at(tree, std::string(side) + "/Deep/Below/b.txt", "below", kWritten);
+        write_at(tree, std::string(side) + "/secret.txt", "same bytes", kWritten);
+        write_at(tree, std::string(side) + "/plain.txt", "plain", kWritten);
+    }
+    write_at(tree, "m/Deeper/c.txt", "a directory whose name starts as the unread one", kWritten);
+    const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
+    const std::string deep = (tree.root() / "s" / "Deep").string(), secret = (tree.root() / "m" / "secret.txt").string();
+    const std::string fifo = (tree.root() / "m" / "pipe").string();
+    ASSERT_EQ(platform::run_command("mkfifo " + in_quotes(fifo)), 0);
+    fs::permissions(deep, fs::perms::none);
+    fs::permissions(secret, fs::perms::none);
+    std::string as_user;
+    if (platform::DirListing(deep).is_open()) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
+        as_user = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    Program tarvik;
+    const Ran plain = tarvik.run_as(as_user, "compare " + in_quotes(master) + " " + in_quotes(slave));
+    const Ran reverse = tarvik.run_as(as_user, "compare " + in_quotes(slave) + " " + in_quotes(master));
+    const Ran verbose = tarvik.run_as(as_user, "compare -c --verbose " + in_quotes(master) + " " + in_quotes(slave));
+    fs::permissions(deep, fs::perms::owner_all);
+    fs::permissions(secret, fs::perms::owner_all);
+
+    EXPECT_EQ(plain.out, Lines{"---R--  Deeper/c.txt"}) << "Deep's files are not removed";
+    EXPECT_EQ(plain.code, 2);
+    EXPECT_NE(std::find(plain.err.begin(), plain.err.end(), "tarvik: " + deep + ": directory not read: permission denied"),
+              plain.err.end())
+        << ::testing::PrintToString(plain.err);
+    EXPECT_NE(std::find(plain.err.begin(), plain.err.end(), "tarvik: " + master + ": 1 entry is not a regular file "
+                                                            "(a FIFO, socket or device): not compared"),
+              plain.err.end())
+        << ::testing::PrintToString(plain.err);
+    EXPECT_EQ(reverse.out, Lines{"---N--  Deeper/c.txt"}) << "Deep's files are not new";
+    EXPECT_EQ(reverse.code, 2);
+
+    EXPECT_EQ(verbose.out, Lines{"---R--  Deeper/c.txt"}) << "no C for the file whose CRC was not read";
+    EXPECT_EQ(verbose.code, 2);
+    for (const std::string &said : {"tarvik: " + secret + ": not read for its CRC: permission denied",
+                                    "tarvik: " + fifo + ": not a regular file: a FIFO"})
+        EXPECT_NE(std::find(verbose.err.begin(), verbose.err.end(), said), verbose.err.end())
+            << said << "\n" << ::testing::PrintToString(verbose.err);
 }
 
 // Links are not followed, by design: a link to a directory and a link whose

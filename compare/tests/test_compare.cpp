@@ -195,6 +195,23 @@ TEST(CompareSpans, PairsWithoutACrcOnOneSideAreCountedAndExplained) {
     EXPECT_EQ(crc_gap_text(CrcGaps()), "");
 }
 
+// Where one side could not read (a directory, a file), the other side's
+// files there are neither removed nor new; a directory whose name only
+// starts the same is no part of it.
+TEST(CompareSpans, FilesWhereTheOtherSideCouldNotReadAreNotRemovedOrNew) {
+    FileList master = file_list({{"A.TXT", "\\DEEP\\"}, {"B.TXT", "\\DEEP\\BELOW\\"}, {"C.TXT", "\\DEEPER\\"},
+                                 {"F.TXT", "\\"}, {"G.TXT", "\\"}});
+    FileList slave = file_list({{"N.TXT", "\\LOST\\"}, {"H.TXT", "\\"}});
+    NotRead slave_lost, master_lost;
+    slave_lost.add_directory("\\DEEP\\");
+    slave_lost.add_file("\\", "F.TXT");
+    master_lost.add_directory("\\LOST\\");
+    Lines found;
+    compare_lists(master, slave, 2, [&](const ResultRecord &r, uint32_t, uint32_t) { found.push_back(describe(r)); },
+                  TimeTolerance(), nullptr, NotReadSides{&master_lost, &slave_lost});
+    EXPECT_EQ(found, (Lines{"---R-- \\DEEPER\\C.TXT m=3 s=0", "---R-- \\G.TXT m=5 s=0", "---N-- \\H.TXT m=0 s=1"}));
+}
+
 // More files than a table holds: every finding, its position past 65,535
 // given to the sink (the record's 16-bit numbers are 0 there).
 TEST(CompareSpans, ListsOfAnyLengthAreComparedInFull) {
