@@ -85,7 +85,7 @@ template <typename Side>
 class Comparison {
 public:
     Comparison(Side master, Side slave, int32_t key_fields, const FindingSink &sink, const TimeTolerance &tolerance,
-               CrcGaps *gaps, const NotReadSides &not_read = NotReadSides())
+               CrcGaps *gaps, const NotReadSides &not_read)
         : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance), gaps_(gaps),
           not_read_(not_read) {}
 
@@ -318,7 +318,8 @@ void name_result(ResultRecord &result, const FileList &list, uint32_t position) 
 }
 
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
-                       uint32_t *not_listed, uint32_t *paired, const TimeTolerance &tolerance, CrcGaps *gaps) {
+                       uint32_t *not_listed, uint32_t *paired, const TimeTolerance &tolerance, CrcGaps *gaps,
+                       const NotReadSides &not_read) {
     if (not_listed) *not_listed = 0;
     if (paired) *paired = 0;
     if (!is_file_table(master) || !is_file_table(slave) || !output) return 0;
@@ -330,15 +331,15 @@ uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, i
                      if (master_position != 0 && slave_position == 0) ++removed;
                      results.add(result, master_position, slave_position);
                  },
-                 tolerance, gaps);
+                 tolerance, gaps, not_read);
     if (not_listed) *not_listed = results.not_listed();
     if (paired) *paired = static_cast<uint32_t>(master_records.size()) - removed;
     return static_cast<uint16_t>(master_records.size());
 }
 
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance, CrcGaps *gaps) {
-    Comparison<TableSide>(TableSide(master), TableSide(slave), key_fields, sink, tolerance, gaps).run();
+                       const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read) {
+    Comparison<TableSide>(TableSide(master), TableSide(slave), key_fields, sink, tolerance, gaps, not_read).run();
     return master.count;
 }
 
@@ -372,7 +373,7 @@ uint32_t compare_as_lists(const SideFiles &master, const SideFiles &slave, Table
                       if (master_position != 0 && slave_position == 0) ++removed;
                       results.add(result, master_position, slave_position);
                   },
-                  request.tolerance, gaps);
+                  request.tolerance, gaps, request.not_read);
     if (!slave.list) marks_into_table(slave_list, slave.table);
     if (not_listed) *not_listed = results.not_listed();
     if (paired) *paired = master_list.size() - removed;
@@ -399,7 +400,7 @@ uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed, uint32
     }
     if (master.list || slave.list) return compare_as_lists(master, slave, output, request, not_listed, paired, gaps);
     return CompareTables(master.table, slave.table, output, request.key_fields, not_listed, paired, request.tolerance,
-                         gaps);
+                         gaps, request.not_read);
 }
 
 bool crc_known(int32_t crc, uint64_t size) { return crc != 0 || size == 0; }

@@ -60,6 +60,12 @@ void name_result(ResultRecord &result, const FileRecord &file);
 // The same for the file at a position of a list.
 void name_result(ResultRecord &result, const FileList &list, uint32_t position);
 
+// What each side's scan could not read (scan.h): a slave file there is not
+// reported new, a master file there not removed, when it has no partner.
+struct NotReadSides {
+    const NotRead *master = nullptr, *slave = nullptr;
+};
+
 // Fills `output` from two file tables sorted on name and directory.  Pairs
 // each master record with a slave record whose first `key_fields` fields are
 // equal (1: name, 2: name and directory): among several such records, first
@@ -74,7 +80,8 @@ void name_result(ResultRecord &result, const FileList &list, uint32_t position);
 // the pairing as for the finding T.
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,
                        uint32_t *not_listed = nullptr, uint32_t *paired = nullptr,
-                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
+                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr,
+                       const NotReadSides &not_read = NotReadSides());
 
 // Receives each finding of a compare, in order: the result record (the
 // files it concerns set, result_files) and the 1-based positions of
@@ -86,12 +93,8 @@ using FindingSink = std::function<void(const ResultRecord &result, uint32_t mast
 // as they are made instead of going into a table.  The slave records' marks
 // are set as CompareTables sets them.  Answers the number of master records.
 uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr);
-// What each side's scan could not read (scan.h): a master file there is not
-// reported new, a slave file there not removed, when it has no partner.
-struct NotReadSides {
-    const NotRead *master = nullptr, *slave = nullptr;
-};
+                       const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr,
+                       const NotReadSides &not_read = NotReadSides());
 
 // The same compare over two file lists, positions in the lists' order.  The
 // marks are the lists' own (the master list's are left alone).
@@ -114,6 +117,7 @@ struct CompareRequest {
     TimeTolerance tolerance;  // when two modification times are equal
     FileList *master_list = nullptr;  // in place of the master table
     FileList *slave_list = nullptr;   // in place of the slave table
+    NotReadSides not_read;            // what each side's scan could not read
 };
 // The number of master files compared; 0 when there was nothing to compare.
 uint32_t run_compare(const CompareRequest &request, uint32_t *not_listed = nullptr, uint32_t *paired = nullptr,

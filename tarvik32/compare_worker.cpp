@@ -84,6 +84,7 @@ void start_compare(HWND dialog, int32_t key_fields) {
     // the compare runs.
     job->compare.master_list = side_list(kMasterSide);
     job->compare.slave_list = side_list(kSlaveSide);
+    job->compare.not_read = {&dialog_state().master_not_read, &dialog_state().slave_not_read};
     w.compare_thread = CreateThread(nullptr, 0, compare_worker, job.get(), 0, nullptr);
     if (w.compare_thread) {
         job.release();  // the worker's now

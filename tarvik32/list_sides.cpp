@@ -21,7 +21,7 @@ const ListSide kMasterSide{Side::Master,
                            "Master ",
                            &DialogState::master_editable,
                            &WorkerState::master_scan_running,
-                           &DialogState::master_files};
+                           &DialogState::master_files, &DialogState::master_not_read};
 const ListSide kSlaveSide{Side::Slave,
                           IDC_SLAVE_LIST,
                           IDC_SLAVE_LABEL,
@@ -34,7 +34,7 @@ const ListSide kSlaveSide{Side::Slave,
                           "Slave ",
                           &DialogState::slave_editable,
                           &WorkerState::slave_scan_running,
-                          &DialogState::slave_files};
+                          &DialogState::slave_files, &DialogState::slave_not_read};
 
 namespace {
 
@@ -48,9 +48,10 @@ std::atomic<bool> &scan_running(const ListSide &side) { return workers().*side.s
 
 compare::FileList *side_list(const ListSide &side) { return (dialog_state().*side.files).get(); }
 
-void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> list) {
+void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> list, compare::NotRead not_read) {
     if (list) CloseTable(compare::kListCursor, side.table);
     dialog_state().*side.files = std::move(list);
+    dialog_state().*side.not_read = std::move(not_read);
 }
 
 uint32_t side_file_count(const ListSide &side) {

@@ -31,6 +31,7 @@ struct ListSide {
     bool DialogState::*editable;
     std::atomic<bool> WorkerState::*scan_running;
     std::unique_ptr<compare::FileList> DialogState::*files;  // beyond the table limit
+    compare::NotRead DialogState::*not_read;                 // by the last scan
 };
 
 extern const ListSide kMasterSide;
@@ -45,8 +46,9 @@ std::atomic<bool> &scan_running(const ListSide &side);
 compare::FileList *side_list(const ListSide &side);
 // Gives the side the files of a scan or load: beyond the table limit the
 // list itself, with the side's table closed; null when the files went into
-// the table.
-void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> list);
+// the table.  `not_read`: what the scan that made them could not read.
+void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> list,
+                    compare::NotRead not_read = compare::NotRead());
 // How many files the side holds, in its list or its table.
 uint32_t side_file_count(const ListSide &side);
 // The displayed results with both sides as they are now.

@@ -21,6 +21,7 @@
 
 #include "compare/file_list.h"
 #include "compare/file_tables.h"
+#include "compare/not_read.h"
 #include "compare/time_tolerance.h"
 
 #include <atomic>
@@ -63,6 +64,11 @@ struct DialogState {
     // change a side meanwhile.
     std::unique_ptr<compare::FileList> master_files;
     std::unique_ptr<compare::FileList> slave_files;
+    // What the side's last scan could not read; empty after a load or a
+    // reset.  The compare reports the other side's files there neither
+    // removed nor new.
+    compare::NotRead master_not_read;
+    compare::NotRead slave_not_read;
 
     // Options taken when a scan, compare or search starts.
     bool crc_wanted = false;

@@ -126,7 +126,7 @@ void finish_on_worker(ScanJob &job, compare::Scan &scan) {
     send_enable(job.dialog, IDC_ABORT_SCAN, false);
     send_status_text(job.dialog, kStatusPane3, "Sorting table..");
     compare::ScanResult result = scan.sort();
-    ScanOutcome outcome{job.side, result.files(), 0, nullptr};
+    ScanOutcome outcome{job.side, result.files(), 0, nullptr, scan.not_read()};
     place_files(job, outcome);  // reads the table's growth back
     outcome.growth = job.settings.sizes.growth;
     send_status_text(job.dialog, kStatusPane3, "");
@@ -210,7 +210,7 @@ void finish_scan(HWND dialog, ScanOutcome &outcome) {
     const ListSide &side = list_side(outcome.side);
     DialogState &state = dialog_state();
     state.table_sizes.growth = outcome.growth;
-    keep_side_list(side, std::move(outcome.list));
+    keep_side_list(side, std::move(outcome.list), std::move(outcome.not_read));
     if (state.fill_list) {
         fill_list_from_side(dialog, side);
     } else {

@@ -25,6 +25,7 @@ struct ScanOutcome {
     // Beyond the table limit the files themselves (the side's table is
     // closed); null when they went into the side's table.
     std::unique_ptr<compare::FileList> list;
+    compare::NotRead not_read;  // what the scan could not read
 };
 
 // Takes everything the scan needs from the dialog (the side's list lines,

@@ -309,6 +309,24 @@ TEST_F(CompareTablesTest, NotAFileTableComparesNothing) {
 // The worker's part: "OUTPUT" is dropped before the inputs are looked at,
 // so an empty input leaves no result (not a stale one, and not an empty one,
 // which would read as "no difference").
+// The dialogs' compare of two tables, and of a table with a list, leaves
+// out what a side's scan could not read as the command line's does.
+TEST_F(CompareTablesTest, RunCompareLeavesOutWhatASideCouldNotRead) {
+    NotRead slave_lost;
+    slave_lost.add_directory("\\DEEP\\");
+    for (bool as_list : {false, true}) {
+        SCOPED_TRACE(as_list ? "a slave beyond the table limit" : "two tables");
+        file_table("MASTER", {{"A.TXT", "\\DEEP\\"}, {"B.TXT", "\\"}});
+        FileList slave_list = file_list({{"C.TXT", "\\"}});
+        file_table("SLAVE", {{"C.TXT", "\\"}});
+        CompareRequest request;
+        request.not_read.slave = &slave_lost;
+        if (as_list) request.slave_list = &slave_list;
+        EXPECT_EQ(run_compare(request), 2u);
+        EXPECT_EQ(results_of("OUTPUT"), (Lines{"---R-- \\B.TXT m=2 s=0", "---N-- \\C.TXT m=0 s=1"}));
+    }
+}
+
 TEST_F(CompareTablesTest, RunCompareDefinesTheOutputAnewAndNeedsBothInputs) {
     TableInfo *old = result_table("OUTPUT");
     add_result(old, result_record("OLD.TXT", "\\", "---R--", 1, 0));
