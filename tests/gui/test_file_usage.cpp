@@ -325,9 +325,9 @@ TEST(FileUsage, ZoomAndSaveList) {
             start + date + "\n\r\n-T---- Time diff.\r\n--S--- Size diff.\r\n---R-- Removed\r\n---N-- New\r\n"
             "----D- Duplicate file\r\n-----C CRC diff.\r\n\r\n" +
             "At----\t" + dir + "MID.TXT\r\nMaster :Size :11\tDate :" + date_text(local(2021, 6, 15, 10, 30)) +
-            "\tCRC :0\r\n" +
+            "\tCRC :not read\r\n" +
             "At----\t" + dir + "SPLIT.TXT\r\nMaster :Size :44\tDate :" + date_text(local(2021, 6, 15, 9, 0)) +
-            "\tCRC :0\r\n";
+            "\tCRC :not read\r\n";
         EXPECT_EQ(written, expected);
 
         // Nothing to zoom into on a list without hits.

@@ -142,10 +142,10 @@ std::string result_line(const Trees &trees, const Finding &finding) {
     return file_of(trees, finding).name + "\t" + finding.code;
 }
 
-// One side of a finding in the report (scanned without CRCs: CRC 0).
+// One side of a finding in the report (scanned without CRCs: not read).
 std::string report_side(const char *which, const File &file) {
     return std::string(which) + " :Size :" + std::to_string(file.size) +
-           "\tDate :" + compare_trees::date_text(file.written) + "\tCRC :0";
+           "\tDate :" + compare_trees::date_text(file.written) + "\tCRC :not read";
 }
 
 // The report's lines of the findings after the legend: the code and the
