@@ -726,6 +726,39 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
     fs::permissions(locked, fs::perms::owner_all);
 }
 
+// An operand that cannot be used stops the compare before the other side
+// is scanned: the only line is the one naming it, whichever side it is.  A
+// scan says what it met (here the link it did not follow), so a scan that
+// ran would say more.
+TEST(Program, ABadOperandIsFoundBeforeAnyScan) {
+    Trees trees;
+    std::error_code failed;
+    fs::create_directory_symlink(fs::path(trees.slave), fs::path(trees.master) / "elsewhere", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    Program tarvik;
+    const std::string text = tarvik.path("notes.txt"), damaged = tarvik.path("damaged.lst");
+    { std::ofstream(text, std::ios::binary) << "not a list\n"; }
+    { std::ofstream(damaged, std::ios::binary) << std::string("TARVIKL\x1a", 8) << std::string(40, '\xff'); }
+    const struct {
+        std::string operand, cause;
+    } cases[] = {
+        {(trees.tree.root() / "missing").string(), "no such file or directory"},
+        {text, "not a list file"},
+        {damaged, "a damaged list file"},
+    };
+    for (const auto &c : cases) {
+        for (const bool bad_master : {true, false}) {
+            const std::string sides = bad_master ? in_quotes(c.operand) + " " + in_quotes(trees.master)
+                                                 : in_quotes(trees.master) + " " + in_quotes(c.operand);
+            const Ran ran = tarvik.run("compare --crc " + sides);
+            EXPECT_EQ(ran.code, 2) << sides;
+            EXPECT_EQ(ran.out, Lines{}) << sides;
+            ASSERT_EQ(ran.err.size(), 1u) << sides << ": " << ran.err.back();
+            EXPECT_EQ(ran.err[0].rfind("tarvik: " + c.operand + ": " + c.cause, 0), 0u) << ran.err[0];
+        }
+    }
+}
+
 // A name too long for its field is left out of the list: the compare is
 // incomplete, and says so.
 TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
@@ -900,8 +933,8 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     fs::permissions(sub, fs::perms::owner_all);
 
     EXPECT_EQ(side.code, 2);
-    ASSERT_EQ(side.err.size(), 2u) << "the master's Sub, then the slave";
-    EXPECT_EQ(side.err[1].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[1];
+    ASSERT_EQ(side.err.size(), 1u) << "the slave, found before the master is scanned";
+    EXPECT_EQ(side.err[0].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[0];
     EXPECT_EQ(side.out, Lines{});
 
     EXPECT_EQ(inside.code, 2) << "a tree against itself, but not all of it was read";
