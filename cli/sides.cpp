@@ -85,8 +85,10 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     if (options.verbose)
-        settings.on_link = [&](const std::string &path, bool dangling) {
-            note(path, dangling ? "link not followed: its target is gone" : "link not followed: a link to a directory");
+        settings.on_link = [&](const std::string &path, walk::LinkKind kind) {
+            note(path, kind == walk::LinkKind::Dangling  ? "link not followed: its target is gone"
+                       : kind == walk::LinkKind::Looping ? "link not followed: a loop of links"
+                                                         : "link not followed: a link to a directory");
         };
     compare::Scan scan(settings);
     const compare::ScanResult result = scan.run(full_paths(directories));

@@ -317,6 +317,7 @@ std::vector<LeftOutLine> left_out_lines(const ScanResult &result, const std::vec
     if (counts.links_not_followed() != 0)
         lines.push_back({with_reasons(counted(counts.links_not_followed(), "link not followed", "links not followed"),
                                       {{counts.links_to_directories, "to directories"},
+                                       {counts.links_looping, counts.links_looping == 1 ? "in a loop" : "in loops"},
                                        {counts.links_dangling, "dangling"}}),
                          false});
     if (result.crc_unread != 0)

@@ -44,7 +44,7 @@ struct ScanSettings {
     std::function<void(uint64_t bytes)> on_crc_read;
     // Every link the walk does not follow: its path, and whether its target
     // is gone (the walk's WalkOptions::on_link).
-    std::function<void(const std::string &path, bool dangling)> on_link;
+    std::function<void(const std::string &path, walk::LinkKind kind)> on_link;
     // When set, the records go into this list, any number of them, instead
     // of into the table (which holds at most 65,535); the table is left alone.
     FileList *list = nullptr;

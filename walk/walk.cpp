@@ -45,9 +45,13 @@ private:
 
     void lost(const ListedDirectory &directory, const ListedEntry &listed) {
         count(listed.lost);
-        const bool dangling = listed.lost == &WalkCounts::links_dangling;
-        if (options_.on_link && (dangling || listed.lost == &WalkCounts::links_to_directories))
-            options_.on_link(path_of(directory, listed), dangling);
+        if (!options_.on_link) return;
+        if (listed.lost == &WalkCounts::links_to_directories)
+            options_.on_link(path_of(directory, listed), LinkKind::ToDirectory);
+        else if (listed.lost == &WalkCounts::links_dangling)
+            options_.on_link(path_of(directory, listed), LinkKind::Dangling);
+        else if (listed.lost == &WalkCounts::links_looping)
+            options_.on_link(path_of(directory, listed), LinkKind::Looping);
     }
 
     bool walk_listed(const std::shared_ptr<ListedDirectory> &listed_directory, bool top = false) {

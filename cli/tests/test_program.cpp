@@ -983,6 +983,26 @@ TEST(Program, LinksAreCountedAsNotFollowedAndAreNoTrouble) {
     }
 }
 
+// Two links that name each other are a loop, not a link whose target is
+// gone: counted and named in their own words.
+TEST(Program, ALoopOfTwoLinksIsCountedAsALoop) {
+    Trees trees;
+    std::error_code failed;
+    fs::create_symlink("second", fs::path(trees.master) / "first", failed);
+    if (!failed) fs::create_symlink("first", fs::path(trees.master) / "second", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --verbose " + in_quotes(trees.master) + " " + in_quotes(trees.master));
+    EXPECT_EQ(ran.code, 0);
+    const std::string counted = "tarvik: " + trees.master + ": 2 links not followed: 2 in loops";
+    Lines said = ran.err;
+    std::sort(said.begin(), said.end());
+    const std::string named = ": link not followed: a loop of links";
+    const std::string first = "tarvik: " + (fs::path(trees.master) / "first").string() + named;
+    const std::string second = "tarvik: " + (fs::path(trees.master) / "second").string() + named;
+    EXPECT_EQ(said, (Lines{first, first, second, second, counted, counted})) << "each side's";
+}
+
 // A filter base as the Include/Exclude dialog saves it: FOLVANE.MBF in
 // `directory`, holding the three texts.  Answers its path.
 std::string save_filter_base(const fs::path &directory, const compare::FilterTexts &texts) {
@@ -1186,6 +1206,8 @@ TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
                              "--name-only", "--only", "--report", "--save", "--after", "--at", "--before",
                              "--modified", "--created", "--accessed", "--quiet", "--version"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
+    EXPECT_EQ(text.find("never followed"), std::string::npos) << "a link to a file is followed";
+    EXPECT_NE(text.find("file is followed and its file compared"), std::string::npos);
     const Ran version = tarvik.run("--version");
     EXPECT_EQ(version.out, Lines{std::string("tarvik ") + TARVIK_VERSION});
     EXPECT_EQ(version.code, 0);
