@@ -80,6 +80,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.relative_paths = options.relative;
     settings.keep_case = options.keep_case;
     settings.base_cursor = filter_cursor_;
+    settings.directory_filters_below_top = true;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };

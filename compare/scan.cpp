@@ -76,7 +76,10 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         filters_ = FilterSet::from_tables(settings_.base_cursor);
         filters_read_ = true;
     }
-    if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
+    std::string_view filtered_directory = parts.directory;
+    if (settings_.directory_filters_below_top)
+        filtered_directory = root_cut_ < filtered_directory.size() ? filtered_directory.substr(root_cut_) : "\\";
+    if (!filters_.passes(filtered_directory, parts.name, parts.extension)) return -1;
     if (settings_.keep_case) {
         // Upper-casing keeps every byte in its place: the same parts, as
         // found (the extension follows the name, which is all the record

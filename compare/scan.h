@@ -37,6 +37,11 @@ struct ScanSettings {
     // load must not be made so.
     bool keep_case = false;
     int32_t base_cursor = 0;                // where the filter tables live; 0: none
+    // Excluded directories looked for in the part of a directory below the
+    // scanned one (the command line), so that a tree inside a directory of
+    // an excluded name keeps its files; else in the whole directory, as the
+    // dialogs' filters have always been written for.
+    bool directory_filters_below_top = false;
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
     std::function<void(uint32_t visit)> on_visit;  // after each file taken

@@ -1067,6 +1067,39 @@ TEST(Program, FiltersLeaveExcludedFilesOutOfEveryScannedSide) {
                                     "READ.TXT\t---R--\t\\BUILD\\", "READ.TXT\t---R--\t\\DOCS\\"}));
 }
 
+// An excluded directory is looked for below the scanned directory only: a
+// tree that lies inside a directory of that name keeps its files, and the
+// same name below it is left out, with relative and with full paths.
+TEST(Program, DirectoryFiltersLookBelowTheScannedDirectoryOnly) {
+    TempTree tree;
+    write_at(tree, "tmp/m/keep.txt", "keep", kWritten);
+    write_at(tree, "tmp/s/keep.txt", "keep", kRewritten);
+    write_at(tree, "tmp/m/Tmp/scratch.txt", "scratch", kWritten);
+    write_at(tree, "tmp/m/Sub/gone.txt", "gone", kWritten);
+    tree.dir("tmp/empty");
+    tree.dir("base");
+    const std::string filters = save_filter_base(tree.root() / "base", {"TMP", "", "*.*"});
+    const auto in_tmp = [&](const char *name) { return in_quotes((tree.root() / "tmp" / name).string()); };
+    const struct {
+        std::string arguments;
+        Lines expected;  // code and file name, sorted
+        size_t said;     // lines on standard error: the empty side's
+    } cases[] = {
+        {"--relative " + in_tmp("m") + " " + in_tmp("s"), {"---R-- gone.txt", "-T---- keep.txt"}, 0},
+        {"--full-path " + in_tmp("m") + " " + in_tmp("empty"), {"---R-- gone.txt", "---R-- keep.txt"}, 1},
+    };
+    Program tarvik;
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run("compare --filters " + in_quotes(filters) + " " + c.arguments);
+        EXPECT_EQ(ran.err.size(), c.said) << c.arguments << ": " << (ran.err.empty() ? "" : ran.err[0]);
+        Lines found = ran.out;
+        for (std::string &line : found) line = line.substr(0, 6) + " " + fs::path(line.substr(8)).filename().string();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.expected) << c.arguments;
+        EXPECT_EQ(ran.code, 1) << c.arguments;
+    }
+}
+
 TEST(Program, ScanDuplicatesAndUsageApplyTheFiltersToo) {
     FilteredTrees trees;
     Program tarvik;
