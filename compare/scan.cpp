@@ -54,6 +54,17 @@ std::string list_line(const FileRecord &record) {
 
 Scan::Scan(ScanSettings &settings) : settings_(settings) {}
 
+bool Scan::top_filtered_out(const std::string &line_form) {
+    if (!filters_read_) {
+        filters_ = FilterSet::from_tables(settings_.base_cursor);
+        filters_read_ = true;
+    }
+    std::string directory = line_form.substr(split_list_path(line_form).drive.size());
+    if (directory.empty() || directory.back() != '\\') directory += '\\';
+    make_upper_case(directory);
+    return filters_.directory_excluded(directory);
+}
+
 Scan::~Scan() = default;  // here, where the pool's type is known
 
 int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
@@ -207,6 +218,7 @@ bool Scan::walk_line(const std::string &line) {
     std::string form = platform::windows_form(line);
     root_cut_ = form.size() - split_list_path(form).drive.size();
     if (root_cut_ > 0 && form.back() == '\\') --root_cut_;
+    if (!settings_.directory_filters_below_top && top_filtered_out(form)) ++result_.tops_filtered_out;
     file_system_known_ = false;  // another line may stand on another volume
     // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;

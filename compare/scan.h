@@ -76,6 +76,9 @@ struct ScanResult {
     uint32_t times_out_of_range = 0;
     bool aborted = false;     // the walk was stopped; the table is not sorted
     uint32_t tops_not_scanned = 0;  // listed directories not walked at all (Scan names them)
+    // Listed directories that an excluded directory contains, by the
+    // dialogs' rule (the whole path): none of their files can be taken.
+    uint32_t tops_filtered_out = 0;
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
     // The files the scan kept, in its table or its list.
     uint32_t files() const { return into_list ? listed : records; }
@@ -123,6 +126,9 @@ private:
         bool crc_read;
     };
     bool walk_line(const std::string &line);
+    // Whether an excluded directory contains the listed one itself (its
+    // Windows form), which leaves out its whole tree.
+    bool top_filtered_out(const std::string &line_form);
     int32_t add(const FileRecord &record);
     void flush_pending();
     void add_crc_batch();
