@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -1082,18 +1083,22 @@ TEST(Program, DirectoryFiltersLookBelowTheScannedDirectoryOnly) {
     const auto in_tmp = [&](const char *name) { return in_quotes((tree.root() / "tmp" / name).string()); };
     const struct {
         std::string arguments;
-        Lines expected;  // code and file name, sorted
+        Lines expected;  // code and file name in upper case, sorted
         size_t said;     // lines on standard error: the empty side's
     } cases[] = {
-        {"--relative " + in_tmp("m") + " " + in_tmp("s"), {"---R-- gone.txt", "-T---- keep.txt"}, 0},
-        {"--full-path " + in_tmp("m") + " " + in_tmp("empty"), {"---R-- gone.txt", "---R-- keep.txt"}, 1},
+        {"--relative " + in_tmp("m") + " " + in_tmp("s"), {"---R-- GONE.TXT", "-T---- KEEP.TXT"}, 0},
+        {"--full-path " + in_tmp("m") + " " + in_tmp("empty"), {"---R-- GONE.TXT", "---R-- KEEP.TXT"}, 1},
     };
     Program tarvik;
     for (const auto &c : cases) {
         const Ran ran = tarvik.run("compare --filters " + in_quotes(filters) + " " + c.arguments);
         EXPECT_EQ(ran.err.size(), c.said) << c.arguments << ": " << (ran.err.empty() ? "" : ran.err[0]);
         Lines found = ran.out;
-        for (std::string &line : found) line = line.substr(0, 6) + " " + fs::path(line.substr(8)).filename().string();
+        // tarvik.exe names files without case.
+        for (std::string &line : found) {
+            line = line.substr(0, 6) + " " + fs::path(line.substr(8)).filename().string();
+            std::transform(line.begin(), line.end(), line.begin(), [](unsigned char b) { return std::toupper(b); });
+        }
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, c.expected) << c.arguments;
         EXPECT_EQ(ran.code, 1) << c.arguments;
