@@ -148,7 +148,9 @@ bool write_report(Compared &c, const Options &options, const Console &console, u
 
 // The two sides are scanned at the same time, the master on a thread of its
 // own (on this one when no thread can be had).  Out of memory makes a side
-// unusable rather than ending the program on another thread.
+// unusable rather than ending the program on another thread.  A list loads
+// in a moment and may be refused: lists are loaded first, so that a refused
+// one ends the compare before a scan of the other side has begun.
 void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const Options &options,
                Progress &progress) {
     auto fill = [&](Side &side, const std::string &operand, SideOutcome *outcome) {
@@ -159,6 +161,15 @@ void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const 
             *outcome = SideOutcome();
         }
     };
+    const bool master_list = is_list_operand(options.operands[0]), slave_list = is_list_operand(options.operands[1]);
+    if (master_list) fill(master, options.operands[0], m);
+    if (slave_list) fill(slave, options.operands[1], s);
+    if ((master_list && !m->usable) || (slave_list && !s->usable)) return;
+    if (master_list || slave_list) {
+        if (!master_list) fill(master, options.operands[0], m);
+        if (!slave_list) fill(slave, options.operands[1], s);
+        return;
+    }
     std::thread master_thread;
     try {
         master_thread = std::thread(fill, std::ref(master), std::cref(options.operands[0]), m);
@@ -179,7 +190,11 @@ int compare_command(const Options &given, const Console &console) {
     progress.begin("scanning");
     Side master(compare::kMasterTable, filters.cursor()), slave(compare::kSlaveTable, filters.cursor());
     SideOutcome m, s;
-    fill_both(master, slave, &m, &s, options, progress);
+    // Both operands are looked at (and both named when wrong) before either
+    // is scanned: a missing side must not wait for the other's whole scan.
+    const bool master_usable = master.usable_operand(options.operands[0]);
+    const bool slave_usable = slave.usable_operand(options.operands[1]);
+    if (master_usable && slave_usable) fill_both(master, slave, &m, &s, options, progress);
     progress.clear();
     master.say(console);
     slave.say(console);

@@ -74,8 +74,10 @@ const char *help_text() {
            "  --version       the version\n"
            "\n"
            "Exit status: 0 no result, 1 results shown, 2 trouble (an unreadable side, a\n"
-           "bad list or filter file, a bad option, or files left out of a scan).  Links\n"
-           "are never followed: they are counted on standard error, and are no trouble.\n";
+           "bad list or filter file, a bad option, or files left out of a scan).  A link\n"
+           "to a file is followed and its file compared; links to directories, links\n"
+           "whose target is gone and loops of links are not followed: they are counted\n"
+           "on standard error, and are no trouble.\n";
 }
 
 std::string version_text() { return std::string("tarvik ") + TARVIK_VERSION + "\n"; }

@@ -4,6 +4,7 @@
 
 #include "compare/directory_path.h"
 #include "compare/name_text.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -53,11 +54,17 @@ bool set_usage_mode(Options &o, int mode, std::string *error) {
 
 bool set_usage_date(Options &o, int mode, const std::string &value, std::string *error) {
     if (!set_usage_mode(o, mode, error)) return false;
-    if (!parse_date(value, &o.usage_date)) {
+    switch (parse_date(value, &o.usage_date)) {
+    case DateReading::Date: return true;
+    case DateReading::NotADate:
         *error = typed(value) + " is not a date of the form YYYY-MM-DD or YYYY-MM-DD HH:MM";
         return false;
+    case DateReading::OutOfRange:
+        *error = typed(value) + " is out of range: the time stamps of a list reach from 1970-01-01 to "
+                                "2106-02-07 (06:28:15 UTC)";
+        return false;
     }
-    return true;
+    return false;
 }
 
 bool set_usage_kind(Options &o, StampKind kind, std::string *error) {
@@ -247,23 +254,33 @@ bool parse_only(const std::string &text, compare::ResultFilter *filter) {
     return true;
 }
 
-bool parse_date(const std::string &text, compare::EnteredDate *date) {
+DateReading parse_date(const std::string &text, compare::EnteredDate *date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, used = 0;
     const char *s = text.c_str();
-    if (std::sscanf(s, "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3 || used != 10) return false;
+    if (std::sscanf(s, "%4d-%2d-%2d%n", &year, &month, &day, &used) != 3 || used != 10) return DateReading::NotADate;
     if (s[used] != '\0') {
         int more = 0;
         if ((s[used] != ' ' && s[used] != 'T') ||
             std::sscanf(s + used + 1, "%2d:%2d%n", &hour, &minute, &more) != 2 || more != 5 ||
             s[used + 1 + more] != '\0')
-            return false;
+            return DateReading::NotADate;
     }
-    if (hour > 23 || minute > 59 || hour < 0 || minute < 0) return false;
+    if (hour > 23 || minute > 59 || hour < 0 || minute < 0) return DateReading::NotADate;
     // A date the calendar has: mktime's normalisation gives it back unchanged.
     const compare::CheckedDate checked = compare::check_date(day, month, year);
-    if (!checked.valid || checked.day != day || checked.month != month || checked.year != year) return false;
+    if (!checked.exists) return DateReading::NotADate;
+    std::tm moment{};
+    moment.tm_year = year - 1900;
+    moment.tm_mon = month - 1;
+    moment.tm_mday = day;
+    moment.tm_hour = hour;
+    moment.tm_min = minute;
+    moment.tm_isdst = -1;
+    int64_t seconds = 0;
+    if (!platform::local_seconds(&moment, &seconds) || seconds < 0 || seconds > int64_t{UINT32_MAX})
+        return DateReading::OutOfRange;
     *date = compare::EnteredDate{day, month, year, hour, minute};
-    return true;
+    return DateReading::Date;
 }
 
 ParsedLine parse_command_line(const std::vector<std::string> &args) {

@@ -69,9 +69,12 @@ struct ParsedLine {
 // and "--name value" are the same.
 ParsedLine parse_command_line(const std::vector<std::string> &args);
 
-// "YYYY-MM-DD", optionally followed by " HH:MM" or "THH:MM": false for
-// anything else and for a date that is not in the calendar.
-bool parse_date(const std::string &text, compare::EnteredDate *date);
+// "YYYY-MM-DD", optionally followed by " HH:MM" or "THH:MM", local time:
+// NotADate for anything else and for a date that is not in the calendar,
+// OutOfRange for a moment a list's time stamps (unsigned 32-bit seconds
+// since 1970-01-01 UTC, to 2106-02-07) cannot reach.
+enum class DateReading { Date, NotADate, OutOfRange };
+DateReading parse_date(const std::string &text, compare::EnteredDate *date);
 
 // "T,S,C,R,N,D" in any order, commas optional: false for another letter.
 bool parse_only(const std::string &text, compare::ResultFilter *filter);

@@ -109,11 +109,8 @@ void Side::name_left_out(const std::string &path, uint32_t walk::WalkCounts::*wh
 SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, const Options &options,
                        Progress &progress) {
     SideOutcome outcome;
-    for (const std::string &directory : directories) {
-        if (platform::DirListing(directory).is_open()) continue;
-        note(directory, "cannot list the directory (no such directory, or no access)");
-        return outcome;
-    }
+    for (const std::string &directory : directories)
+        if (!listable(directory)) return outcome;
     compare::ScanSettings settings;
     settings.table = table_;
     settings.subdirectories = !options.one_level;
@@ -121,13 +118,16 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.relative_paths = options.relative;
     settings.keep_case = options.keep_case;
     settings.base_cursor = filter_cursor_;
+    settings.directory_filters_below_top = true;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
     settings.on_crc_read = [&](uint64_t read) { progress.bytes_read(read); };
     if (options.verbose)
-        settings.on_link = [&](const std::string &path, bool dangling) {
-            note(path, dangling ? "link not followed: its target is gone" : "link not followed: a link to a directory");
+        settings.on_link = [&](const std::string &path, walk::LinkKind kind) {
+            note(path, kind == walk::LinkKind::Dangling  ? "link not followed: its target is gone"
+                       : kind == walk::LinkKind::Looping ? "link not followed: a loop of links"
+                                                         : "link not followed: a link to a directory");
         };
     settings.on_left_out = [&](const std::string &path, uint32_t walk::WalkCounts::*why) {
         name_left_out(path, why, options.verbose);
@@ -147,12 +147,6 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
 
 SideOutcome Side::load(const std::string &path, Into into, bool keep_case) {
     SideOutcome outcome;
-    const int32_t file = platform::file_open(path.c_str(), platform::OpenMode::Read);
-    if (file < 0) {
-        note(path, error_cause(file));
-        return outcome;
-    }
-    platform::file_close(file);
     if (compare::has_list_signature(path)) return load_list_file(path, into, keep_case);
     std::lock_guard<std::mutex> hold(loading);
     const compare::LoadedList loaded = compare::load_list(compare::kListCursor, path, table_);
@@ -199,15 +193,38 @@ uint32_t Side::file_count(Into into) const {
     return into == Into::List ? list_.size() : GetNbRecs(compare::kListCursor, table_);
 }
 
-SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, Progress &progress) {
-    const platform::PathStatus status = platform::path_status(operand.c_str());
-    switch (status.kind) {
-    case platform::PathKind::Directory: return scan({operand}, into, options, progress);
-    case platform::PathKind::Regular: return load(operand, into, options.keep_case);
+bool Side::listable(const std::string &directory) {
+    if (platform::DirListing(directory).is_open()) return true;
+    note(directory, "cannot list the directory (no such directory, or no access)");
+    return false;
+}
+
+bool Side::usable_operand(const std::string &operand) {
+    switch (platform::path_status(operand.c_str()).kind) {
+    case platform::PathKind::Directory: return listable(operand);
+    case platform::PathKind::Regular: {
+        const int32_t file = platform::file_open(operand.c_str(), platform::OpenMode::Read);
+        if (file < 0) {
+            note(operand, error_cause(file));
+            return false;
+        }
+        platform::file_close(file);
+        return true;
+    }
     case platform::PathKind::Other: note(operand, "neither a directory nor a list file"); break;
     case platform::PathKind::Failure: note(operand, unreadable_cause(operand)); break;
     }
-    return SideOutcome();
+    return false;
+}
+
+bool is_list_operand(const std::string &operand) {
+    return platform::path_status(operand.c_str()).kind == platform::PathKind::Regular;
+}
+
+SideOutcome Side::fill(const std::string &operand, Into into, const Options &options, Progress &progress) {
+    if (!usable_operand(operand)) return SideOutcome();
+    if (is_list_operand(operand)) return load(operand, into, options.keep_case);
+    return scan({operand}, into, options, progress);
 }
 
 }  // namespace cli

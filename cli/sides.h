@@ -44,6 +44,10 @@ public:
     // scan's unless the options keep case (list_case.h).  Anything else, and a file that is not a list, makes the side
     // unusable (noted).
     SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
+    // Whether the operand can be filled from at all, found at once: a
+    // directory that lists, or a file that opens for reading (whether it is
+    // a list, its load tells); what is wrong is noted.
+    bool usable_operand(const std::string &operand);
 
     // Keeps an error line to say later.
     void note(const std::string &subject, const std::string &cause);
@@ -59,6 +63,7 @@ public:
     const compare::NotRead &not_read() const { return not_read_; }
 
 private:
+    bool listable(const std::string &directory);
     SideOutcome load(const std::string &path, Into into, bool keep_case);
     SideOutcome load_list_file(const std::string &path, Into into, bool keep_case);
     bool note_left_out(const std::string &subject, const compare::ScanResult &result, bool quiet);
@@ -69,6 +74,9 @@ private:
     compare::FileList list_;
     compare::NotRead not_read_;
 };
+
+// A file operand is a saved list to load; anything else is scanned.
+bool is_list_operand(const std::string &operand);
 
 }  // namespace cli
 

@@ -31,6 +31,8 @@ public:
     // directory and on recent extensions are kept, as a scan meets the files
     // of one directory together and few extensions again and again.
     bool passes(std::string_view directory, std::string_view name, std::string_view extension);
+    // True when the directory (in the form above) contains an excluded one.
+    bool directory_excluded(std::string_view directory);
 
 private:
     struct Pattern {
@@ -50,7 +52,6 @@ private:
     static bool matches(const Pattern &pattern, std::string_view name, std::string_view extension);
     static bool any_matches(const std::vector<Pattern> &patterns, std::string_view name,
                             std::string_view extension);
-    bool directory_excluded(std::string_view directory);
     const ExtensionVerdict &extension_verdict(std::string_view extension);
 
     std::vector<std::string> excluded_directories_;

@@ -54,6 +54,17 @@ std::string list_line(const FileRecord &record) {
 
 Scan::Scan(ScanSettings &settings) : settings_(settings) {}
 
+bool Scan::top_filtered_out(const std::string &line_form) {
+    if (!filters_read_) {
+        filters_ = FilterSet::from_tables(settings_.base_cursor);
+        filters_read_ = true;
+    }
+    std::string directory = line_form.substr(split_list_path(line_form).drive.size());
+    if (directory.empty() || directory.back() != '\\') directory += '\\';
+    make_upper_case(directory);
+    return filters_.directory_excluded(directory);
+}
+
 Scan::~Scan() = default;  // here, where the pool's type is known
 
 int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus &status) {
@@ -76,7 +87,10 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         filters_ = FilterSet::from_tables(settings_.base_cursor);
         filters_read_ = true;
     }
-    if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
+    std::string_view filtered_directory = parts.directory;
+    if (settings_.directory_filters_below_top)
+        filtered_directory = root_cut_ < filtered_directory.size() ? filtered_directory.substr(root_cut_) : "\\";
+    if (!filters_.passes(filtered_directory, parts.name, parts.extension)) return -1;
     if (settings_.keep_case) {
         // Upper-casing keeps every byte in its place: the same parts, as
         // found (the extension follows the name, which is all the record
@@ -231,6 +245,7 @@ bool Scan::walk_line(const std::string &line) {
     std::string form = platform::windows_form(line);
     root_cut_ = form.size() - split_list_path(form).drive.size();
     if (root_cut_ > 0 && form.back() == '\\') --root_cut_;
+    if (!settings_.directory_filters_below_top && top_filtered_out(form)) ++result_.tops_filtered_out;
     file_system_known_ = false;  // another line may stand on another volume
     // Without subdirectories none is entered, and none counts as not read.
     walk::WalkOptions options;
@@ -346,6 +361,7 @@ std::vector<LeftOutLine> left_out_lines(const ScanResult &result, const std::vec
     if (counts.links_not_followed() != 0)
         lines.push_back({with_reasons(counted(counts.links_not_followed(), "link not followed", "links not followed"),
                                       {{counts.links_to_directories, "to directories"},
+                                       {counts.links_looping, counts.links_looping == 1 ? "in a loop" : "in loops"},
                                        {counts.links_dangling, "dangling"}}),
                          false});
     if (counts.not_regular != 0)

@@ -38,14 +38,19 @@ struct ScanSettings {
     // load must not be made so.
     bool keep_case = false;
     int32_t base_cursor = 0;                // where the filter tables live; 0: none
+    // Excluded directories looked for in the part of a directory below the
+    // scanned one (the command line), so that a tree inside a directory of
+    // an excluded name keeps its files; else in the whole directory, as the
+    // dialogs' filters have always been written for.
+    bool directory_filters_below_top = false;
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
     std::function<void(uint32_t visit)> on_visit;  // after each file taken
     // After each batch of CRCs: the bytes read for them.
     std::function<void(uint64_t bytes)> on_crc_read;
-    // Every link the walk does not follow: its path, and whether its target
-    // is gone (the walk's WalkOptions::on_link).
-    std::function<void(const std::string &path, bool dangling)> on_link;
+    // Every link the walk does not follow: its path, and why (the walk's
+    // WalkOptions::on_link).
+    std::function<void(const std::string &path, walk::LinkKind kind)> on_link;
     // Every directory not read and every entry left out or not a regular
     // file (the walk's WalkOptions::on_left_out).
     std::function<void(const std::string &path, uint32_t walk::WalkCounts::*why)> on_left_out;
@@ -77,6 +82,9 @@ struct ScanResult {
     uint32_t times_out_of_range = 0;
     bool aborted = false;     // the walk was stopped; the table is not sorted
     uint32_t tops_not_scanned = 0;  // listed directories not walked at all (Scan names them)
+    // Listed directories that an excluded directory contains, by the
+    // dialogs' rule (the whole path): none of their files can be taken.
+    uint32_t tops_filtered_out = 0;
     uint32_t left_out() const { return too_long + not_added + walk_counts.entries_left_out(); }
     // The files the scan kept, in its table or its list.
     uint32_t files() const { return into_list ? listed : records; }
@@ -130,6 +138,9 @@ private:
     void note_left_out(const std::string &path, uint32_t walk::WalkCounts::*why);
     // The directory and name a record would keep for a path.
     std::pair<std::string, std::string> record_form(const std::string &path) const;
+    // Whether an excluded directory contains the listed one itself (its
+    // Windows form), which leaves out its whole tree.
+    bool top_filtered_out(const std::string &line_form);
     int32_t add(const FileRecord &record);
     void flush_pending();
     void add_crc_batch();

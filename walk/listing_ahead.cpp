@@ -19,6 +19,14 @@ constexpr unsigned kMostHelpers = 3;
 
 bool is_dot_entry(const std::string &name) { return name == "." || name == ".."; }
 
+// A link whose target cannot be reached: opening it tells a loop of links
+// from a target that is gone (asked only of such links, which are rare).
+bool leads_round(const std::string &path) {
+    const int32_t opened = platform::file_open(path.c_str(), platform::OpenMode::Read);
+    if (opened >= 0) platform::file_close(opened);
+    return opened == -platform::kNameNotResolvedError;
+}
+
 }  // namespace
 
 bool stop_requested(const WalkOptions &options) {
@@ -238,7 +246,9 @@ ListedEntry ListingAhead::verdict(const ListedDirectory &directory, platform::Di
         listed.lost = &WalkCounts::not_regular;  // neither file nor directory: not wanted
         break;
     case platform::PathKind::Failure:
-        listed.lost = e.is_link ? &WalkCounts::links_dangling : &WalkCounts::entries_unreadable;
+        listed.lost = !e.is_link             ? &WalkCounts::entries_unreadable
+                      : leads_round(path) ? &WalkCounts::links_looping
+                                          : &WalkCounts::links_dangling;
         break;
     }
     return listed;

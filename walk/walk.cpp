@@ -45,10 +45,16 @@ private:
 
     void lost(const ListedDirectory &directory, const ListedEntry &listed) {
         count(listed.lost);
-        const bool dangling = listed.lost == &WalkCounts::links_dangling;
-        const bool link = dangling || listed.lost == &WalkCounts::links_to_directories;
-        if (link && options_.on_link) options_.on_link(path_of(directory, listed), dangling);
-        if (!link && options_.on_left_out) options_.on_left_out(path_of(directory, listed), listed.lost);
+        const std::string &path = path_of(directory, listed);
+        if (listed.lost == &WalkCounts::links_to_directories) {
+            if (options_.on_link) options_.on_link(path, LinkKind::ToDirectory);
+        } else if (listed.lost == &WalkCounts::links_dangling) {
+            if (options_.on_link) options_.on_link(path, LinkKind::Dangling);
+        } else if (listed.lost == &WalkCounts::links_looping) {
+            if (options_.on_link) options_.on_link(path, LinkKind::Looping);
+        } else if (options_.on_left_out) {
+            options_.on_left_out(path, listed.lost);
+        }
     }
 
     bool walk_listed(const std::shared_ptr<ListedDirectory> &listed_directory, bool top = false) {

@@ -37,10 +37,11 @@ struct WalkCounts {
     uint32_t directories_looping = 0;
     uint32_t directories_too_deep = 0;
     // Links, which the walk does not follow into directories by design, so
-    // they are no loss: links (and reparse points) to directories, and
-    // links whose target is gone.
+    // they are no loss: links (and reparse points) to directories, links
+    // whose target is gone, and links that lead round to themselves.
     uint32_t links_to_directories = 0;
     uint32_t links_dangling = 0;
+    uint32_t links_looping = 0;
     // Entries that are neither taken nor skipped on purpose: their status
     // could not be read (vanished between listing and status), the name cannot be
     // stored (Windows: not in the code page and without a short name), or
@@ -56,9 +57,12 @@ struct WalkCounts {
     uint32_t directories_not_read() const {
         return directories_unreadable + directories_looping + directories_too_deep;
     }
-    uint32_t links_not_followed() const { return links_to_directories + links_dangling; }
+    uint32_t links_not_followed() const { return links_to_directories + links_dangling + links_looping; }
     uint32_t entries_left_out() const { return entries_unreadable + names_unusable + paths_too_long; }
 };
+
+// Why a link was not followed.
+enum class LinkKind { ToDirectory, Dangling, Looping };
 
 struct WalkOptions {
     bool recurse = false;          // enter subdirectories
@@ -71,8 +75,8 @@ struct WalkOptions {
     // Where the walk counts what it left out; null: not counted.
     WalkCounts *counts = nullptr;
     // Told of every link not followed, on the walk's own thread: its path,
-    // and whether its target is gone.  Empty: not told.
-    std::function<void(const std::string &path, bool dangling)> on_link;
+    // and why.  Empty: not told.
+    std::function<void(const std::string &path, LinkKind kind)> on_link;
     // Told of every other entry or directory the walk counts (a directory
     // that could not be listed, an entry left out, one not a regular file),
     // on the walk's own thread: its path and the count it went into.
@@ -95,7 +99,8 @@ using EntrySink = std::function<void(const std::string &path, const platform::Di
 // reached through a link or reparse point, or one already on the path being
 // walked, is never entered (it still goes to the sink), so links back into
 // the tree cannot make the walk loop; a file reached through a link is taken,
-// a link whose target is gone is counted as a link.
+// a link whose target is gone, or that leads round to itself, is counted
+// as a link.
 // Entries of any other kind (devices, FIFOs) are skipped and counted as not
 // regular files; entries whose status
 // cannot be read, whose name cannot be stored or whose path is too long are

@@ -124,9 +124,25 @@ TEST(Options, ReadsUsageDatesWithAndWithoutTime) {
     EXPECT_EQ(parsed.options.usage_kind, compare::StampKind::Accessed);
 
     compare::EnteredDate date;
-    EXPECT_TRUE(cli::parse_date("2023-12-31T23:59", &date));
-    EXPECT_FALSE(cli::parse_date("2023-02-29", &date)) << "not a leap year";
-    EXPECT_FALSE(cli::parse_date("2023-12-31 23:59 ", &date));
+    EXPECT_EQ(cli::parse_date("2023-12-31T23:59", &date), cli::DateReading::Date);
+    EXPECT_EQ(cli::parse_date("2023-02-29", &date), cli::DateReading::NotADate) << "not a leap year";
+    EXPECT_EQ(cli::parse_date("2023-12-31 23:59 ", &date), cli::DateReading::NotADate);
+}
+
+// A list's time stamps are unsigned 32-bit seconds: a date they cannot reach
+// on either end is refused by its range, not as something other than a
+// date; a date inside it is taken.
+TEST(Options, UsageDatesOutsideWhatAListHoldsAreRefusedByTheirRange) {
+    for (const char *date : {"1969-12-31", "1900-01-01", "2106-02-08", "2200-01-01", "9999-12-31 23:59"}) {
+        const cli::ParsedLine parsed = parse_command_line({"usage", "--after", date, "--modified", "list.db"});
+        EXPECT_FALSE(parsed.ok) << date;
+        EXPECT_NE(parsed.error.find("from 1970-01-01 to 2106-02-07"), std::string::npos) << parsed.error;
+        EXPECT_EQ(parsed.error.find("not a date"), std::string::npos) << parsed.error;
+    }
+    for (const char *date : {"1970-01-02", "2038-01-20", "2106-02-06 12:00"})
+        EXPECT_TRUE(parse_command_line({"usage", "--before", date, "--modified", "list.db"}).ok) << date;
+    const cli::ParsedLine not_a_date = parse_command_line({"usage", "--at", "2023-02-30", "--created", "list.db"});
+    EXPECT_NE(not_a_date.error.find("is not a date"), std::string::npos) << not_a_date.error;
 }
 
 TEST(Options, HelpAndVersionNeedNothingElse) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -767,6 +768,39 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
     fs::permissions(locked, fs::perms::owner_all);
 }
 
+// An operand that cannot be used stops the compare before the other side
+// is scanned: the only line is the one naming it, whichever side it is.  A
+// scan says what it met (here the link it did not follow), so a scan that
+// ran would say more.
+TEST(Program, ABadOperandIsFoundBeforeAnyScan) {
+    Trees trees;
+    std::error_code failed;
+    fs::create_directory_symlink(fs::path(trees.slave), fs::path(trees.master) / "elsewhere", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    Program tarvik;
+    const std::string text = tarvik.path("notes.txt"), damaged = tarvik.path("damaged.lst");
+    { std::ofstream(text, std::ios::binary) << "not a list\n"; }
+    { std::ofstream(damaged, std::ios::binary) << std::string("TARVIKL\x1a", 8) << std::string(40, '\xff'); }
+    const struct {
+        std::string operand, cause;
+    } cases[] = {
+        {(trees.tree.root() / "missing").string(), "no such file or directory"},
+        {text, "not a list file"},
+        {damaged, "a damaged list file"},
+    };
+    for (const auto &c : cases) {
+        for (const bool bad_master : {true, false}) {
+            const std::string sides = bad_master ? in_quotes(c.operand) + " " + in_quotes(trees.master)
+                                                 : in_quotes(trees.master) + " " + in_quotes(c.operand);
+            const Ran ran = tarvik.run("compare --crc " + sides);
+            EXPECT_EQ(ran.code, 2) << sides;
+            EXPECT_EQ(ran.out, Lines{}) << sides;
+            ASSERT_EQ(ran.err.size(), 1u) << sides << ": " << ran.err.back();
+            EXPECT_EQ(ran.err[0].rfind("tarvik: " + c.operand + ": " + c.cause, 0), 0u) << ran.err[0];
+        }
+    }
+}
+
 // A name too long for its field is left out of the list: the compare is
 // incomplete, and says so.
 TEST(Program, FilesLeftOutAreCountedAndMakeTheExitCodeTwo) {
@@ -941,9 +975,8 @@ TEST(Program, UnreadableDirectoriesAreTrouble) {
     fs::permissions(sub, fs::perms::owner_all);
 
     EXPECT_EQ(side.code, 2);
-    ASSERT_EQ(side.err.size(), 3u) << "the master's Sub named, its count, then the slave";
-    EXPECT_EQ(side.err[0], "tarvik: " + sub + ": directory not read: permission denied");
-    EXPECT_EQ(side.err[2].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[2];
+    ASSERT_EQ(side.err.size(), 1u) << "the slave, found before the master is scanned";
+    EXPECT_EQ(side.err[0].rfind("tarvik: " + trees.slave + ": ", 0), 0u) << side.err[0];
     EXPECT_EQ(side.out, Lines{});
 
     EXPECT_EQ(inside.code, 2) << "a tree against itself, but not all of it was read";
@@ -1045,6 +1078,26 @@ TEST(Program, LinksAreCountedAsNotFollowedAndAreNoTrouble) {
     }
 }
 
+// Two links that name each other are a loop, not a link whose target is
+// gone: counted and named in their own words.
+TEST(Program, ALoopOfTwoLinksIsCountedAsALoop) {
+    Trees trees;
+    std::error_code failed;
+    fs::create_symlink("second", fs::path(trees.master) / "first", failed);
+    if (!failed) fs::create_symlink("first", fs::path(trees.master) / "second", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --verbose " + in_quotes(trees.master) + " " + in_quotes(trees.master));
+    EXPECT_EQ(ran.code, 0);
+    const std::string counted = "tarvik: " + trees.master + ": 2 links not followed: 2 in loops";
+    Lines said = ran.err;
+    std::sort(said.begin(), said.end());
+    const std::string named = ": link not followed: a loop of links";
+    const std::string first = "tarvik: " + (fs::path(trees.master) / "first").string() + named;
+    const std::string second = "tarvik: " + (fs::path(trees.master) / "second").string() + named;
+    EXPECT_EQ(said, (Lines{first, first, second, second, counted, counted})) << "each side's";
+}
+
 // A filter base as the Include/Exclude dialog saves it: FOLVANE.MBF in
 // `directory`, holding the three texts.  Answers its path.
 std::string save_filter_base(const fs::path &directory, const compare::FilterTexts &texts) {
@@ -1107,6 +1160,43 @@ TEST(Program, FiltersLeaveExcludedFilesOutOfEveryScannedSide) {
     const Ran from_list = tarvik.table("compare --relative" + trees.with_filters() + in_quotes(list) + " " + in_quotes(trees.slave));
     EXPECT_EQ(from_list.out, (Lines{"KEEP.TXT\t-T----\t\\", "NOTES.BAK\t---R--\t\\", "PHOTO.JPG\t---R--\t\\",
                                     "READ.TXT\t---R--\t\\BUILD\\", "READ.TXT\t---R--\t\\DOCS\\"}));
+}
+
+// An excluded directory is looked for below the scanned directory only: a
+// tree that lies inside a directory of that name keeps its files, and the
+// same name below it is left out, with relative and with full paths.
+TEST(Program, DirectoryFiltersLookBelowTheScannedDirectoryOnly) {
+    TempTree tree;
+    write_at(tree, "tmp/m/keep.txt", "keep", kWritten);
+    write_at(tree, "tmp/s/keep.txt", "keep", kRewritten);
+    write_at(tree, "tmp/m/Tmp/scratch.txt", "scratch", kWritten);
+    write_at(tree, "tmp/m/Sub/gone.txt", "gone", kWritten);
+    tree.dir("tmp/empty");
+    tree.dir("base");
+    const std::string filters = save_filter_base(tree.root() / "base", {"TMP", "", "*.*"});
+    const auto in_tmp = [&](const char *name) { return in_quotes((tree.root() / "tmp" / name).string()); };
+    const struct {
+        std::string arguments;
+        Lines expected;  // code and file name in upper case, sorted
+        size_t said;     // lines on standard error: the empty side's
+    } cases[] = {
+        {"--relative " + in_tmp("m") + " " + in_tmp("s"), {"---R-- GONE.TXT", "-T---- KEEP.TXT"}, 0},
+        {"--full-path " + in_tmp("m") + " " + in_tmp("empty"), {"---R-- GONE.TXT", "---R-- KEEP.TXT"}, 1},
+    };
+    Program tarvik;
+    for (const auto &c : cases) {
+        const Ran ran = tarvik.run("compare --filters " + in_quotes(filters) + " " + c.arguments);
+        EXPECT_EQ(ran.err.size(), c.said) << c.arguments << ": " << (ran.err.empty() ? "" : ran.err[0]);
+        Lines found = ran.out;
+        // tarvik.exe names files without case.
+        for (std::string &line : found) {
+            line = line.substr(0, 6) + " " + fs::path(line.substr(8)).filename().string();
+            std::transform(line.begin(), line.end(), line.begin(), [](unsigned char b) { return std::toupper(b); });
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.expected) << c.arguments;
+        EXPECT_EQ(ran.code, 1) << c.arguments;
+    }
 }
 
 TEST(Program, ScanDuplicatesAndUsageApplyTheFiltersToo) {
@@ -1248,6 +1338,8 @@ TEST(Program, HelpNamesEveryCommandAndVersionItsNumber) {
                              "--name-only", "--only", "--report", "--save", "--after", "--at", "--before",
                              "--modified", "--created", "--accessed", "--quiet", "--version"})
         EXPECT_NE(text.find(word), std::string::npos) << word;
+    EXPECT_EQ(text.find("never followed"), std::string::npos) << "a link to a file is followed";
+    EXPECT_NE(text.find("file is followed and its file compared"), std::string::npos);
     const Ran version = tarvik.run("--version");
     EXPECT_EQ(version.out, Lines{std::string("tarvik ") + TARVIK_VERSION});
     EXPECT_EQ(version.code, 0);

@@ -436,6 +436,24 @@ TEST_F(FilterTest, ExcludedDirectoriesAnywhereInThePath) {
     EXPECT_EQ(taken(), (std::set<std::string>{"DATA\\C.TXT"}));
 }
 
+// The dialogs look for excluded directories in the whole path: a text the
+// listed directory itself contains leaves out all of its tree, which the
+// result counts so that the counts box can say it.  Looked for below the
+// listed directory (the command line's rule), it leaves out nothing here.
+TEST_F(FilterTest, AListedDirectoryInsideAnExcludedOneIsCountedOrLooksBelowIt) {
+    file("a.txt");
+    file("Sub/b.txt");
+    exdir({stored()});
+    settings.base_cursor = kBase;
+    const compare::ScanResult whole = scan();
+    EXPECT_EQ(whole.records, 0);
+    EXPECT_EQ(whole.tops_filtered_out, 1u);
+    settings.directory_filters_below_top = true;
+    const compare::ScanResult below = scan();
+    EXPECT_EQ(below.records, 2);
+    EXPECT_EQ(below.tops_filtered_out, 0u);
+}
+
 TEST_F(FilterTest, IncludeListsTakeOnlyMatches) {
     file("keep.cpp");
     file("drop.txt");

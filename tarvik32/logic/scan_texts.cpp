@@ -23,6 +23,11 @@ std::string scan_counts_text(size_t list_lines, const compare::ScanResult &resul
     lines.push_back(head);
     if (const uint32_t lost = result.left_out())
         lines.push_back(std::to_string(lost) + (lost == 1 ? " file was not listed" : " files were not listed"));
+    if (const uint32_t inside = result.tops_filtered_out)
+        lines.push_back(inside == 1 ? "1 directory line lies inside an excluded directory of the scan options: none of "
+                                      "its files was taken."
+                                    : std::to_string(inside) + " directory lines lie inside an excluded directory of "
+                                                               "the scan options: none of their files was taken.");
     if (include_list_empty) lines.push_back("The include list of the scan options is empty: no file was taken.");
     return joined(lines);
 }

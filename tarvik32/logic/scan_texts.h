@@ -13,8 +13,9 @@ namespace tarvik {
 
 // "%d Directory and %d Files were scanned" with the number of list lines and
 // records, followed, one a line, by what the user must see at once: how many
-// files were not listed, when any were, and that the include list took no
-// file, when it is empty.
+// files were not listed, when any were, how many directory lines lie inside
+// an excluded directory (none of their files is taken), and that the include
+// list took no file, when it is empty.
 std::string scan_counts_text(size_t list_lines, const compare::ScanResult &result,
                              bool include_list_empty = false);
 

@@ -21,6 +21,18 @@ TEST(ScanTexts, TheCountsBoxNamesFilesNotListedOnlyWhenThereAreAny) {
               "The include list of the scan options is empty: no file was taken.");
 }
 
+TEST(ScanTexts, TheCountsBoxSaysWhenAnExcludedDirectoryHoldsAListedOne) {
+    compare::ScanResult result;
+    result.tops_filtered_out = 1;
+    EXPECT_EQ(scan_counts_text(2, result),
+              "2 Directory and 0 Files were scanned\r\n"
+              "1 directory line lies inside an excluded directory of the scan options: none of its files was taken.");
+    result.tops_filtered_out = 2;
+    EXPECT_EQ(scan_counts_text(2, result),
+              "2 Directory and 0 Files were scanned\r\n"
+              "2 directory lines lie inside an excluded directory of the scan options: none of their files was taken.");
+}
+
 TEST(ScanTexts, AFullListSaysWhatTheUserCanDo) {
     compare::ScanResult result;
     EXPECT_EQ(scan_losses_text(result, {}), "");

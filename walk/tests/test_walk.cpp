@@ -229,6 +229,34 @@ TEST(WalkLinks, LinksToFilesAreFollowedAndDanglingOnesCounted) {
     EXPECT_EQ(counts.entries_left_out(), 0u) << "a dangling link is a link, not a file lost";
 }
 
+// Two links that name each other lead nowhere, but not because a target is
+// gone: they are counted, and told, as a loop.
+TEST(WalkLinks, ALoopOfLinksIsCountedAsALoopNotAsDangling) {
+    TempTree tree;
+    tree.file("kept.txt", "1");
+    std::error_code failed;
+    std::filesystem::create_symlink("second", tree.root() / "first", failed);
+    if (!failed) std::filesystem::create_symlink("first", tree.root() / "second", failed);
+    if (!failed) std::filesystem::create_symlink("gone.txt", tree.root() / "dangling", failed);
+    if (failed) GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    walk::WalkCounts counts;
+    WalkOptions o = options(true, true, false);
+    std::vector<std::string> told;
+    o.on_link = [&](const std::string &path, walk::LinkKind kind) {
+        told.push_back(path.substr(path.rfind(kSep) + 1) + (kind == walk::LinkKind::Looping    ? " loop"
+                                                           : kind == walk::LinkKind::Dangling ? " gone"
+                                                                                              : " directory"));
+    };
+    std::vector<Listed> listed = walk_tree(tree.root_text(), o, walk::kTopDepth, &counts);
+    EXPECT_EQ(sorted_names(listed), (std::vector<std::string>{"kept.txt"}));
+    EXPECT_EQ(counts.links_looping, 2u);
+    EXPECT_EQ(counts.links_dangling, 1u);
+    EXPECT_EQ(counts.links_not_followed(), 3u);
+    EXPECT_EQ(counts.entries_left_out(), 0u);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::string>{"dangling gone", "first loop", "second loop"}));
+}
+
 // Links back into the tree would double the work at every level (two links
 // to ".") or climb out of it (".."): a directory reached through a link is
 // listed but never entered.
@@ -246,7 +274,9 @@ TEST(WalkLinks, DirectoryLinksAreNotEnteredSoLoopsEnd) {
     walk::WalkCounts counts;
     WalkOptions o = options(true, true, false);
     std::vector<std::string> told;
-    o.on_link = [&](const std::string &path, bool dangling) { told.push_back(path + (dangling ? " gone" : "")); };
+    o.on_link = [&](const std::string &path, walk::LinkKind kind) {
+        told.push_back(path + (kind == walk::LinkKind::ToDirectory ? "" : " gone"));
+    };
     std::vector<Listed> listed = walk_tree(tree.root_text(), o, walk::kTopDepth, &counts);
     EXPECT_EQ(sorted_names(listed),
               (std::vector<std::string>{"elsewhere/three.txt", "one.txt", "sub/two.txt"}));
