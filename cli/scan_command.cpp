@@ -9,6 +9,9 @@
 #include "compare/list_check.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
+#include "compare/name_text.h"
+#include "compare/record_text.h"
+#include "platform/platform.h"
 
 namespace cli {
 
@@ -18,6 +21,18 @@ namespace {
 bool as_table(const Options &options, uint32_t files) {
     if (!options.list_format.empty()) return options.list_format == "table";
     return files <= compare::kTableRecordLimit;
+}
+
+// ": PATH" for the file a table cannot hold, as the results show it.
+std::string refused_file(TableInfo *table, const compare::ListFault &fault) {
+    const compare::FileRecord *record =
+        fault.record <= 0xFFFF ? compare::file_record_at(table, static_cast<uint16_t>(fault.record)) : nullptr;
+    if (!record) return "";
+    std::string directory = compare::field_text(record->szPath, sizeof record->szPath);
+    if (!directory.empty() && directory[0] == '\\') directory.erase(0, 1);
+    for (char &c : directory)
+        if (c == '\\') c = platform::path_separator();
+    return ": " + compare::shown_name(directory + compare::field_text(record->szFileName, sizeof record->szFileName));
 }
 
 bool save_as_table(const compare::FileList &list, const Options &options, const Console &console) {
@@ -37,9 +52,10 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
     TableInfo *saved_table = GetTableInfo(compare::kListCursor, compare::kMasterTable);
     const compare::ListFault fault = compare::first_implausible_record(saved_table);
     if (fault.record != 0) {
+        const std::string named = refused_file(saved_table, fault);
         CloseTable(compare::kListCursor, compare::kMasterTable);
         error_line(console, options.save,
-                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) + ")");
+                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) + named + ")");
         return false;
     }
     const int32_t saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save);

@@ -238,7 +238,7 @@ struct Reader {
         if (directory >= header.directories) return fail("a file names no directory of the list");
         if (mark > 1) return fail("a file's compare mark is neither 0 nor 1");
         if (!text(length, sizeof r.szFileName, name)) return false;
-        if (const char *what = name_fault(name); *what) return implausible("file", number, what);
+        if (const char *what = name_fault(name, backslash_is_a_byte_here()); *what) return implausible("file", number, what);
         if (const char *what = size_fault(size); *what) return implausible("file", number, what);
         std::memset(&r, 0, sizeof r);
         std::memcpy(r.szFileName, name.data(), name.size());

@@ -30,6 +30,14 @@ bool fits_into(char *field, size_t width, std::string_view text) {
     return true;
 }
 
+// Where the file's name begins in its path: after the last separator the
+// system knows ('/' and, on Windows, '\\').
+size_t name_start(const std::string &path) {
+    const char separators[] = {'/', platform::path_separator(), '\0'};
+    const size_t last = path.find_last_of(separators);
+    return last == std::string::npos ? 0 : last + 1;
+}
+
 uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
 
 // A time stamp in the record's unsigned 32 bits, clamped to 1970..2106;
@@ -71,7 +79,9 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     platform::make_windows_form(list_form_);
     if (settings_.keep_case) case_form_ = list_form_;
     make_upper_case(list_form_);
-    PathPartViews parts = split_list_path_views(list_form_);
+    // The name begins after the path's last separator of the system's own:
+    // natively a backslash is a byte of the name (no directory holds one).
+    PathPartViews parts = split_list_path_views(list_form_, name_start(path));
     if (!filters_read_) {
         filters_ = FilterSet::from_tables(settings_.base_cursor);
         filters_read_ = true;

@@ -796,22 +796,38 @@ TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
     EXPECT_EQ(file_bytes(list), "kept");
 }
 
-// A backslash is the lists' separator, and Linux allows it in a name: such
-// a file is left out and counted, never taken for a file in a directory of
-// its own (it would pair with one that is there).
-TEST(Program, ANameWithABackslashIsLeftOutAndCounted) {
+// Natively a backslash is an ordinary byte of a name: such a file is kept,
+// compared and reported by its own bytes, never taken for a file in a
+// directory (it would pair with one that is there).  A list file keeps it;
+// a table file, whose directories are written with backslashes, cannot, and
+// its save names the file it refuses.
+TEST(Program, ANameWithABackslashIsAFileOfItsOwnNatively) {
     if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
     TempTree tree;
-    tree.file("m/sub\\file.txt", "same");
-    tree.file("s/sub/file.txt", "same");
+    write_at(tree, "m/sub\\file.txt", "same", kWritten);
+    write_at(tree, "s/sub/file.txt", "same", kWritten);
+    write_at(tree, "m/odd\\name.txt", "before", kWritten);
+    write_at(tree, "s/odd\\name.txt", "after!", kWritten);
     const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
-    fs::last_write_time(fs::path(master) / "sub\\file.txt", fs::last_write_time(fs::path(slave) / "sub" / "file.txt"));
     Program tarvik;
-    const Ran ran = tarvik.run("compare " + in_quotes(master) + " " + in_quotes(slave));
-    EXPECT_EQ(ran.out, Lines{"---N--  sub/file.txt"});
-    EXPECT_EQ(ran.err, (Lines{"tarvik: " + master + ": 1 file was not listed: 1 name not usable",
-                              "tarvik: " + master + ": holds no files: nothing of it was compared"}));
-    EXPECT_EQ(ran.code, 2);
+    const Ran ran = tarvik.run("compare --crc " + in_quotes(master) + " " + in_quotes(slave));
+    EXPECT_EQ(ran.out, (Lines{"-----C  \"odd\\\\name.txt\"", "---R--  \"sub\\\\file.txt\"", "---N--  sub/file.txt"}));
+    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.code, 1);
+
+    const std::string list = tarvik.path("m.lst");
+    ASSERT_EQ(tarvik.run("scan --crc --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
+    const Ran against_list = tarvik.run("compare --crc " + in_quotes(list) + " " + in_quotes(master));
+    EXPECT_EQ(against_list.out, Lines{});
+    EXPECT_EQ(against_list.code, 0);
+
+    const std::string table = tarvik.path("m.db");
+    const Ran refused = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(table));
+    EXPECT_EQ(refused.code, 2);
+    ASSERT_EQ(refused.err.size(), 1u);
+    EXPECT_NE(refused.err[0].find("the file name holds a path separator: \"ODD\\\\NAME.TXT\""), std::string::npos)
+        << refused.err[0];
+    EXPECT_FALSE(fs::exists(table));
 }
 
 // A side or list of no files is said, also with --quiet: a compare or a
