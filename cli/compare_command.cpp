@@ -103,10 +103,12 @@ struct KeptFinding {
 
 compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
     compare::ResultRecord result = compare::blank_result();
-    compare::FileRecord file;
-    if (kept.master != 0) record_at(*c.master, kept.master, file);
-    else record_at(*c.slave, kept.slave, file);
-    compare::name_result(result, file);
+    // By the name as found, as the results show it (the slave's where only
+    // the slave knows it).
+    const bool by_master = kept.master != 0 && (kept.slave == 0 || c.master->keeps_found_case() ||
+                                                !c.slave->keeps_found_case());
+    if (by_master) compare::name_result(result, *c.master, kept.master);
+    else compare::name_result(result, *c.slave, kept.slave);
     std::memcpy(result.szDiff, kept.code, sizeof result.szDiff);
     return result;
 }

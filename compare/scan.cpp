@@ -77,7 +77,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     // One buffer from file to file, split into views: no copies per file.
     list_form_.assign(path);
     platform::make_windows_form(list_form_);
-    if (settings_.keep_case) case_form_ = list_form_;
+    if (settings_.keep_case || keeps_found_case()) case_form_ = list_form_;
     make_upper_case(list_form_);
     // The name begins after the path's last separator of the system's own:
     // natively a backslash is a byte of the name (no directory holds one).
@@ -87,13 +87,12 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         filters_read_ = true;
     }
     if (!filters_.passes(parts.directory, parts.name, parts.extension)) return -1;
+    // Upper-casing keeps every byte in its place: the same parts, as found
+    // (the extension follows the name, which is all the record takes of it).
+    auto as_found = [&](std::string_view part) {
+        return std::string_view(case_form_).substr(static_cast<size_t>(part.data() - list_form_.data()), part.size());
+    };
     if (settings_.keep_case) {
-        // Upper-casing keeps every byte in its place: the same parts, as
-        // found (the extension follows the name, which is all the record
-        // takes of it).
-        auto as_found = [&](std::string_view part) {
-            return std::string_view(case_form_).substr(static_cast<size_t>(part.data() - list_form_.data()), part.size());
-        };
         parts.directory = as_found(parts.directory);
         parts.name = as_found(parts.name);
     }
@@ -122,8 +121,13 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.mtime = record_time(status.modified, &clamped);
     record.ctime = record_time(status.changed, &clamped);
     if (clamped) ++result_.times_out_of_range;
-    if (!settings_.crc_wanted) return add(record);
-    pending_.push_back({record, path, false});
+    Found found;
+    if (keeps_found_case()) {
+        found.name = as_found(file);
+        found.directory = as_found(directory);
+    }
+    if (!settings_.crc_wanted) return add(record, keeps_found_case() ? &found : nullptr);
+    pending_.push_back({record, path, false, std::move(found)});
     if (pending_.size() >= kCrcBatch) flush_pending();
     return TB_OK;
 }
@@ -140,10 +144,11 @@ const std::string &Scan::file_system_name(const std::string &path, const platfor
     return file_system_;
 }
 
-int32_t Scan::add(const FileRecord &record) {
+int32_t Scan::add(const FileRecord &record, const Found *found) {
     if (settings_.list) {
         try {
-            settings_.list->add(record);
+            if (found) settings_.list->add(record, found->name, found->directory);
+            else settings_.list->add(record);
             return TB_OK;
         } catch (const std::bad_alloc &) {
             ++result_.not_added;  // out of memory: counted as the table's full is
@@ -185,7 +190,7 @@ void Scan::add_crc_batch() {
     crc_pool_->finish();
     uint64_t bytes = 0;
     for (const Pending &p : in_crc_) {
-        if (add(p.record) == TB_OK && !p.crc_read) ++result_.crc_unread;
+        if (add(p.record, keeps_found_case() ? &p.found : nullptr) == TB_OK && !p.crc_read) ++result_.crc_unread;
         bytes += file_size(p.record);
     }
     if (settings_.on_crc_read) settings_.on_crc_read(bytes);

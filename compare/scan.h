@@ -112,13 +112,20 @@ public:
     int32_t AddFileRecord(const std::string &path, const platform::PathStatus &status);
 
 private:
+    // A file's name and directory as found, where the record holds them in
+    // upper case and the list keeps them for showing (empty otherwise).
+    struct Found {
+        std::string name, directory;
+    };
     struct Pending {
         FileRecord record;
         std::string path;  // the record holds the listed size: the CRC reads no further
         bool crc_read;
+        Found found;
     };
     bool walk_line(const std::string &line);
-    int32_t add(const FileRecord &record);
+    int32_t add(const FileRecord &record, const Found *found = nullptr);
+    bool keeps_found_case() const { return settings_.list && !settings_.keep_case; }
     void flush_pending();
     void add_crc_batch();
     void finish_crcs();
@@ -136,7 +143,7 @@ private:
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
     std::string list_form_;   // the file's path in list form, reused from file to file
-    std::string case_form_;   // the same before upper-casing, with keep_case
+    std::string case_form_;   // the same before upper-casing, with keep_case or a list
     // The volume of the last file and its file-system name.
     uint32_t file_system_dev_ = 0;
     bool file_system_known_ = false;

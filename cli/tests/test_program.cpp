@@ -71,9 +71,21 @@ struct Ran {
 class Program {
 public:
     Ran run(const std::string &arguments) { return run_as("", arguments); }
-    // The result dialog's fields and its names without case, as the lists
-    // keep them: name, tab, code, tab, directory, all in upper case.
-    Ran table(const std::string &arguments) { return run(arguments + " --format=table --ignore-case"); }
+    // The result dialog's fields, names compared without case: name, tab,
+    // code, tab, directory.  The program writes names as found; here they
+    // are taken in upper case, as the dialogs' tables keep them, so that a
+    // case tells which files paired and what differs, whatever case each
+    // side found them in (the case shown is tested on its own).
+    Ran table(const std::string &arguments) {
+        Ran ran = run(arguments + " --format=table --ignore-case");
+        for (std::string &line : ran.out) {
+            const size_t code = line.find('\t'), directory = line.rfind('\t');
+            for (size_t at = 0; at < line.size(); ++at)
+                if ((at < code || at > directory) && line[at] >= 'a' && line[at] <= 'z')
+                    line[at] = static_cast<char>(line[at] - 'a' + 'A');
+        }
+        return ran;
+    }
     // The same, the program started by `launcher` (a command and its options).
     Ran run_as(const std::string &launcher, const std::string &arguments) {
         const std::string out = path("out"), err = path("err");
@@ -471,6 +483,62 @@ TEST(Program, ATreeComparesWithItsSavedListAfterChanges) {
     CloseTable(10, "MASTER");
 }
 
+// Names are shown as found on disk wherever the program knows them: a file
+// of the tree against a saved list (which a table file holds in upper case,
+// and the own list file as found), in every format, and the report.
+TEST(Program, ResultsNameEachFileInItsCaseOnDisk) {
+    Trees trees;
+    Program tarvik;
+    const std::string table = tarvik.path("master.db"), list = tarvik.path("master.lst");
+    ASSERT_EQ(tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(table)).code, 0);
+    ASSERT_EQ(tarvik.run("scan --format=list " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    write_at(trees.tree, "m/Sub/new_since.h", "new", kWritten);
+    write_at(trees.tree, "m/time.txt", "time", kLater);
+    fs::remove(fs::path(trees.master) / "Sub" / "moved.txt");
+    const std::string sep(1, platform::path_separator());
+    const struct {
+        std::string saved, moved;
+    } cases[] = {{table, "SUB" + sep + "MOVED.TXT"}, {list, "Sub" + sep + "moved.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        const Ran ran = tarvik.run("compare " + in_quotes(c.saved) + " " + in_quotes(trees.master));
+        EXPECT_EQ(ran.out, (Lines{"---R--  " + c.moved, "-T----  time.txt", "---N--  Sub" + sep + "new_since.h"}));
+        EXPECT_EQ(ran.code, 1);
+        const Ran json = tarvik.run("compare --format=json --only N " + in_quotes(c.saved) + " " + in_quotes(trees.master));
+        ASSERT_EQ(json.out.size(), 1u);
+        const std::string in_json = sep == "/" ? sep : "\\\\";
+        EXPECT_EQ(json.out[0].rfind("{\"path\":\"Sub" + in_json + "new_since.h\",", 0), 0u) << json.out[0];
+    }
+}
+
+// Names apart only by case share a key where case is ignored: each file
+// pairs first with the file of its own name, so that a change is reported
+// for the file that changed, and an unchanged pair shows nothing.
+TEST(Program, NamesApartOnlyByCasePairWithTheirOwnName) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "names apart only by case are one file on Windows";
+    TempTree tree;
+    write_at(tree, "m/File.h", "one", kWritten);
+    write_at(tree, "m/FILE.H", "two", kWritten);
+    write_at(tree, "m/file.h", "six", kWritten);
+    write_at(tree, "s/File.h", "two", kWritten);  // FILE.H's bytes: it must not take FILE.H's place
+    write_at(tree, "s/FILE.H", "two", kWritten);
+    write_at(tree, "s/file.h", "six", kWritten);
+    const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --crc --ignore-case " + in_quotes(master) + " " + in_quotes(slave));
+    EXPECT_EQ(ran.out, Lines{"-----C  File.h"});
+    EXPECT_EQ(ran.code, 1);
+
+    const std::string list = tarvik.path("m.lst");
+    ASSERT_EQ(tarvik.run("scan --crc --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
+    const Ran same = tarvik.run("compare --crc " + in_quotes(list) + " " + in_quotes(master));
+    EXPECT_EQ(same.out, Lines{});
+    EXPECT_EQ(same.code, 0);
+    const Ran changed = tarvik.run("compare --crc " + in_quotes(list) + " " + in_quotes(slave));
+    EXPECT_EQ(changed.out, Lines{"-----C  File.h"});
+    EXPECT_EQ(changed.code, 1);
+}
+
 // A list in the comparer's own format, asked for, serves as the table file
 // does, on either side and for the searches; a damaged one is refused.
 TEST(Program, AListFileOfTheOwnFormatLoadsOnEitherSide) {
@@ -517,7 +585,8 @@ std::string side(const char *which, const std::string &bytes) {
 }
 
 // The report of the result dialog's "Save>>": the header with the count and
-// today's date (checked for its form), the legend, then the lines.
+// today's date (checked for its form), the legend, then the lines, each
+// file named as found on disk.
 TEST(Program, ReportIsTheResultDialogsTextReport) {
     Trees trees;
     Program tarvik;
@@ -536,9 +605,9 @@ TEST(Program, ReportIsTheResultDialogsTextReport) {
         "-----C CRC diff.\r\n\r\n";
     ASSERT_EQ(rest.substr(0, legend.size()), legend);
     EXPECT_EQ(rest.substr(legend.size()),
-              "---R--\t\\GONE.TXT" + side("Master", "abc") + "\r\n"
-              "---R--\t\\SUB\\MOVED.TXT" + side("Master", "moved") + "\r\n"
-              "--S--C\t\\SIZE.TXT" + side("Master", "size") + side("Slave", "size grown") + "\r\n");
+              "---R--\t\\gone.txt" + side("Master", "abc") + "\r\n"
+              "---R--\t\\Sub\\moved.txt" + side("Master", "moved") + "\r\n"
+              "--S--C\t\\size.txt" + side("Master", "size") + side("Slave", "size grown") + "\r\n");
 }
 
 TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
