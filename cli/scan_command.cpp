@@ -23,16 +23,25 @@ bool as_table(const Options &options, uint32_t files) {
     return files <= compare::kTableRecordLimit;
 }
 
-// ": PATH" for the file a table cannot hold, as the results show it.
-std::string refused_file(TableInfo *table, const compare::ListFault &fault) {
+// ": PATH" for the file a table cannot hold, as found on disk (the list
+// knows it; the table holds it in upper case), as the results show it.
+std::string refused_file(const compare::FileList &list, TableInfo *table, const compare::ListFault &fault) {
     const compare::FileRecord *record =
         fault.record <= 0xFFFF ? compare::file_record_at(table, static_cast<uint16_t>(fault.record)) : nullptr;
     if (!record) return "";
-    std::string directory = compare::field_text(record->szPath, sizeof record->szPath);
+    const std::string_view name = compare::field_view(record->szFileName, sizeof record->szFileName);
+    const std::string_view in = compare::field_view(record->szPath, sizeof record->szPath);
+    std::string directory(in), file(name);
+    for (uint32_t p = 1; p <= list.size(); ++p)
+        if (list.name(p) == name && list.directory(p) == in) {
+            directory = list.found_directory(p);
+            file = list.found_name(p);
+            break;
+        }
     if (!directory.empty() && directory[0] == '\\') directory.erase(0, 1);
     for (char &c : directory)
         if (c == '\\') c = platform::path_separator();
-    return ": " + compare::shown_name(directory + compare::field_text(record->szFileName, sizeof record->szFileName));
+    return ": " + compare::shown_name(directory + file);
 }
 
 bool save_as_table(const compare::FileList &list, const Options &options, const Console &console) {
@@ -52,7 +61,7 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
     TableInfo *saved_table = GetTableInfo(compare::kListCursor, compare::kMasterTable);
     const compare::ListFault fault = compare::first_implausible_record(saved_table);
     if (fault.record != 0) {
-        const std::string named = refused_file(saved_table, fault);
+        const std::string named = refused_file(list, saved_table, fault);
         CloseTable(compare::kListCursor, compare::kMasterTable);
         error_line(console, options.save,
                    "not written: a table file could not be loaded again (" + compare::fault_text(fault) + named + ")");

@@ -139,6 +139,13 @@ uint32_t FileList::found_directory_index(std::string_view directory) {
     return place;
 }
 
+void FileList::forget_found_case() {
+    std::vector<Found>().swap(found_);
+    found_names_ = Names();
+    found_directories_.clear();
+    found_directory_places_.clear();
+}
+
 std::string_view FileList::found_name(uint32_t position) const {
     if (found_.empty()) return name(position);
     return found_names_.view(found_[position - 1].name, entry(position).name_length);

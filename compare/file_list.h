@@ -83,6 +83,9 @@ public:
     std::string_view found_name(uint32_t position) const;
     std::string_view found_directory(uint32_t position) const;
     bool keeps_found_case() const { return !found_.empty(); }
+    // Drops the forms as found: the list then shows its records' forms (the
+    // dialogs show names in upper case, as their tables keep them).
+    void forget_found_case();
     int32_t mtime(uint32_t position) const { return entry(position).mtime; }
     int32_t crc(uint32_t position) const { return entry(position).crc; }
     uint64_t file_size(uint32_t position) const;

@@ -36,6 +36,10 @@ struct ScanSettings {
     // as a case-sensitive file system names them; a list the dialogs are to
     // load must not be made so.
     bool keep_case = false;
+    // Without keep_case, into a list: each file's name and directory as
+    // found kept beside the upper-case record, for showing it (the command
+    // line; the dialogs show the upper case their tables keep).
+    bool keep_found_case = false;
     int32_t base_cursor = 0;                // where the filter tables live; 0: none
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
@@ -125,7 +129,7 @@ private:
     };
     bool walk_line(const std::string &line);
     int32_t add(const FileRecord &record, const Found *found = nullptr);
-    bool keeps_found_case() const { return settings_.list && !settings_.keep_case; }
+    bool keeps_found_case() const { return settings_.list && !settings_.keep_case && settings_.keep_found_case; }
     void flush_pending();
     void add_crc_batch();
     void finish_crcs();

@@ -894,7 +894,7 @@ TEST(Program, ANameWithABackslashIsAFileOfItsOwnNatively) {
     const Ran refused = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(table));
     EXPECT_EQ(refused.code, 2);
     ASSERT_EQ(refused.err.size(), 1u);
-    EXPECT_NE(refused.err[0].find("the file name holds a path separator: \"ODD\\\\NAME.TXT\""), std::string::npos)
+    EXPECT_NE(refused.err[0].find("the file name holds a path separator: \"odd\\\\name.txt\""), std::string::npos)
         << refused.err[0];
     EXPECT_FALSE(fs::exists(table));
 }
