@@ -83,6 +83,12 @@ uint32_t FileList::volume_index(const FileRecord &record) {
 }
 
 void FileList::add(const FileRecord &record) {
+    add_entry(record);
+    if (!found_.empty())
+        add_found(field_view(record.szFileName, sizeof record.szFileName), field_view(record.szPath, sizeof record.szPath));
+}
+
+void FileList::add_entry(const FileRecord &record) {
     if (count_ == UINT32_MAX) throw std::bad_alloc();
     if ((count_ & (kBlockEntries - 1)) == 0) blocks_.emplace_back(new Entry[kBlockEntries]);
     const std::string_view name = field_view(record.szFileName, sizeof record.szFileName);
@@ -104,7 +110,6 @@ void FileList::add(const FileRecord &record) {
     e.check = record.wCheck != 0 ? 1 : 0;
     entry_at(count_) = e;
     ++count_;
-    if (!found_.empty() && found_.size() < count_) add_found(name, field_view(record.szPath, sizeof record.szPath));
     if (!added_.empty()) std::vector<uint32_t>().swap(added_);
     sorted_ = false;
 }
@@ -118,16 +123,13 @@ void FileList::add(const FileRecord &record, std::string_view found_name, std::s
             found_.push_back({found_names_.store(name_of(e)), found_directory_index(directories_[e.directory].text)});
         }
     }
-    add(record);
+    add_entry(record);
     add_found(found_name, found_directory);
 }
 
-// The last file's forms as found (add() gave it its record's when the list
-// already kept them).
 void FileList::add_found(std::string_view name, std::string_view directory) {
-    const Found found{found_names_.store(name), found_directory_index(directory)};
-    if (found_.size() == count_) found_.back() = found;
-    else found_.push_back(found);
+    const uint32_t place = found_directory_index(directory);
+    found_.push_back({found_names_.store(name), place});
 }
 
 uint32_t FileList::found_directory_index(std::string_view directory) {

@@ -190,6 +190,7 @@ private:
     std::unordered_map<std::string_view, uint32_t> found_directory_places_;
     uint32_t found_directory_index(std::string_view directory);
     void add_found(std::string_view name, std::string_view directory);
+    void add_entry(const FileRecord &record);
     // A volume (device, rdev and file-system name as one text) to its place:
     // a list may lie on tens of thousands of them.
     std::unordered_map<std::string, uint32_t> volume_places_;

@@ -127,7 +127,7 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
         found.directory = as_found(directory);
     }
     if (!settings_.crc_wanted) return add(record, keeps_found_case() ? &found : nullptr);
-    pending_.push_back({record, path, false, std::move(found)});
+    pending_.push_back({record, path, false, std::string(found.name), std::string(found.directory)});
     if (pending_.size() >= kCrcBatch) flush_pending();
     return TB_OK;
 }
@@ -190,7 +190,8 @@ void Scan::add_crc_batch() {
     crc_pool_->finish();
     uint64_t bytes = 0;
     for (const Pending &p : in_crc_) {
-        if (add(p.record, keeps_found_case() ? &p.found : nullptr) == TB_OK && !p.crc_read) ++result_.crc_unread;
+        const Found found{p.found_name, p.found_directory};
+        if (add(p.record, keeps_found_case() ? &found : nullptr) == TB_OK && !p.crc_read) ++result_.crc_unread;
         bytes += file_size(p.record);
     }
     if (settings_.on_crc_read) settings_.on_crc_read(bytes);

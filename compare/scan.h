@@ -119,13 +119,13 @@ private:
     // A file's name and directory as found, where the record holds them in
     // upper case and the list keeps them for showing (empty otherwise).
     struct Found {
-        std::string name, directory;
+        std::string_view name, directory;
     };
     struct Pending {
         FileRecord record;
         std::string path;  // the record holds the listed size: the CRC reads no further
         bool crc_read;
-        Found found;
+        std::string found_name, found_directory;
     };
     bool walk_line(const std::string &line);
     int32_t add(const FileRecord &record, const Found *found = nullptr);
