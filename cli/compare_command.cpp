@@ -103,12 +103,12 @@ struct KeptFinding {
 
 compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
     compare::ResultRecord result = compare::blank_result();
-    // By the name as found, as the results show it (the slave's where only
-    // the slave knows it).
-    const bool by_master = kept.master != 0 && (kept.slave == 0 || c.master->keeps_found_case() ||
-                                                !c.slave->keeps_found_case());
-    if (by_master) compare::name_result(result, *c.master, kept.master);
-    else compare::name_result(result, *c.slave, kept.slave);
+    // The report is the result dialog's, byte for byte: its names as the
+    // dialog's tables keep them (upper case where case is ignored).
+    compare::FileRecord file;
+    if (kept.master != 0) record_at(*c.master, kept.master, file);
+    else record_at(*c.slave, kept.slave, file);
+    compare::name_result(result, file);
     std::memcpy(result.szDiff, kept.code, sizeof result.szDiff);
     return result;
 }

@@ -161,15 +161,12 @@ TEST(Program, ComparePrintsEachKindOfDifferenceOnce) {
     EXPECT_EQ(ran.code, 1);
 }
 
-// A path as this system shows it: natively as found, "/" between the parts;
-// tarvik.exe ignores case, as Windows does, and shows names as the lists
-// keep them (upper case), "\" between the parts.
+// A path as this system shows it: as found on disk (tarvik.exe, which
+// ignores case as Windows does, too), with the system's separator.
 std::string shown(std::string path) {
     if (platform::path_separator() == '/') return path;
-    for (char &c : path) {
+    for (char &c : path)
         if (c == '/') c = '\\';
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
     return path;
 }
 
@@ -585,8 +582,8 @@ std::string side(const char *which, const std::string &bytes) {
 }
 
 // The report of the result dialog's "Save>>": the header with the count and
-// today's date (checked for its form), the legend, then the lines, each
-// file named as found on disk.
+// today's date (checked for its form), the legend, then the lines, the
+// names as the dialog's tables keep them (upper case, case being ignored).
 TEST(Program, ReportIsTheResultDialogsTextReport) {
     Trees trees;
     Program tarvik;
@@ -605,9 +602,9 @@ TEST(Program, ReportIsTheResultDialogsTextReport) {
         "-----C CRC diff.\r\n\r\n";
     ASSERT_EQ(rest.substr(0, legend.size()), legend);
     EXPECT_EQ(rest.substr(legend.size()),
-              "---R--\t\\gone.txt" + side("Master", "abc") + "\r\n"
-              "---R--\t\\Sub\\moved.txt" + side("Master", "moved") + "\r\n"
-              "--S--C\t\\size.txt" + side("Master", "size") + side("Slave", "size grown") + "\r\n");
+              "---R--\t\\GONE.TXT" + side("Master", "abc") + "\r\n"
+              "---R--\t\\SUB\\MOVED.TXT" + side("Master", "moved") + "\r\n"
+              "--S--C\t\\SIZE.TXT" + side("Master", "size") + side("Slave", "size grown") + "\r\n");
 }
 
 TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
