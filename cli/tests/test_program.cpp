@@ -187,7 +187,8 @@ TEST(Program, EachFindingIsItsCodeAndItsPathAsFoundOnDisk) {
                                shown("Sub/moved.txt") + std::string(1, '\0'));
     const Ran searches = tarvik.run("usage --before 2021-01-01 --modified " + in_quotes(trees.master));
     EXPECT_EQ(searches.out.size(), 6u);
-    EXPECT_EQ(searches.out[0], "Before  " + shown("content.txt"));
+    // The searches run on the dialogs' tables: tarvik.exe's keep upper case.
+    EXPECT_EQ(searches.out[0], "Before  " + (platform::path_separator() == '/' ? "content.txt" : shown("CONTENT.TXT")));
 }
 
 // Names differ by case alone on Linux: natively they are different files
