@@ -124,7 +124,9 @@ void FileList::add(const FileRecord &record, std::string_view found_name, std::s
         }
     }
     add_entry(record);
-    add_found(found_name, found_directory);
+    // Case is all a found form may change: the name keeps its record's length.
+    const std::string_view name = field_view(record.szFileName, sizeof record.szFileName);
+    add_found(found_name.size() == name.size() ? found_name : name, found_directory);
 }
 
 void FileList::add_found(std::string_view name, std::string_view directory) {

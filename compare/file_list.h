@@ -64,7 +64,8 @@ public:
     void add(const FileRecord &record);
     // The same for a file whose record holds its name and directory in
     // upper case (names compared without case), with both as found: shown
-    // wherever the file is named, and the first thing a pairing looks at.
+    // wherever the file is named, and the first thing a pairing looks at
+    // (a found name of another length than the record's is not taken).
     void add(const FileRecord &record, std::string_view found_name, std::string_view found_directory);
     uint32_t size() const { return count_; }
     // Orders the files on name then directory; equal keys keep the order
