@@ -114,6 +114,8 @@ struct KeptFinding {
 
 compare::ResultRecord result_of(const Compared &c, const KeptFinding &kept) {
     compare::ResultRecord result = compare::blank_result();
+    // The report is the result dialog's, byte for byte: its names as the
+    // dialog's tables keep them (upper case where case is ignored).
     compare::FileRecord file;
     if (kept.master != 0) record_at(*c.master, kept.master, file);
     else record_at(*c.slave, kept.slave, file);

@@ -9,6 +9,9 @@
 #include "compare/list_check.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
+#include "compare/name_text.h"
+#include "compare/record_text.h"
+#include "platform/platform.h"
 
 namespace cli {
 
@@ -18,6 +21,27 @@ namespace {
 bool as_table(const Options &options, uint32_t files) {
     if (!options.list_format.empty()) return options.list_format == "table";
     return files <= compare::kTableRecordLimit;
+}
+
+// ": PATH" for the file a table cannot hold, as found on disk (the list
+// knows it; the table holds it in upper case), as the results show it.
+std::string refused_file(const compare::FileList &list, TableInfo *table, const compare::ListFault &fault) {
+    const compare::FileRecord *record =
+        fault.record <= 0xFFFF ? compare::file_record_at(table, static_cast<uint16_t>(fault.record)) : nullptr;
+    if (!record) return "";
+    const std::string_view name = compare::field_view(record->szFileName, sizeof record->szFileName);
+    const std::string_view in = compare::field_view(record->szPath, sizeof record->szPath);
+    std::string directory(in), file(name);
+    for (uint32_t p = 1; p <= list.size(); ++p)
+        if (list.name(p) == name && list.directory(p) == in) {
+            directory = list.found_directory(p);
+            file = list.found_name(p);
+            break;
+        }
+    if (!directory.empty() && directory[0] == '\\') directory.erase(0, 1);
+    for (char &c : directory)
+        if (c == '\\') c = platform::path_separator();
+    return ": " + compare::shown_name(directory + file);
 }
 
 bool save_as_table(const compare::FileList &list, const Options &options, const Console &console) {
@@ -37,9 +61,10 @@ bool save_as_table(const compare::FileList &list, const Options &options, const 
     TableInfo *saved_table = GetTableInfo(compare::kListCursor, compare::kMasterTable);
     const compare::ListFault fault = compare::first_implausible_record(saved_table);
     if (fault.record != 0) {
+        const std::string named = refused_file(list, saved_table, fault);
         CloseTable(compare::kListCursor, compare::kMasterTable);
         error_line(console, options.save,
-                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) + ")");
+                   "not written: a table file could not be loaded again (" + compare::fault_text(fault) + named + ")");
         return false;
     }
     const int32_t saved = compare::save_list(compare::kListCursor, compare::kMasterTable, options.save);

@@ -117,6 +117,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.crc_wanted = options.crc;
     settings.relative_paths = options.relative;
     settings.keep_case = options.keep_case;
+    settings.keep_found_case = true;
     settings.base_cursor = filter_cursor_;
     settings.directory_filters_below_top = true;
     settings.sizes = kListSizes;

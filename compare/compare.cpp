@@ -31,6 +31,10 @@ public:
     bool sorted() const { return span_.sorted; }
     std::string_view name(uint32_t p) const { return field_view(at(p).szFileName, sizeof at(p).szFileName); }
     std::string_view directory(uint32_t p) const { return field_view(at(p).szPath, sizeof at(p).szPath); }
+    // A table keeps its names in one case only.
+    bool knows_case() const { return false; }
+    std::string_view found_name(uint32_t p) const { return name(p); }
+    std::string_view found_directory(uint32_t p) const { return directory(p); }
     int directory_order(uint32_t p, const TableSide &other, uint32_t q) const {
         return directory(p).compare(other.directory(q));
     }
@@ -61,6 +65,9 @@ public:
     bool sorted() const { return list_.sorted(); }
     std::string_view name(uint32_t p) const { return list_.name(p); }
     std::string_view directory(uint32_t p) const { return list_.directory(p); }
+    bool knows_case() const { return list_.keeps_found_case(); }
+    std::string_view found_name(uint32_t p) const { return list_.found_name(p); }
+    std::string_view found_directory(uint32_t p) const { return list_.found_directory(p); }
     int directory_order(uint32_t p, const ListSide &other, uint32_t q) const {
         const uint32_t a = ranks_[list_.directory_place(p)], b = other.ranks_[other.list_.directory_place(q)];
         return a < b ? -1 : (a > b ? 1 : 0);
@@ -202,14 +209,29 @@ private:
         slave_.check(j);
     }
 
+    bool same_found_name(uint32_t i, uint32_t j) const {
+        return master_.found_name(i) == slave_.found_name(j) && master_.found_directory(i) == slave_.found_directory(j);
+    }
+
     // Names that differ only in case share a key: a master file is first
-    // paired with a slave file of its key that is exactly like it, so that a
-    // tree compared with a copy of itself shows no difference.
+    // paired with the slave file of its key that has its name as found
+    // (where both sides know it), then with one that is exactly like it, so
+    // that a tree compared with a copy of itself shows no difference and a
+    // file pairs with the file of its own name.
     void pair_exact_matches() {
+        for (uint32_t i = 1; i <= master_.count(); ++i) first_[i] = first_of_key(i);
+        pair_where([this](uint32_t m, uint32_t s) { return same_found_name(m, s) && same_contents(m, s); });
+        pair_where([this](uint32_t m, uint32_t s) { return same_found_name(m, s); });
+        pair_where([this](uint32_t m, uint32_t s) { return same_contents(m, s); });
+    }
+
+    // Each master file still alone takes the first free slave file of its
+    // key that `wanted` accepts.
+    template <typename Wanted>
+    void pair_where(Wanted wanted) {
         for (uint32_t i = 1; i <= master_.count(); ++i) {
-            first_[i] = first_of_key(i);
-            if (first_[i] == 0) continue;
-            const uint32_t j = free_in_run(i, [this](uint32_t m, uint32_t s) { return same_contents(m, s); });
+            if (partner_[i] != 0 || first_[i] == 0) continue;
+            const uint32_t j = free_in_run(i, wanted);
             if (j != 0) take(i, j);
         }
     }
@@ -248,7 +270,9 @@ private:
         count_crc_gap(i, j);
         if (crcs_differ(i, j)) finding(kCrcPosition, 'C', kCrcBit);
         if (!differs) return;
-        master_.name_result(result, i);
+        // Named as found on disk where only the slave knows that.
+        if (master_.knows_case() || !slave_.knows_case()) master_.name_result(result, i);
+        else slave_.name_result(result, j);
         add(result, i, j);
     }
 
@@ -313,8 +337,8 @@ void name_result(ResultRecord &result, const FileRecord &file) {
 }
 
 void name_result(ResultRecord &result, const FileList &list, uint32_t position) {
-    copy_into(result.szFileName, sizeof result.szFileName, list.name(position));
-    copy_into(result.szPath, sizeof result.szPath, list.directory(position));
+    copy_into(result.szFileName, sizeof result.szFileName, list.found_name(position));
+    copy_into(result.szPath, sizeof result.szPath, list.found_directory(position));
 }
 
 uint16_t CompareTables(TableInfo *master, TableInfo *slave, TableInfo *output, int32_t key_fields,

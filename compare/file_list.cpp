@@ -83,6 +83,12 @@ uint32_t FileList::volume_index(const FileRecord &record) {
 }
 
 void FileList::add(const FileRecord &record) {
+    add_entry(record);
+    if (!found_.empty())
+        add_found(field_view(record.szFileName, sizeof record.szFileName), field_view(record.szPath, sizeof record.szPath));
+}
+
+void FileList::add_entry(const FileRecord &record) {
     if (count_ == UINT32_MAX) throw std::bad_alloc();
     if ((count_ & (kBlockEntries - 1)) == 0) blocks_.emplace_back(new Entry[kBlockEntries]);
     const std::string_view name = field_view(record.szFileName, sizeof record.szFileName);
@@ -106,6 +112,52 @@ void FileList::add(const FileRecord &record) {
     ++count_;
     if (!added_.empty()) std::vector<uint32_t>().swap(added_);
     sorted_ = false;
+}
+
+void FileList::add(const FileRecord &record, std::string_view found_name, std::string_view found_directory) {
+    if (found_.empty() && count_ > 0) {
+        // The files before kept their record's forms.
+        found_.reserve(count_);
+        for (uint32_t index = 0; index < count_; ++index) {
+            const Entry &e = entry_at(index);
+            found_.push_back({found_names_.store(name_of(e)), found_directory_index(directories_[e.directory].text)});
+        }
+    }
+    add_entry(record);
+    // Case is all a found form may change: the name keeps its record's length.
+    const std::string_view name = field_view(record.szFileName, sizeof record.szFileName);
+    add_found(found_name.size() == name.size() ? found_name : name, found_directory);
+}
+
+void FileList::add_found(std::string_view name, std::string_view directory) {
+    const uint32_t place = found_directory_index(directory);
+    found_.push_back({found_names_.store(name), place});
+}
+
+uint32_t FileList::found_directory_index(std::string_view directory) {
+    auto found = found_directory_places_.find(directory);
+    if (found != found_directory_places_.end()) return found->second;
+    found_directories_.emplace_back(directory);
+    const uint32_t place = static_cast<uint32_t>(found_directories_.size() - 1);
+    found_directory_places_.emplace(found_directories_.back(), place);
+    return place;
+}
+
+void FileList::forget_found_case() {
+    std::vector<Found>().swap(found_);
+    found_names_ = Names();
+    found_directories_.clear();
+    found_directory_places_.clear();
+}
+
+std::string_view FileList::found_name(uint32_t position) const {
+    if (found_.empty()) return name(position);
+    return found_names_.view(found_[position - 1].name, entry(position).name_length);
+}
+
+std::string_view FileList::found_directory(uint32_t position) const {
+    if (found_.empty()) return directory(position);
+    return found_directories_[found_[position - 1].directory];
 }
 
 uint64_t FileList::file_size(uint32_t position) const { return size_of(entry(position)); }
@@ -219,15 +271,18 @@ void FileList::sort() {
     for (uint32_t start = 0; start < count_; ++start) {
         if (items[start].index == start) continue;  // in place, or moved already
         const Entry held = entry_at(start);
+        const Found held_found = found_.empty() ? Found{0, 0} : found_[start];
         uint32_t place = start;
         for (;;) {
             const uint32_t from = items[place].index;
             items[place].index = place;
             if (from == start) {
                 entry_at(place) = held;
+                if (!found_.empty()) found_[place] = held_found;
                 break;
             }
             entry_at(place) = entry_at(from);
+            if (!found_.empty()) found_[place] = found_[from];
             place = from;
         }
     }

@@ -62,6 +62,11 @@ public:
 
     // Adds a file at the end of the list's order; the list is then unsorted.
     void add(const FileRecord &record);
+    // The same for a file whose record holds its name and directory in
+    // upper case (names compared without case), with both as found: shown
+    // wherever the file is named, and the first thing a pairing looks at
+    // (a found name of another length than the record's is not taken).
+    void add(const FileRecord &record, std::string_view found_name, std::string_view found_directory);
     uint32_t size() const { return count_; }
     // Orders the files on name then directory; equal keys keep the order
     // they were added in.
@@ -74,6 +79,14 @@ public:
 
     std::string_view name(uint32_t position) const { return name_of(entry(position)); }
     std::string_view directory(uint32_t position) const { return directories_[entry(position).directory].text; }
+    // The name and directory as found on disk (as given to add(); the
+    // record's own where none was given).
+    std::string_view found_name(uint32_t position) const;
+    std::string_view found_directory(uint32_t position) const;
+    bool keeps_found_case() const { return !found_.empty(); }
+    // Drops the forms as found: the list then shows its records' forms (the
+    // dialogs show names in upper case, as their tables keep them).
+    void forget_found_case();
     int32_t mtime(uint32_t position) const { return entry(position).mtime; }
     int32_t crc(uint32_t position) const { return entry(position).crc; }
     uint64_t file_size(uint32_t position) const;
@@ -166,6 +179,19 @@ private:
     std::unordered_map<DirectoryKey, uint32_t, DirectoryHash> directory_places_;
     uint32_t last_directory_ = 0;
     std::vector<Volume> volumes_;
+    // Per entry (in the entries' order), where its name as found starts
+    // among found_names_ and its directory as found; empty while every file
+    // was added as its record is.
+    struct Found {
+        uint32_t name, directory;
+    };
+    std::vector<Found> found_;
+    Names found_names_;
+    std::deque<std::string> found_directories_;
+    std::unordered_map<std::string_view, uint32_t> found_directory_places_;
+    uint32_t found_directory_index(std::string_view directory);
+    void add_found(std::string_view name, std::string_view directory);
+    void add_entry(const FileRecord &record);
     // A volume (device, rdev and file-system name as one text) to its place:
     // a list may lie on tens of thousands of them.
     std::unordered_map<std::string, uint32_t> volume_places_;

@@ -45,7 +45,7 @@ void fold_list_case(FileList &list) {
         fold_field(r.szFileName, sizeof r.szFileName);
         fold_field(r.szPath, sizeof r.szPath);
         if (p > 1 && key_before(r, previous)) in_order = false;
-        folded.add(r);
+        folded.add(r, list.found_name(p), list.found_directory(p));
         previous = r;
     }
     const bool was_sorted = list.sorted();

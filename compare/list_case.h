@@ -16,7 +16,8 @@
 namespace compare {
 
 // Upper-cases the list's names and directories, as a scan that does not
-// keep case leaves them; the list keeps its order, and one that was sorted
+// keep case leaves them, and keeps them as they were for showing (the
+// names as found, FileList::found_name); the list keeps its order, and one that was sorted
 // on name then directory is sorted again when the new case changed that
 // order.  A list already in upper case is left as it is.
 void fold_list_case(FileList &list);

@@ -3,6 +3,7 @@
 
 #include "compare/file_list.h"
 #include "compare/file_tables.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,7 +40,7 @@ const char *record_fault(const FileRecord &r) {
     if (!terminated(r.szPath, sizeof r.szPath)) return "the directory has no end inside its field";
     if (!terminated(r.szFileType, sizeof r.szFileType)) return "the file-system name has no end inside its field";
     if (!terminated(r.szDiff, sizeof r.szDiff)) return "the difference code has no end inside its field";
-    if (const char *what = name_fault(r.szFileName); *what) return what;
+    if (const char *what = name_fault(r.szFileName, false); *what) return what;
     if (const char *what = directory_fault(r.szPath); *what) return what;
     return size_fault(file_size(r));
 }
@@ -74,13 +75,16 @@ bool may_be_case_fold(const FileKey &key) {
 
 }  // namespace
 
-const char *name_fault(std::string_view name) {
+const char *name_fault(std::string_view name, bool backslash_is_a_byte) {
     if (name.empty()) return "the file name is empty";
     if (is_dot_or_dots(name)) return "the file name is \".\" or \"..\"";
     if (has_control(name)) return "the file name holds a control character";
-    if (name.find_first_of("\\/") != std::string_view::npos) return "the file name holds a path separator";
+    if (name.find_first_of(backslash_is_a_byte ? "/" : "\\/") != std::string_view::npos)
+        return "the file name holds a path separator";
     return "";
 }
+
+bool backslash_is_a_byte_here() { return platform::path_separator() != '\\'; }
 
 const char *directory_fault(std::string_view directory) {
     if (directory.empty() || directory.front() != '\\' || directory.back() != '\\')
@@ -199,7 +203,7 @@ ListFileFault first_implausible_file(const FileList &list) {
             return fault;
         }
     for (uint32_t p = 1; p <= list.size(); ++p) {
-        const char *what = name_fault(list.name(p));
+        const char *what = name_fault(list.name(p), backslash_is_a_byte_here());
         if (!*what) what = size_fault(list.file_size(p));
         if (*what) {
             fault.place = p;

@@ -23,7 +23,13 @@ struct ListFault {
 
 // What is wrong with a file's name as a list gives it (any bytes), or "":
 // empty, "." or "..", a control character (NUL too), a path separator.
-const char *name_fault(std::string_view name);
+// A list that keeps names apart from their directories (the list file) may
+// hold a backslash in a name where the system allows one (natively, not on
+// Windows): `backslash_is_a_byte`.  A table file may not: its directory
+// field is read with backslashes, and its names are shown on Windows.
+const char *name_fault(std::string_view name, bool backslash_is_a_byte);
+// Whether the system's names may hold a backslash (its separator is '/').
+bool backslash_is_a_byte_here();
 // What is wrong with a directory as a list gives it, or "": not beginning
 // and ending with a backslash, a control character, a slash, a "." or ".."
 // component.

@@ -238,7 +238,7 @@ struct Reader {
         if (directory >= header.directories) return fail("a file names no directory of the list");
         if (mark > 1) return fail("a file's compare mark is neither 0 nor 1");
         if (!text(length, sizeof r.szFileName, name)) return false;
-        if (const char *what = name_fault(name); *what) return implausible("file", number, what);
+        if (const char *what = name_fault(name, backslash_is_a_byte_here()); *what) return implausible("file", number, what);
         if (const char *what = size_fault(size); *what) return implausible("file", number, what);
         std::memset(&r, 0, sizeof r);
         std::memcpy(r.szFileName, name.data(), name.size());
@@ -339,7 +339,7 @@ ListReadResult read_open_file(int32_t file, FileList &list) {
     if (!in.u16(version) || !in.u16(h.flags) || !in.u32(h.volumes) || !in.u32(h.directories) ||
         !in.u32(files_low) || !in.u32(files_high))
         return damaged("it is too short");
-    if (version != kListVersion) return damaged("it is of another version (" + std::to_string(version) + ")");
+    if (version < kListFirstVersion || version > kListVersion) return damaged("it is of another version (" + std::to_string(version) + ")");
     if ((h.flags & ~uint32_t{kSortedFlag}) != 0) return damaged("it has flags this version does not know");
     h.files = static_cast<uint64_t>(files_high) << 32 | files_low;
     if (const char *why = implausible(h, static_cast<uint64_t>(length))) return damaged(why);
@@ -398,7 +398,30 @@ bool has_list_signature(const std::string &path) {
     return got == static_cast<int32_t>(sizeof signature) && std::memcmp(signature, kListSignature, sizeof signature) == 0;
 }
 
-int32_t write_list_file(const FileList &list, const std::string &path, std::string *fault) {
+namespace {
+
+// The list with each file's name and directory as found, in the same order
+// (sorted only if its own texts are in order): what the file keeps.
+FileList as_found(const FileList &list) {
+    FileList shown;
+    bool in_order = true;
+    FileRecord r, previous;
+    for (uint32_t p = 1; p <= list.size(); ++p) {
+        r = list.record(p);
+        const std::string_view name = list.found_name(p), directory = list.found_directory(p);
+        std::memset(r.szFileName, 0, sizeof r.szFileName);
+        std::memset(r.szPath, 0, sizeof r.szPath);
+        std::memcpy(r.szFileName, name.data(), std::min(name.size(), sizeof r.szFileName - 1));
+        std::memcpy(r.szPath, directory.data(), std::min(directory.size(), sizeof r.szPath - 1));
+        if (p > 1 && key_before(r, previous)) in_order = false;
+        shown.add(r);
+        previous = r;
+    }
+    shown.keep_added_order(list.sorted() && in_order);
+    return shown;
+}
+
+int32_t write_found_list(const FileList &list, const std::string &path, std::string *fault) {
     if (list.volume_count() > kMostVolumes) return kListTooManyVolumes;
     const ListFileFault implausible = first_implausible_file(list);
     if (implausible.place != 0) {
@@ -413,6 +436,13 @@ int32_t write_list_file(const FileList &list, const std::string &path, std::stri
     out.finish();
     if (writer.finish()) return 0;
     return writer.cause() != 0 ? writer.cause() : TB_ERR_DISK_FULL;
+}
+
+}  // namespace
+
+int32_t write_list_file(const FileList &list, const std::string &path, std::string *fault) {
+    if (!list.keeps_found_case()) return write_found_list(list, path, fault);
+    return write_found_list(as_found(list), path, fault);
 }
 
 ListReadResult read_list_file(const std::string &path, FileList &list) {

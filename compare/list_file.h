@@ -3,7 +3,7 @@
 //
 //   offset  size  field
 //   0       8     signature "TARVIKL" and 0x1A
-//   8       2     version, 1
+//   8       2     version, 2 (1 is read too: the same layout)
 //   10      2     flags: bit 0 set when the files are sorted on name, then
 //                 directory (as a scan leaves them); other bits 0
 //   12      4     number of volumes V
@@ -20,7 +20,8 @@
 //                 name length (1, at most 128), the name
 //
 // (The widths are those of the table record's fields.)  Names and
-// directories in any case (list_case.h), as list_check.h allows them.
+// directories in any case (list_case.h), as list_check.h allows them; the
+// comparer writes them as found on disk.
 //   end-4   4     CRC-32 (IEEE 802.3) of every byte before it
 //
 // A file that does not have this exact form, to the last byte, is refused.
@@ -35,7 +36,11 @@
 namespace compare {
 
 constexpr char kListSignature[8] = {'T', 'A', 'R', 'V', 'I', 'K', 'L', 0x1A};
-constexpr uint16_t kListVersion = 1;
+// Version 2 keeps each name and directory as found on disk; version 1 (read
+// still) held them as the scan gave them, in upper case unless names were
+// compared in their own case.  The layout is the same.
+constexpr uint16_t kListVersion = 2;
+constexpr uint16_t kListFirstVersion = 1;
 
 // True when the file starts with the list file's signature (whatever
 // follows); false for a file that cannot be read.

@@ -27,13 +27,19 @@ void make_upper_case(std::string &text) {
 }
 
 PathPartViews split_list_path_views(std::string_view rest) {
+    const size_t slash = rest.find_last_of('\\');
+    return split_list_path_views(rest, slash == std::string_view::npos ? 0 : slash + 1);
+}
+
+PathPartViews split_list_path_views(std::string_view rest, size_t name_start) {
     PathPartViews parts;
+    if (name_start > rest.size()) name_start = rest.size();
     if (has_drive(rest)) {
         parts.drive = rest.substr(0, 2);
         rest.remove_prefix(2);
+        name_start = name_start < 2 ? 0 : name_start - 2;
     }
-    size_t slash = rest.find_last_of('\\');
-    size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+    const size_t base = name_start;
     parts.directory = rest.substr(0, base);
     std::string_view file = rest.substr(base);
     size_t dot = file.find_last_of('.');

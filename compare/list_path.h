@@ -24,6 +24,9 @@ struct PathPartViews {
     std::string_view drive, directory, name, extension;
 };
 PathPartViews split_list_path_views(std::string_view list_path);
+// The same where the file's name is known to begin at name_start (a name
+// that may hold a backslash): the directory is what stands before it.
+PathPartViews split_list_path_views(std::string_view list_path, size_t name_start);
 
 }  // namespace compare
 

@@ -30,6 +30,14 @@ bool fits_into(char *field, size_t width, std::string_view text) {
     return true;
 }
 
+// Where the file's name begins in its path: after the last separator the
+// system knows ('/' and, on Windows, '\\').
+size_t name_start(const std::string &path) {
+    const char separators[] = {'/', platform::path_separator(), '\0'};
+    const size_t last = path.find_last_of(separators);
+    return last == std::string::npos ? 0 : last + 1;
+}
+
 uint16_t low16(uint32_t value) { return static_cast<uint16_t>(value & 0xFFFF); }
 
 // A time stamp in the record's unsigned 32 bits, clamped to 1970..2106;
@@ -80,9 +88,11 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     // One buffer from file to file, split into views: no copies per file.
     list_form_.assign(path);
     platform::make_windows_form(list_form_);
-    if (settings_.keep_case) case_form_ = list_form_;
+    if (settings_.keep_case || keeps_found_case()) case_form_ = list_form_;
     make_upper_case(list_form_);
-    PathPartViews parts = split_list_path_views(list_form_);
+    // The name begins after the path's last separator of the system's own:
+    // natively a backslash is a byte of the name (no directory holds one).
+    PathPartViews parts = split_list_path_views(list_form_, name_start(path));
     if (!filters_read_) {
         filters_ = FilterSet::from_tables(settings_.base_cursor);
         filters_read_ = true;
@@ -91,13 +101,12 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     if (settings_.directory_filters_below_top)
         filtered_directory = root_cut_ < filtered_directory.size() ? filtered_directory.substr(root_cut_) : "\\";
     if (!filters_.passes(filtered_directory, parts.name, parts.extension)) return -1;
+    // Upper-casing keeps every byte in its place: the same parts, as found
+    // (the extension follows the name, which is all the record takes of it).
+    auto as_found = [&](std::string_view part) {
+        return std::string_view(case_form_).substr(static_cast<size_t>(part.data() - list_form_.data()), part.size());
+    };
     if (settings_.keep_case) {
-        // Upper-casing keeps every byte in its place: the same parts, as
-        // found (the extension follows the name, which is all the record
-        // takes of it).
-        auto as_found = [&](std::string_view part) {
-            return std::string_view(case_form_).substr(static_cast<size_t>(part.data() - list_form_.data()), part.size());
-        };
         parts.directory = as_found(parts.directory);
         parts.name = as_found(parts.name);
     }
@@ -126,8 +135,13 @@ int32_t Scan::AddFileRecord(const std::string &path, const platform::PathStatus 
     record.mtime = record_time(status.modified, &clamped);
     record.ctime = record_time(status.changed, &clamped);
     if (clamped) ++result_.times_out_of_range;
-    if (!settings_.crc_wanted) return add(record);
-    pending_.push_back({record, path, false});
+    Found found;
+    if (keeps_found_case()) {
+        found.name = as_found(file);
+        found.directory = as_found(directory);
+    }
+    if (!settings_.crc_wanted) return add(record, keeps_found_case() ? &found : nullptr);
+    pending_.push_back({record, path, false, std::string(found.name), std::string(found.directory)});
     if (pending_.size() >= kCrcBatch) flush_pending();
     return TB_OK;
 }
@@ -144,10 +158,11 @@ const std::string &Scan::file_system_name(const std::string &path, const platfor
     return file_system_;
 }
 
-int32_t Scan::add(const FileRecord &record) {
+int32_t Scan::add(const FileRecord &record, const Found *found) {
     if (settings_.list) {
         try {
-            settings_.list->add(record);
+            if (found) settings_.list->add(record, found->name, found->directory);
+            else settings_.list->add(record);
             return TB_OK;
         } catch (const std::bad_alloc &) {
             ++result_.not_added;  // out of memory: counted as the table's full is
@@ -189,7 +204,8 @@ void Scan::add_crc_batch() {
     crc_pool_->finish();
     uint64_t bytes = 0;
     for (const Pending &p : in_crc_) {
-        if (add(p.record) != TB_OK || p.crc_read) continue;
+        const Found found{p.found_name, p.found_directory};
+        if (add(p.record, keeps_found_case() ? &found : nullptr) != TB_OK || p.crc_read) continue;
         ++result_.crc_unread;
         if (settings_.on_crc_unread) settings_.on_crc_unread(p.path);
         bytes += file_size(p.record);

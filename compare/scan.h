@@ -37,6 +37,10 @@ struct ScanSettings {
     // as a case-sensitive file system names them; a list the dialogs are to
     // load must not be made so.
     bool keep_case = false;
+    // Without keep_case, into a list: each file's name and directory as
+    // found kept beside the upper-case record, for showing it (the command
+    // line; the dialogs show the upper case their tables keep).
+    bool keep_found_case = false;
     int32_t base_cursor = 0;                // where the filter tables live; 0: none
     // Excluded directories looked for in the part of a directory below the
     // scanned one (the command line), so that a tree inside a directory of
@@ -129,10 +133,16 @@ public:
     int32_t AddFileRecord(const std::string &path, const platform::PathStatus &status);
 
 private:
+    // A file's name and directory as found, where the record holds them in
+    // upper case and the list keeps them for showing (empty otherwise).
+    struct Found {
+        std::string_view name, directory;
+    };
     struct Pending {
         FileRecord record;
         std::string path;  // the record holds the listed size: the CRC reads no further
         bool crc_read;
+        std::string found_name, found_directory;
     };
     bool walk_line(const std::string &line);
     void note_left_out(const std::string &path, uint32_t walk::WalkCounts::*why);
@@ -141,7 +151,8 @@ private:
     // Whether an excluded directory contains the listed one itself (its
     // Windows form), which leaves out its whole tree.
     bool top_filtered_out(const std::string &line_form);
-    int32_t add(const FileRecord &record);
+    int32_t add(const FileRecord &record, const Found *found = nullptr);
+    bool keeps_found_case() const { return settings_.list && !settings_.keep_case && settings_.keep_found_case; }
     void flush_pending();
     void add_crc_batch();
     void finish_crcs();
@@ -160,7 +171,7 @@ private:
     size_t root_cut_ = 0;     // characters cut from directories for relative paths
     uint32_t visit_ = 1;
     std::string list_form_;   // the file's path in list form, reused from file to file
-    std::string case_form_;   // the same before upper-casing, with keep_case
+    std::string case_form_;   // the same before upper-casing, with keep_case or a list
     // The volume of the last file and its file-system name.
     uint32_t file_system_dev_ = 0;
     bool file_system_known_ = false;

@@ -272,8 +272,9 @@ struct DirEntry {
     bool is_link = false;
     // Windows: the name cannot be stored in the ANSI code page, not even as
     // its short name, so it cannot be opened by the ANSI calls; `name` then
-    // holds the best the conversion could do.  POSIX: the name holds a
-    // backslash, the separator of the Windows-form paths the lists keep.
+    // holds the best the conversion could do.  POSIX: a directory's name
+    // holds a backslash, the separator of the Windows-form directories the
+    // lists keep (a file's name may hold one).
     bool name_unusable = false;
 };
 

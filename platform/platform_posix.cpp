@@ -414,10 +414,6 @@ bool DirListing::next(DirEntry &entry) {
         entry.is_directory = true;  // callers skip them: no status asked
         return true;
     }
-    // The lists keep Windows-form paths, where a backslash separates
-    // directories: a name holding one would pass for a file in a directory
-    // of that name.
-    if (entry.name.find('\\') != std::string::npos) entry.name_unusable = true;
     // The status of the entry itself; one that cannot be read (a dangling
     // link, say) keeps size 0 and what the listing says of its type.
     struct stat st;
@@ -427,6 +423,11 @@ bool DirListing::next(DirEntry &entry) {
         entry.is_link = ::fstatat(dir, found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
     if (::fstatat(dir, found->d_name, &st, 0) == 0) copy_status(st, entry);
     else entry.is_directory = found->d_type == DT_DIR;
+    // The lists keep directories in the Windows form, where a backslash
+    // separates their parts: a directory named with one would pass for two.
+    // A file keeps its name apart from its directory, so any byte but the
+    // separator may stand in it.
+    if (entry.is_directory && entry.name.find('\\') != std::string::npos) entry.name_unusable = true;
     return true;
 }
 

@@ -89,9 +89,10 @@ bool load_list_file(HWND dialog, const ListSide &side, const std::string &path) 
         warn(dialog, "Could not load !/ " + path + ": " + why);
         return false;
     }
-    // The dialogs compare names without case: a list's names as a scan
-    // takes a tree's.
+    // The dialogs compare and show names without case: a list's names as a
+    // scan takes a tree's.
     compare::fold_list_case(*files);
+    files->forget_found_case();
     compare::TableSizes sizes = dialog_state().table_sizes;
     if (files->size() <= compare::kTableRecordLimit &&
         compare::list_into_table(compare::kListCursor, side.table, *files, sizes)) {

@@ -72,9 +72,21 @@ struct Ran {
 class Program {
 public:
     Ran run(const std::string &arguments) { return run_as("", arguments); }
-    // The result dialog's fields and its names without case, as the lists
-    // keep them: name, tab, code, tab, directory, all in upper case.
-    Ran table(const std::string &arguments) { return run(arguments + " --format=table --ignore-case"); }
+    // The result dialog's fields, names compared without case: name, tab,
+    // code, tab, directory.  The program writes names as found; here they
+    // are taken in upper case, as the dialogs' tables keep them, so that a
+    // case tells which files paired and what differs, whatever case each
+    // side found them in (the case shown is tested on its own).
+    Ran table(const std::string &arguments) {
+        Ran ran = run(arguments + " --format=table --ignore-case");
+        for (std::string &line : ran.out) {
+            const size_t code = line.find('\t'), directory = line.rfind('\t');
+            for (size_t at = 0; at < line.size(); ++at)
+                if ((at < code || at > directory) && line[at] >= 'a' && line[at] <= 'z')
+                    line[at] = static_cast<char>(line[at] - 'a' + 'A');
+        }
+        return ran;
+    }
     // The same, the program started by `launcher` (a command and its options).
     Ran run_as(const std::string &launcher, const std::string &arguments) {
         const std::string out = path("out"), err = path("err");
@@ -150,15 +162,12 @@ TEST(Program, ComparePrintsEachKindOfDifferenceOnce) {
     EXPECT_EQ(ran.code, 1);
 }
 
-// A path as this system shows it: natively as found, "/" between the parts;
-// tarvik.exe ignores case, as Windows does, and shows names as the lists
-// keep them (upper case), "\" between the parts.
+// A path as this system shows it: as found on disk (tarvik.exe, which
+// ignores case as Windows does, too), with the system's separator.
 std::string shown(std::string path) {
     if (platform::path_separator() == '/') return path;
-    for (char &c : path) {
+    for (char &c : path)
         if (c == '/') c = '\\';
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
     return path;
 }
 
@@ -179,7 +188,8 @@ TEST(Program, EachFindingIsItsCodeAndItsPathAsFoundOnDisk) {
                                shown("Sub/moved.txt") + std::string(1, '\0'));
     const Ran searches = tarvik.run("usage --before 2021-01-01 --modified " + in_quotes(trees.master));
     EXPECT_EQ(searches.out.size(), 6u);
-    EXPECT_EQ(searches.out[0], "Before  " + shown("content.txt"));
+    // The searches run on the dialogs' tables: tarvik.exe's keep upper case.
+    EXPECT_EQ(searches.out[0], "Before  " + (platform::path_separator() == '/' ? "content.txt" : shown("CONTENT.TXT")));
 }
 
 // Names differ by case alone on Linux: natively they are different files
@@ -513,6 +523,62 @@ TEST(Program, ACrcOneSideNeverReadIsUnknownNotDifferent) {
     EXPECT_NE(file_bytes(report).find("\tCRC :not read\r\n"), std::string::npos) << file_bytes(report);
 }
 
+// Names are shown as found on disk wherever the program knows them: a file
+// of the tree against a saved list (which a table file holds in upper case,
+// and the own list file as found), in every format, and the report.
+TEST(Program, ResultsNameEachFileInItsCaseOnDisk) {
+    Trees trees;
+    Program tarvik;
+    const std::string table = tarvik.path("master.db"), list = tarvik.path("master.lst");
+    ASSERT_EQ(tarvik.run("scan " + in_quotes(trees.master) + " --save " + in_quotes(table)).code, 0);
+    ASSERT_EQ(tarvik.run("scan --format=list " + in_quotes(trees.master) + " --save " + in_quotes(list)).code, 0);
+    write_at(trees.tree, "m/Sub/new_since.h", "new", kWritten);
+    write_at(trees.tree, "m/time.txt", "time", kLater);
+    fs::remove(fs::path(trees.master) / "Sub" / "moved.txt");
+    const std::string sep(1, platform::path_separator());
+    const struct {
+        std::string saved, moved;
+    } cases[] = {{table, "SUB" + sep + "MOVED.TXT"}, {list, "Sub" + sep + "moved.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        const Ran ran = tarvik.run("compare " + in_quotes(c.saved) + " " + in_quotes(trees.master));
+        EXPECT_EQ(ran.out, (Lines{"---R--  " + c.moved, "-T----  time.txt", "---N--  Sub" + sep + "new_since.h"}));
+        EXPECT_EQ(ran.code, 1);
+        const Ran json = tarvik.run("compare --format=json --only N " + in_quotes(c.saved) + " " + in_quotes(trees.master));
+        ASSERT_EQ(json.out.size(), 1u);
+        const std::string in_json = sep == "/" ? sep : "\\\\";
+        EXPECT_EQ(json.out[0].rfind("{\"path\":\"Sub" + in_json + "new_since.h\",", 0), 0u) << json.out[0];
+    }
+}
+
+// Names apart only by case share a key where case is ignored: each file
+// pairs first with the file of its own name, so that a change is reported
+// for the file that changed, and an unchanged pair shows nothing.
+TEST(Program, NamesApartOnlyByCasePairWithTheirOwnName) {
+    if (platform::path_separator() != '/') GTEST_SKIP() << "names apart only by case are one file on Windows";
+    TempTree tree;
+    write_at(tree, "m/File.h", "one", kWritten);
+    write_at(tree, "m/FILE.H", "two", kWritten);
+    write_at(tree, "m/file.h", "six", kWritten);
+    write_at(tree, "s/File.h", "two", kWritten);  // FILE.H's bytes: it must not take FILE.H's place
+    write_at(tree, "s/FILE.H", "two", kWritten);
+    write_at(tree, "s/file.h", "six", kWritten);
+    const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
+    Program tarvik;
+    const Ran ran = tarvik.run("compare --crc --ignore-case " + in_quotes(master) + " " + in_quotes(slave));
+    EXPECT_EQ(ran.out, Lines{"-----C  File.h"});
+    EXPECT_EQ(ran.code, 1);
+
+    const std::string list = tarvik.path("m.lst");
+    ASSERT_EQ(tarvik.run("scan --crc --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
+    const Ran same = tarvik.run("compare --crc " + in_quotes(list) + " " + in_quotes(master));
+    EXPECT_EQ(same.out, Lines{});
+    EXPECT_EQ(same.code, 0);
+    const Ran changed = tarvik.run("compare --crc " + in_quotes(list) + " " + in_quotes(slave));
+    EXPECT_EQ(changed.out, Lines{"-----C  File.h"});
+    EXPECT_EQ(changed.code, 1);
+}
+
 // A list in the comparer's own format, asked for, serves as the table file
 // does, on either side and for the searches; a damaged one is refused.
 TEST(Program, AListFileOfTheOwnFormatLoadsOnEitherSide) {
@@ -559,7 +625,8 @@ std::string side(const char *which, const std::string &bytes) {
 }
 
 // The report of the result dialog's "Save>>": the header with the count and
-// today's date (checked for its form), the legend, then the lines.
+// today's date (checked for its form), the legend, then the lines, the
+// names as the dialog's tables keep them (upper case, case being ignored).
 TEST(Program, ReportIsTheResultDialogsTextReport) {
     Trees trees;
     Program tarvik;
@@ -871,22 +938,38 @@ TEST(Program, AListThatWouldNotLoadAgainIsNotSaved) {
     EXPECT_EQ(file_bytes(list), "kept");
 }
 
-// A backslash is the lists' separator, and Linux allows it in a name: such
-// a file is left out and counted, never taken for a file in a directory of
-// its own (it would pair with one that is there).
-TEST(Program, ANameWithABackslashIsLeftOutAndCounted) {
+// Natively a backslash is an ordinary byte of a name: such a file is kept,
+// compared and reported by its own bytes, never taken for a file in a
+// directory (it would pair with one that is there).  A list file keeps it;
+// a table file, whose directories are written with backslashes, cannot, and
+// its save names the file it refuses.
+TEST(Program, ANameWithABackslashIsAFileOfItsOwnNatively) {
     if (platform::path_separator() != '/') GTEST_SKIP() << "Windows allows no such name";
     TempTree tree;
-    tree.file("m/sub\\file.txt", "same");
-    tree.file("s/sub/file.txt", "same");
+    write_at(tree, "m/sub\\file.txt", "same", kWritten);
+    write_at(tree, "s/sub/file.txt", "same", kWritten);
+    write_at(tree, "m/odd\\name.txt", "before", kWritten);
+    write_at(tree, "s/odd\\name.txt", "after!", kWritten);
     const std::string master = (tree.root() / "m").string(), slave = (tree.root() / "s").string();
-    fs::last_write_time(fs::path(master) / "sub\\file.txt", fs::last_write_time(fs::path(slave) / "sub" / "file.txt"));
     Program tarvik;
-    const Ran ran = tarvik.run("compare " + in_quotes(master) + " " + in_quotes(slave));
-    EXPECT_EQ(ran.out, Lines{"---N--  sub/file.txt"});
-    EXPECT_EQ(ran.err, (Lines{"tarvik: " + master + ": 1 file was not listed: 1 name not usable",
-                              "tarvik: " + master + ": holds no files: nothing of it was compared"}));
-    EXPECT_EQ(ran.code, 2);
+    const Ran ran = tarvik.run("compare --crc " + in_quotes(master) + " " + in_quotes(slave));
+    EXPECT_EQ(ran.out, (Lines{"-----C  \"odd\\\\name.txt\"", "---R--  \"sub\\\\file.txt\"", "---N--  sub/file.txt"}));
+    EXPECT_EQ(ran.err, Lines{});
+    EXPECT_EQ(ran.code, 1);
+
+    const std::string list = tarvik.path("m.lst");
+    ASSERT_EQ(tarvik.run("scan --crc --format=list " + in_quotes(master) + " --save " + in_quotes(list)).code, 0);
+    const Ran against_list = tarvik.run("compare --crc " + in_quotes(list) + " " + in_quotes(master));
+    EXPECT_EQ(against_list.out, Lines{});
+    EXPECT_EQ(against_list.code, 0);
+
+    const std::string table = tarvik.path("m.db");
+    const Ran refused = tarvik.run("scan " + in_quotes(master) + " --save " + in_quotes(table));
+    EXPECT_EQ(refused.code, 2);
+    ASSERT_EQ(refused.err.size(), 1u);
+    EXPECT_NE(refused.err[0].find("the file name holds a path separator: \"odd\\\\name.txt\""), std::string::npos)
+        << refused.err[0];
+    EXPECT_FALSE(fs::exists(table));
 }
 
 // A side or list of no files is said, also with --quiet: a compare or a

@@ -49,6 +49,23 @@ TEST(FileList, SortsAsTheEngineSortsATable) {
     CloseTable(kListCursor, "MASTER");
 }
 
+// A file's name and directory as found go with it through a sort; files
+// added as their records are (before or after) show their records' forms.
+TEST(FileList, NamesAsFoundFollowTheirFiles) {
+    FileList list;
+    list.add(file_record({"PLAIN", "\\"}));
+    list.add(file_record({"ZED.H", "\\SUB\\"}), "Zed.h", "\\Sub\\");
+    list.add(file_record({"A.H", "\\SUB\\"}), "a.H", "\\sub\\");
+    list.add(file_record({"B", "\\"}));
+    list.sort();
+    std::vector<std::string> shown;
+    for (uint32_t p = 1; p <= list.size(); ++p)
+        shown.push_back(std::string(list.found_directory(p)) + std::string(list.found_name(p)) + "=" +
+                        std::string(list.name(p)));
+    EXPECT_EQ(shown, (std::vector<std::string>{"\\sub\\a.H=A.H", "\\B=B", "\\PLAIN=PLAIN", "\\Sub\\Zed.h=ZED.H"}));
+    EXPECT_TRUE(list.keeps_found_case());
+}
+
 // Equal keys (names differing only in case, upper-cased) keep the order the
 // walk met them in; the engine's heap sort gives no such promise.
 TEST(FileList, EqualKeysKeepTheirOrder) {

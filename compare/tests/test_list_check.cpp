@@ -1,6 +1,7 @@
 // A list file whose records no scan writes is refused before any compare,
 // naming the first bad record; a list with odd but possible names loads.
 #include "compare/file_tables.h"
+#include "compare/list_check.h"
 #include "compare/list_file.h"
 #include "compare/list_files.h"
 
@@ -171,7 +172,6 @@ TEST_F(ListFileCheck, ARecordNoScanWritesIsNamedAndTheListRefused) {
         {{"\\"}, {{0, 1, ".."}}, "file 1: the file name is \".\" or \"..\""},
         {{"\\"}, {{0, 1, "."}}, "file 1: the file name is \".\" or \"..\""},
         {{"\\"}, {{0, 1, "A/../B"}}, "file 1: the file name holds a path separator"},
-        {{"\\"}, {{0, 1, "..\\X"}}, "file 1: the file name holds a path separator"},
         {{"\\"}, {{0, 0x8000000000000000ull, "BIG"}}, "file 1: the size is beyond any file's"},
         {{"\\"}, {{0, 1, "a.txt"}, {0, 2, "b.txt"}, {0, 3, "a.txt"}}, "file 3: the file is in the list twice (first as file 1)"},
         {{"\\", "\\B\\"}, {{0, 1, "a.txt"}, {1, 1, "a.txt"}, {1, 2, "a.txt"}}, "file 3: the file is in the list twice (first as file 2)"},
@@ -207,6 +207,21 @@ TEST_F(ListFileCheck, OddButPossibleListsLoad) {
         const compare::ListReadResult result = read(raw_list(c.directories, c.files));
         EXPECT_EQ(result.status, compare::ListRead::Loaded) << result.reason;
     }
+}
+
+// Natively a backslash is a byte of a file's name, which the list file
+// keeps apart from its directory; on Windows it can only be a separator.
+TEST_F(ListFileCheck, ABackslashInANameLoadsWhereTheSystemAllowsIt) {
+    const compare::ListReadResult result = read(raw_list({"\\"}, {{0, 1, "..\\X"}}));
+    if (compare::backslash_is_a_byte_here()) {
+        EXPECT_EQ(result.status, compare::ListRead::Loaded) << result.reason;
+    } else {
+        EXPECT_EQ(result.status, compare::ListRead::Damaged);
+        EXPECT_EQ(result.reason, "file 1: the file name holds a path separator");
+    }
+    EXPECT_STREQ(compare::name_fault("A\\B", false), "the file name holds a path separator");
+    EXPECT_STREQ(compare::name_fault("A/B", true), "the file name holds a path separator");
+    EXPECT_STREQ(compare::name_fault("A\\B", true), "");
 }
 
 // The checksum is the first thing read: a list damaged anywhere is refused

@@ -223,7 +223,8 @@ TEST_F(ListFileTest, CountsBeyondTheFileAreRefusedWithAMatchingChecksum) {
         {20, {0, 0, 0, 0, 0, 1, 0, 0}, "file count"},  // 2^40 files
         {12, {0xFF, 0xFF, 0xFF, 0x7F}, "volume count"},
         {16, {0xFF, 0xFF, 0xFF, 0x7F}, "directory count"},
-        {8, {2, 0}, "version"},
+        {8, {3, 0}, "version"},
+        {8, {0, 0}, "version"},
         {10, {2, 0}, "flags"},
     };
     for (const Case &c : cases) {
@@ -235,6 +236,12 @@ TEST_F(ListFileTest, CountsBeyondTheFileAreRefusedWithAMatchingChecksum) {
         EXPECT_EQ(read.status, ListRead::Damaged) << c.why;
         EXPECT_FALSE(read.reason.empty()) << c.why;
     }
+    // Version 1 has the same layout (its names as the scan gave them).
+    std::vector<char> first_version = bytes;
+    first_version[8] = 1;
+    write_bytes(path("v1.lst"), with_checksum(first_version));
+    FileList loaded;
+    EXPECT_EQ(compare::read_list_file(path("v1.lst"), loaded).status, ListRead::Loaded);
     EXPECT_EQ(compare::crc32_update(0, "123456789", 9), 0xCBF43926u);  // the standard check value
 }
 
