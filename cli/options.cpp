@@ -4,7 +4,6 @@
 
 #include "compare/directory_path.h"
 #include "compare/name_text.h"
-#include "platform/platform.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -269,15 +268,9 @@ DateReading parse_date(const std::string &text, compare::EnteredDate *date) {
     // A date the calendar has: mktime's normalisation gives it back unchanged.
     const compare::CheckedDate checked = compare::check_date(day, month, year);
     if (!checked.exists) return DateReading::NotADate;
-    std::tm moment{};
-    moment.tm_year = year - 1900;
-    moment.tm_mon = month - 1;
-    moment.tm_mday = day;
-    moment.tm_hour = hour;
-    moment.tm_min = minute;
-    moment.tm_isdst = -1;
     int64_t seconds = 0;
-    if (!platform::local_seconds(&moment, &seconds) || seconds < 0 || seconds > int64_t{UINT32_MAX})
+    if (!compare::local_seconds(day, month, year, hour, minute, &seconds) || seconds < 0 ||
+        seconds > int64_t{UINT32_MAX})
         return DateReading::OutOfRange;
     *date = compare::EnteredDate{day, month, year, hour, minute};
     return DateReading::Date;

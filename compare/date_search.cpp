@@ -48,15 +48,6 @@ bool same_local_day(uint32_t a, uint32_t b) {
     return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
 }
 
-// A local date and time as seconds since 1970 UTC, the daylight-saving state
-// being whatever the time zone has in force then; false when the system
-// cannot convert it.  Hour and minute roll over (hour 24 is 00:00 of the
-// next day).
-bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
-    std::tm t = broken_down(day, month, year, hour, minute, -1);
-    return platform::local_seconds(&t, seconds);
-}
-
 // What a time stamp is tested against: one moment for "After date" and
 // "Before date" (kind Accessed takes 00:00 and ignores the time fields), a
 // day from its 00:00 to the next day's 00:00, both ends included, for
@@ -143,6 +134,11 @@ int field_number(const std::string &text) {
     if (i == first_digit) return 0;
     while (i < text.size() && is_blank(text[i])) ++i;
     return i == text.size() ? static_cast<int>(value) : 0;
+}
+
+bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds) {
+    std::tm t = broken_down(day, month, year, hour, minute, -1);
+    return platform::local_seconds(&t, seconds);
 }
 
 CheckedDate check_date(int day, int month, int year) {

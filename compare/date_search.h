@@ -60,6 +60,12 @@ struct CheckedDate {
 };
 CheckedDate check_date(int day, int month, int year);
 
+// A local date and time as seconds since 1970 UTC, the daylight-saving state
+// being whatever the time zone has in force then; false when the system
+// cannot convert it.  Hour and minute roll over (hour 24 is 00:00 of the
+// next day).
+bool local_seconds(int day, int month, int year, int hour, int minute, int64_t *seconds);
+
 // The difference bits every hit of the date search carries.
 constexpr uint16_t kDateSearchDifference = 10;
 

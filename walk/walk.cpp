@@ -45,6 +45,7 @@ private:
 
     void lost(const ListedDirectory &directory, const ListedEntry &listed) {
         count(listed.lost);
+        if (!options_.on_link && !options_.on_left_out) return;  // no one to tell: no path to make
         const std::string &path = path_of(directory, listed);
         if (listed.lost == &WalkCounts::links_to_directories) {
             if (options_.on_link) options_.on_link(path, LinkKind::ToDirectory);
