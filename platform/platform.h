@@ -5,6 +5,7 @@
 #ifndef PLATFORM_PLATFORM_H
 #define PLATFORM_PLATFORM_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -132,6 +133,19 @@ public:
     // Drops the temporary; the target stays as it was.
     void discard();
 
+    // For a copy rather than a save: the times the file is to keep (seconds
+    // since 1970 UTC), set on the temporary before it takes the target's
+    // place, so that a target never shows the copy's moment as its time.
+    void keep_times(int64_t access_time, int64_t write_time);
+    // The same for the access rights: those of `source` (POSIX: its
+    // permission bits; Windows: its read-only, hidden, system and archive
+    // attributes) in place of the replaced file's.  Call after open().
+    void take_attributes_of(const char *source);
+    // Leaves the directory's flush (POSIX) to the caller, who flushes each
+    // directory once after many replacements (flush_directory): the bytes
+    // are still on the disk before the rename, so the target is whole.
+    void defer_directory_flush(bool deferred) { defer_directory_flush_ = deferred; }
+
 private:
     // Drops an earlier temporary and its state for a new open; false for a
     // target with no name.
@@ -144,12 +158,76 @@ private:
     uint32_t attributes_ = 0;  // POSIX: mode; Windows: attributes (of a replaced file)
     uint32_t owner_ = 0, group_ = 0;
     bool replaces_ = false;  // the target existed
+    bool defer_directory_flush_ = false;
+    bool keep_times_ = false;
+    int64_t access_time_ = 0, write_time_ = 0;
 };
 // The temporaries of earlier saves that this process's saves found beside
 // their targets and could not remove (another user's, which this user may
 // not open or delete): they are left in place and never stop a save.  Each
 // path is answered once, by the first call after the save that found it.
 std::vector<std::string> kept_temporaries();
+
+// Removes the temporaries of `target` that nobody holds any more (the
+// debris of a killed writer), as every save does before it writes; for a
+// caller that will not write the target after all.
+void remove_stale_temporaries(const char *target);
+
+// ---- Directories, moves, links -------------------------------------------------
+// Creates one directory (its parent must exist): 0, or the negated system
+// code (80 "file exists" when anything of that name is there).
+int32_t make_directory(const char *path);
+// Removes an empty directory: 0, or the negated system code.
+int32_t remove_directory(const char *path);
+// Gives a file or a directory a new name on the same volume, never
+// replacing anything: 0, or the negated system code (80 when `to` exists,
+// 17 "not the same device" across volumes).  A name that differs from the
+// old one only in case is a rename too (on file systems that ignore case).
+int32_t move_path(const char *from, const char *to);
+// Whether the path's last part is itself a symbolic link, a junction or
+// another reparse point (not followed); false when it is not or cannot be
+// asked.
+bool is_link(const char *path);
+// Whether two paths name the same file (the same volume and file id):
+// `a` and `b` may differ only in case on a file system that ignores case.
+// False when either cannot be asked.
+bool same_file(const char *a, const char *b);
+// Puts a directory's entries on the disk (POSIX fsync of the directory;
+// Windows has no such step and answers 0): 0, or the negated system code.
+int32_t flush_directory(const char *path);
+// The longest name (in bytes) the file system holding `directory` allows
+// for one entry: 255 where the system cannot tell.
+uint32_t longest_name(const char *directory);
+
+// ---- A lock held by a file ------------------------------------------------------
+// A file that says a process is working on a tree: created when missing,
+// locked while this object holds it (an open-file lock on POSIX, a handle
+// that shares nothing on Windows), released when it is dropped or its
+// process dies, so that a lock file a killed process left never stops the
+// next one.  The file itself is removed on release.
+class HeldLock {
+public:
+    HeldLock() = default;
+    ~HeldLock();  // releases
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+    // 0 when held; 32 (negated: -32) when another process holds it; else
+    // the negated system code.  `note` is written into the file (who holds it).
+    int32_t acquire(const char *path, const std::string &note);
+    void release();
+    bool held() const { return file_ >= 0; }
+
+private:
+    int32_t file_ = -1;
+    std::string path_;
+};
+
+// ---- Interruption ---------------------------------------------------------------
+// Sets *flag when the user interrupts the program (SIGINT and SIGTERM on
+// POSIX, Ctrl+C and Ctrl+Break in a Windows console) instead of ending it, so
+// that work in progress ends at a safe point; a second interruption ends
+// the program as usual.  Null restores the system's default.
+void watch_interrupts(std::atomic<bool> *flag);
 
 // Free bytes of the volume holding `directory` ("" for the current one);
 // false when the system cannot tell.
