@@ -145,6 +145,10 @@ public:
     // directory once after many replacements (flush_directory): the bytes
     // are still on the disk before the rename, so the target is whole.
     void defer_directory_flush(bool deferred) { defer_directory_flush_ = deferred; }
+    // Leaves the flush of the temporary's bytes to the caller too, who puts
+    // a whole batch of copies on the disk at once (flush_volume) before
+    // committing them: only where flush_volume answers true.
+    void defer_file_flush(bool deferred) { defer_file_flush_ = deferred; }
 
 private:
     // Drops an earlier temporary and its state for a new open; false for a
@@ -159,6 +163,7 @@ private:
     uint32_t owner_ = 0, group_ = 0;
     bool replaces_ = false;  // the target existed
     bool defer_directory_flush_ = false;
+    bool defer_file_flush_ = false;
     bool keep_times_ = false;
     int64_t access_time_ = 0, write_time_ = 0;
 };
@@ -192,6 +197,10 @@ bool is_link(const char *path);
 // `a` and `b` may differ only in case on a file system that ignores case.
 // False when either cannot be asked.
 bool same_file(const char *a, const char *b);
+// Puts every byte written to the volume holding `path` on the disk (POSIX
+// syncfs): true when done; false where the system has no such call
+// (Windows: each file flushes itself) or it failed.
+bool flush_volume(const char *path);
 // Puts a directory's entries on the disk (POSIX fsync of the directory;
 // Windows has no such step and answers 0): 0, or the negated system code.
 int32_t flush_directory(const char *path);
