@@ -132,6 +132,14 @@ public:
     int32_t commit();
     // Drops the temporary; the target stays as it was.
     void discard();
+    // commit, the file it replaces kept under `backup` (a path on the same
+    // volume whose directory exists, where nothing is yet): the target's
+    // name holds the old file or the new one at every moment, never
+    // nothing (POSIX: a hard link to the old file is made at `backup`
+    // before the rename; Windows: ReplaceFile with a backup name).  A file
+    // system without hard links answers 1 ("not supported", negated) and
+    // changes nothing.  Answers as commit.
+    int32_t commit_keeping_old(const char *backup);
 
     // For a copy rather than a save: the times the file is to keep (seconds
     // since 1970 UTC), set on the temporary before it takes the target's
@@ -424,6 +432,10 @@ std::string profile_read(const char *file, const char *section, const char *key,
 // Sets key in section to value, adding the section and the key when missing;
 // false when the file could not be written.
 bool profile_write(const char *file, const char *section, const char *key, const char *value);
+
+// The user's home directory, full path ("" when the system does not say):
+// a tree no copy may take as its root.
+std::string home_directory();
 
 // ---- Sound and process ----------------------------------------------------------
 // The default system beep (MessageBeep on Windows; silent elsewhere).
