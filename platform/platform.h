@@ -137,7 +137,7 @@ public:
     // name holds the old file or the new one at every moment, never
     // nothing (POSIX: a hard link to the old file is made at `backup`
     // before the rename; Windows: ReplaceFile with a backup name).  A file
-    // system without hard links answers 1 ("not supported", negated) and
+    // system without hard links answers -50 (the system's "not supported") and
     // changes nothing.  Answers as commit.
     int32_t commit_keeping_old(const char *backup);
 
