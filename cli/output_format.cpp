@@ -2,15 +2,17 @@
 #include "cli/output_format.h"
 
 #include "compare/compare.h"
+#include "compare/json_text.h"
 #include "compare/name_text.h"
 #include "compare/record_text.h"
 #include "platform/platform.h"
 
-#include <cstdio>
-
 namespace cli {
 
 namespace {
+
+using compare::base64;
+using compare::json_string;
 
 std::string side_json(const char *name, const compare::FileRecord &file, const Options &options) {
     const uint32_t time = file.mtime;
@@ -22,19 +24,6 @@ std::string side_json(const char *name, const compare::FileRecord &file, const O
     if (options.crc || crc != 0)
         text += ",\"crc\":" + (compare::crc_known(file.crc, compare::file_size(file)) ? std::to_string(crc) : "null");
     return text + "}";
-}
-
-std::string base64(const std::string &bytes) {
-    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        const size_t taken = bytes.size() - at < 3 ? bytes.size() - at : 3;
-        uint32_t group = 0;
-        for (size_t n = 0; n < 3; ++n)
-            group = group << 8 | (n < taken ? static_cast<unsigned char>(bytes[at + n]) : 0u);
-        for (size_t n = 0; n < 4; ++n) text += n <= taken ? kDigits[(group >> (18 - 6 * n)) & 0x3f] : '=';
-    }
-    return text;
 }
 
 // The name as JSON members: "path", and where the name is no UTF-8 (so that
@@ -56,36 +45,6 @@ std::string table_text(const compare::ResultRecord &result, const std::string &c
 }
 
 }  // namespace
-
-std::string json_string(const std::string &text) {
-    std::string quoted = "\"";
-    for (size_t at = 0; at < text.size();) {
-        const unsigned char u = static_cast<unsigned char>(text[at]);
-        if (u >= 0x20 && u < 0x80 && u != '"' && u != '\\') {
-            quoted += static_cast<char>(u);
-            ++at;
-            continue;
-        }
-        const size_t length = compare::utf8_char_length(text, at);
-        if (length == 0) {
-            quoted += "\xef\xbf\xbd";  // U+FFFD for a byte that is no character
-            ++at;
-            continue;
-        }
-        if (u == '"' || u == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(u);
-        } else if (u < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
-            quoted += escaped;
-        } else {
-            quoted.append(text, at, length);
-        }
-        at += length;
-    }
-    return quoted + "\"";
-}
 
 std::string result_path(const compare::ResultRecord &result, const Options &options) {
     std::string directory = compare::field_text(result.szPath, sizeof result.szPath);

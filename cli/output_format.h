@@ -33,9 +33,6 @@ std::string result_text(const compare::ResultRecord &result, const compare::File
 // separator, without the leading separator of a relative directory.
 std::string result_path(const compare::ResultRecord &result, const Options &options);
 
-// Text as a JSON string, quotes included.
-std::string json_string(const std::string &text);
-
 }  // namespace cli
 
 #endif
