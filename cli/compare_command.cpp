@@ -7,6 +7,7 @@
 // file of the other side is then removed or new, as diff -r says.
 #include "cli/commands.h"
 #include "cli/filter_base.h"
+#include "cli/html_output.h"
 #include "cli/messages.h"
 #include "cli/output_format.h"
 #include "cli/results.h"
@@ -15,6 +16,7 @@
 
 #include "compare/compare.h"
 #include "compare/date_text.h"
+#include "compare/html_report.h"
 #include "compare/report.h"
 #include "compare/result_filter.h"
 #include "platform/platform.h"
@@ -148,6 +150,20 @@ bool write_report(Compared &c, const Options &options, const Console &console, u
     return written;
 }
 
+// The page counts the findings itself: each goes into the file as the
+// compare makes it.
+bool write_html_report(Compared &c, const Options &options, const Console &console, uint32_t *count) {
+    compare::HtmlReportWriter page(options.report.c_str(), html_summary(options, compare::date_text_now()));
+    if (page.is_open())
+        *count = each_shown(c, options, [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
+            compare::FileRecord master, slave;
+            page.add(html_finding(result, record_at(*c.master, i, master), record_at(*c.slave, j, slave), options));
+        });
+    const bool written = page.finish();
+    if (!written) error_line(console, options.report, "the report " + write_failure(page.cause()));
+    return written;
+}
+
 // The two sides are scanned at the same time, the master on a thread of its
 // own (on this one when no thread can be had).  Out of memory makes a side
 // unusable rather than ending the program on another thread.  A list loads
@@ -213,6 +229,7 @@ int compare_command(const Options &given, const Console &console) {
     uint32_t count = 0;
     bool written = true;
     if (options.report.empty()) count = print_findings(compared, options, console);
+    else if (options.format == Format::Html) written = write_html_report(compared, options, console, &count);
     else written = write_report(compared, options, console, &count);
     hint_when_nothing_pairs(compared, options, console);
     say_crc_gaps(compared, options, console);

@@ -118,8 +118,9 @@ const OptionRow kOptions[] = {
          if (v == "table") o.format = Format::Table;
          else if (v == "json") o.format = Format::Json;
          else if (v == "line") o.format = Format::Line;
+         else if (v == "html") o.format = Format::Html;
          else {
-             *error = "--format takes line, table or json, not " + typed(v);
+             *error = "--format takes line, table, json or html, not " + typed(v);
              return false;
          }
          return true;
@@ -222,6 +223,13 @@ std::string missing_operands(const Options &o) {
     case Command::Version: return "";
     }
     return "";
+}
+
+// The HTML page is a whole compare's, and a file: never a stream of lines.
+std::string html_page_misuse(const Options &o) {
+    if (o.format != Format::Html) return "";
+    if (o.command != Command::Compare) return "--format=html is the page of a compare, not of this command";
+    return o.report.empty() ? "--format=html writes a page into a file: give it with -o/--report FILE.html" : "";
 }
 
 ParsedLine failure(const std::string &error) {
@@ -345,6 +353,8 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
     }
     const std::string missing = missing_operands(o);
     if (!missing.empty()) return failure(missing);
+    const std::string html = html_page_misuse(o);
+    if (!html.empty()) return failure(html);
     parsed.ok = true;
     return parsed;
 }

@@ -15,8 +15,8 @@ enum class Command { Compare, Scan, Duplicates, Usage, Help, Version };
 
 // How a result is written: the path line (code, two blanks, the path as
 // found), the dialog's three fields (name, code, directory), or one JSON
-// object.
-enum class Format { Line, Table, Json };
+// object; or (compare, with --report) the HTML page of the whole compare.
+enum class Format { Line, Table, Json, Html };
 
 struct Options {
     Command command = Command::Help;

@@ -47,6 +47,10 @@ std::string table_text(const compare::ResultRecord &result, const std::string &c
 }  // namespace
 
 std::string result_path(const compare::ResultRecord &result, const Options &options) {
+    return result_directory(result, options) + compare::field_text(result.szFileName, sizeof result.szFileName);
+}
+
+std::string result_directory(const compare::ResultRecord &result, const Options &options) {
     std::string directory = compare::field_text(result.szPath, sizeof result.szPath);
     if (options.relative && !directory.empty() && directory[0] == '\\') directory.erase(0, 1);
     // The list keeps backslashes between the directory's parts; a name's
@@ -55,7 +59,7 @@ std::string result_path(const compare::ResultRecord &result, const Options &opti
     if (separator != '\\')
         for (char &c : directory)
             if (c == '\\') c = separator;
-    return directory + compare::field_text(result.szFileName, sizeof result.szFileName);
+    return directory;
 }
 
 std::string result_text(const compare::ResultRecord &result, const compare::FileRecord *master,
@@ -63,6 +67,7 @@ std::string result_text(const compare::ResultRecord &result, const compare::File
     const std::string code = compare::field_text(result.szDiff, sizeof result.szDiff);
     std::string text;
     switch (options.format) {
+    case Format::Html:  // a page, never lines: the options refuse it without a file
     case Format::Line: {
         const std::string path = result_path(result, options);
         text = code + "  " + (options.null_ends ? path : compare::shown_name(path));

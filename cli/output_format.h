@@ -32,6 +32,8 @@ std::string result_text(const compare::ResultRecord &result, const compare::File
 // The result's file as a path: directory and name joined, the system's
 // separator, without the leading separator of a relative directory.
 std::string result_path(const compare::ResultRecord &result, const Options &options);
+// The directory part of that path ("" for a file at the root).
+std::string result_directory(const compare::ResultRecord &result, const Options &options);
 
 }  // namespace cli
 

@@ -22,8 +22,8 @@ table.facts td{padding:1px 0;word-break:break-all}
 .kind[aria-pressed="true"]{outline:3px solid #111;outline-offset:1px;background:#e8e8e8}
 .kind .n{font-weight:700;font-variant-numeric:tabular-nums}
 .kind .b{color:#444}
-.badge{display:inline-block;min-width:1.3em;text-align:center;font-weight:700;border:2px solid;border-radius:3px;line-height:16px;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:12px;margin-right:1px}
-.dash{display:inline-block;min-width:1.3em;text-align:center;color:#999;font-family:ui-monospace,Menlo,Consolas,monospace;margin-right:1px}
+.badge{display:inline-block;min-width:1.2em;text-align:center;font-weight:700;border:2px solid;border-radius:3px;line-height:16px;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:12px;margin-right:1px}
+.dash{display:inline-block;min-width:1.2em;text-align:center;color:#999;font-family:ui-monospace,Menlo,Consolas,monospace;margin-right:1px}
 .k-R{background:#d55e00;color:#fff;border-color:#7f3800}
 .k-N{background:#009e73;color:#fff;border-color:#005c43}
 .k-T{background:#0072b2;color:#fff;border-color:#003d60}
@@ -31,7 +31,7 @@ table.facts td{padding:1px 0;word-break:break-all}
 .k-C{background:#cc79a7;color:#000;border-color:#7d3b60}
 .k-D{background:#666;color:#fff;border-color:#222}
 main{display:flex;gap:16px;align-items:flex-start}
-#tree-pane{flex:0 0 300px;max-height:calc(100vh - 40px);overflow:auto;border:1px solid #ccc;padding:6px;box-sizing:border-box}
+#tree-pane{flex:0 0 240px;max-height:calc(100vh - 40px);overflow:auto;border:1px solid #ccc;padding:6px;box-sizing:border-box}
 .tree,.tree ul{list-style:none;margin:0;padding:0}
 .tree ul{padding-left:14px}
 .tree li{white-space:nowrap}
@@ -43,13 +43,13 @@ main{display:flex;gap:16px;align-items:flex-start}
 #table-pane{flex:1;min-width:0}
 .controls{display:flex;gap:12px;align-items:center;margin-bottom:6px;flex-wrap:wrap}
 #filter{width:22em;font:inherit;padding:2px 4px}
-.row{display:grid;grid-template-columns:7.5em minmax(7em,2fr) minmax(7em,2fr) 7.5em 10.5em 6em 7.5em 10.5em 6em;height:var(--row);line-height:var(--row);white-space:nowrap;min-width:900px}
+.row{display:grid;grid-template-columns:9em minmax(7em,2fr) minmax(7em,2fr) 7em 11.5em 6.5em 7em 11.5em 6.5em;height:var(--row);line-height:var(--row);white-space:nowrap;min-width:900px}
 .row>span{overflow:hidden;text-overflow:ellipsis;padding:0 4px}
 .head{position:sticky;top:0;z-index:1;background:#fff;border-bottom:2px solid #444;height:auto}
 .head button{font:inherit;font-weight:600;border:0;background:none;cursor:pointer;text-align:left;padding:2px 4px;width:100%;color:#111}
 .head [aria-sort="ascending"] button::after{content:" \25B2"}
 .head [aria-sort="descending"] button::after{content:" \25BC"}
-#rows{height:calc(100vh - 150px);min-height:320px;overflow:auto;border:1px solid #ccc}
+#rows{position:relative;height:calc(100vh - 150px);min-height:320px;overflow:auto;border:1px solid #ccc}
 #space{position:relative}
 #space .row{position:absolute;left:0;right:0}
 #space .odd{background:#f3f3f3}

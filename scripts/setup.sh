@@ -18,6 +18,8 @@ packages=(
   wine wine64 fonts-wine xvfb xauth imagemagick x11-utils
   clang libclang-rt-14-dev hyperfine rsync python3 halibut
 )
+# The HTML report's browser test: headless chromium driven by selenium.
+packages+=(chromium chromium-driver python3-selenium)
 if windows_32bit_runs; then
   packages+=(wine32:i386)
 fi
