@@ -171,7 +171,7 @@ function fact(label, value) {
   $('facts').appendChild(tr);
 }
 fact('Master', textOf(summary.master));
-fact('Slave', textOf(summary.slave));
+fact('Slave', textOf(summary.slave) || 'none');
 fact('Compared', textOf(summary.compared));
 var options = [summary.crc ? 'contents compared by CRC' : 'no CRC',
   'time window ' + summary.time_window + ' s' + (summary.ignore_dst ? ', an hour\u2019s shift ignored' : ''),

@@ -7,6 +7,7 @@
 #include "compare/html_page_text.h"
 #include "compare/json_text.h"
 #include "compare/name_text.h"
+#include "compare/record_text.h"
 #include "compare/sha256.h"
 
 namespace compare {
@@ -105,6 +106,17 @@ std::string HtmlPage::end() const {
         text += script_safe(json_name(directories_[i]));
     }
     return text + "]</script>\n<script>" + html_page_script() + "</script>\n</body>\n</html>\n";
+}
+
+int32_t write_html_report(const char *path, const DisplayedResults &tables, const HtmlSummary &summary) {
+    if (!displayed_table(tables) || !path) return 1;
+    HtmlReportWriter page(path, summary);
+    if (!page.is_open()) return page.cause();
+    each_displayed_result(tables, [&](const ResultRecord &result, const FileRecord *master, const FileRecord *slave) {
+        page.add({field_text(result.szPath, sizeof result.szPath), field_text(result.szFileName, sizeof result.szFileName),
+                  field_text(result.szDiff, sizeof result.szDiff), master, slave});
+    });
+    return page.finish() ? 0 : page.cause();
 }
 
 HtmlReportWriter::HtmlReportWriter(const char *path, const HtmlSummary &summary) : page_(summary), out_(path) {

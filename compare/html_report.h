@@ -85,6 +85,12 @@ private:
     ReportWriter out_;
 };
 
+// The page of the displayed results (the dialogs' report), written as
+// write_report writes the text report, with the same answers: 0 when
+// written, 1 when there is no displayed table, else the negated system
+// error code (an existing file then left as it was).
+int32_t write_html_report(const char *path, const DisplayedResults &tables, const HtmlSummary &summary);
+
 // Text made safe inside a script element: "<", ">", "&", U+2028 and U+2029
 // as JSON's \u escapes (meant for JSON text, where each stands in a string).
 std::string script_safe(const std::string &json);

@@ -28,6 +28,11 @@ const FileRecord *file_of(const SideFiles &side, uint32_t position, FileRecord &
 
 }  // namespace
 
+TableInfo *displayed_table(const DisplayedResults &tables) {
+    TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
+    return displayed && displayed->recordSize == sizeof(ResultRecord) ? displayed : nullptr;
+}
+
 ReportWriter::ReportWriter(const char *path) { cause_ = out_.open(path); }
 
 void ReportWriter::add(const std::string &text) {
@@ -69,20 +74,29 @@ std::string report_line(const ResultRecord &result, const FileRecord *master, co
     return line + "\r\n";
 }
 
-int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date) {
-    TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
-    if (!displayed || displayed->recordSize != sizeof(ResultRecord) || !path) return 1;
-    ReportWriter file(path);
-    if (!file.is_open()) return file.cause();
+bool each_displayed_result(const DisplayedResults &tables, const DisplayedResultVisitor &each) {
+    TableInfo *displayed = displayed_table(tables);
+    if (!displayed) return false;
     const SideFiles master = tables.master_files(), slave = tables.slave_files();
     const uint16_t count = TbGetNbRecs(displayed);
-    file.add(report_header(count, date));
     for (uint32_t i = 1; i <= count; ++i) {
         const ResultRecord &result = *result_record_at(displayed, static_cast<uint16_t>(i));
         const ResultFiles files = result_files(result);
         FileRecord master_file, slave_file;
-        file.add(report_line(result, file_of(master, files.master, master_file), file_of(slave, files.slave, slave_file)));
+        each(result, file_of(master, files.master, master_file), file_of(slave, files.slave, slave_file));
     }
+    return true;
+}
+
+int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date) {
+    TableInfo *displayed = displayed_table(tables);
+    if (!displayed || !path) return 1;
+    ReportWriter file(path);
+    if (!file.is_open()) return file.cause();
+    file.add(report_header(TbGetNbRecs(displayed), date));
+    each_displayed_result(tables, [&](const ResultRecord &result, const FileRecord *master, const FileRecord *slave) {
+        file.add(report_line(result, master, slave));
+    });
     return file.finish() ? 0 : file.cause();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace compare {
@@ -51,6 +52,16 @@ private:
 // it was).  The files a result concerns are read from the sides as they are
 // now (DisplayedResults names them).
 int32_t write_report(const char *path, const DisplayedResults &tables, const std::string &date);
+
+// The displayed table of results; null when there is none of that layout.
+TableInfo *displayed_table(const DisplayedResults &tables);
+
+// Hands each displayed result, in list order, to `each` with the files it
+// concerns as the sides hold them now (null for none); false when there is
+// no displayed table.
+using DisplayedResultVisitor =
+    std::function<void(const ResultRecord &result, const FileRecord *master, const FileRecord *slave)>;
+bool each_displayed_result(const DisplayedResults &tables, const DisplayedResultVisitor &each);
 
 }  // namespace compare
 

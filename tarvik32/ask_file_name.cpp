@@ -88,6 +88,9 @@ int run_file_dialog(HWND owner, char *buffer, const char *title, const char *fil
 // The two file types a list is saved as.
 constexpr char kListFileTypes[] = "Table file (*.db)\0*.db\0List file (*.lst)\0*.lst\0";
 const char *const kListPatterns[] = {"*.db", "*.lst"};
+// The two file types a report is saved as.
+constexpr char kReportFileTypes[] = "Text file (*.txt)\0*.txt\0HTML page (*.html)\0*.html\0";
+const char *const kReportPatterns[] = {"*.txt", "*.html"};
 // What a list is opened from: either kind, told apart by its contents.
 constexpr char kListOpenPattern[] = "*.db;*.lst";
 
@@ -110,6 +113,14 @@ int ask_list_save_name(HWND owner, char *path, ListFileType &type) {
     DWORD index = first;
     if (run_file_dialog(owner, path, "Save", kListFileTypes, kListPatterns, 2, index) != 0) return -1;
     type = index == 2 ? ListFileType::List : ListFileType::Table;
+    return 0;
+}
+
+int ask_report_save_name(HWND owner, char *path, ReportFileType &type) {
+    copy_bounded(path, kFileNameSize, kReportPatterns[0]);
+    DWORD index = 1;
+    if (run_file_dialog(owner, path, "Save", kReportFileTypes, kReportPatterns, 2, index) != 0) return -1;
+    type = index == 2 ? ReportFileType::Html : ReportFileType::Text;
     return 0;
 }
 

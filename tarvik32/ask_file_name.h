@@ -28,6 +28,13 @@ enum class ListFileType { Table, List };
 // chosen, and a name typed without an extension has that type's.  0 when
 // the user confirmed (path, kFileNameSize bytes, holds the path), -1 else.
 int ask_list_save_name(HWND owner, char *path, ListFileType &type);
+// The two kinds of file a report of results is saved as: the text report
+// and the HTML page.
+enum class ReportFileType { Text, Html };
+// The save dialog of a report: its file types "Text file (*.txt)" and "HTML
+// page (*.html)", the text first; as ask_list_save_name otherwise.
+int ask_report_save_name(HWND owner, char *path, ReportFileType &type);
+
 // The open dialog of a list, listing both kinds of file.
 int ask_list_open_name(HWND owner, char *path);
 

@@ -9,6 +9,7 @@
 
 #include "compare/compare.h"
 #include "compare/timing.h"
+#include "compare_summary.h"
 #include "list_sides.h"
 #include "logic/user_texts.h"
 #include "module_state.h"
@@ -80,6 +81,7 @@ void start_compare(HWND dialog, int32_t key_fields) {
     job->compare.growth = dialog_state().table_sizes.growth;
     job->compare.tolerance = dialog_state().time_tolerance;
     job->crc_wanted = dialog_state().crc_wanted;
+    dialog_state().compared = compare_summary(dialog, key_fields);
     // Sides beyond the table limit: the guards keep them as they are while
     // the compare runs.
     job->compare.master_list = side_list(kMasterSide);

@@ -21,6 +21,7 @@
 
 #include "compare/file_list.h"
 #include "compare/file_tables.h"
+#include "compare/html_report.h"
 #include "compare/not_read.h"
 #include "compare/time_tolerance.h"
 
@@ -78,6 +79,9 @@ struct DialogState {
     compare::TableSizes table_sizes;
     // When the compare takes two modification times as equal.
     compare::TimeTolerance time_tolerance;
+    // What the last compare started compared, and how: the HTML report's
+    // summary of its results.
+    compare::HtmlSummary compared;
 
     HWND status_bar = nullptr;
 

@@ -2,6 +2,7 @@
 // Their guards have let them through when they start.
 #include "commands.h"
 
+#include "compare_summary.h"
 #include "compare_worker.h"
 #include "compare/table_names.h"
 #include "duplicate_search.h"
@@ -38,6 +39,10 @@ void on_display_result(HWND dialog) { open_result_dialog(dialog); }
 
 void on_search_duplicates(HWND dialog) {
     take_crc_wanted(dialog);
+    // Its results take the compare's place in the result dialog: so does
+    // its summary, of the master alone.
+    dialog_state().compared = compare_summary(dialog, key_field_count(dialog));
+    dialog_state().compared.slave.clear();
     DuplicateSearch(dialog, compare::kListCursor, key_field_count(dialog), compare::kOutputTable, compare::kMasterTable);
     enable_common_buttons(dialog, true);
 }

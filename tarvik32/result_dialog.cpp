@@ -75,7 +75,7 @@ void on_refresh(HWND dialog) { fill_result_list(dialog); }
 
 void on_save(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_SAVE)) return;
-    save_report(dialog, displayed_results());
+    save_result_report(dialog, displayed_results(), dialog_state().compared);
 }
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }

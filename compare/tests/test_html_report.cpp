@@ -5,9 +5,12 @@
 #include "compare/json_text.h"
 #include "compare/sha256.h"
 #include "result_fixture.h"
+#include "temp_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,45 @@ TEST(HtmlReport, PolicyNamesTheStyleAndScriptThePageHolds) {
     EXPECT_EQ(policy, "default-src 'none'; script-src " + source(script) + "; style-src " + source(style) +
                           "; base-uri 'none'; form-action 'none'");
     EXPECT_EQ(policy.find("unsafe"), std::string::npos);
+}
+
+// The dialogs' page: each displayed result with the files the sides hold
+// for it, in list order, as the text report takes them.
+class HtmlDisplayedTest : public TablesTest {
+protected:
+    std::string written() {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    test_tree::TempTree tree;
+    std::string path = (tree.root() / "REPORT.HTML").string();
+};
+
+TEST_F(HtmlDisplayedTest, DisplayedResultsBecomeTheData) {
+    file_table("MASTER", {{"CHANGED.TXT", "\\A\\", 1000000000, 10, 5}, {"GONE.TXT", "\\A\\B\\", 1100000000, 20, -7}});
+    file_table("SLAVE", {{"CHANGED.TXT", "\\A\\", 1200000000, 3221225472u, 0}, {"FRESH.TXT", "\\", 1300000000, 40, 123}});
+    TableInfo *displayed = result_table("DISPDIF");
+    add_result(displayed, result_record("CHANGED.TXT", "\\A\\", "-TS---", 1, 1));
+    add_result(displayed, result_record("GONE.TXT", "\\A\\B\\", "---R--", 2, 0));
+    add_result(displayed, result_record("FRESH.TXT", "\\", "---N--", 0, 2));
+    add_result(displayed, result_record("DUP.TXT", "\\C\\", "----D-", 9, 0));  // no master record 9
+    HtmlSummary summary;
+    summary.crc = true;
+    summary.separator = '\\';
+    ASSERT_EQ(write_html_report(path.c_str(), DisplayedResults{}, summary), 0);
+    const std::string page = written();
+    EXPECT_EQ(data_block(page, "findings"),
+              "[\n[0,\"CHANGED.TXT\",\"-TS---\",[10,1000000000,5],[3221225472,1200000000,null]],"
+              "\n[1,\"GONE.TXT\",\"---R--\",[20,1100000000,4294967289],0],"
+              "\n[2,\"FRESH.TXT\",\"---N--\",0,[40,1300000000,123]],"
+              "\n[3,\"DUP.TXT\",\"----D-\",0,0]]");
+    EXPECT_EQ(data_block(page, "directories"), "[\"\\\\A\\\\\",\"\\\\A\\\\B\\\\\",\"\\\\\",\"\\\\C\\\\\"]");
+    EXPECT_NE(data_block(page, "summary").find("\"separator\":\"\\\\\""), std::string::npos);
+}
+
+TEST_F(HtmlDisplayedTest, NoDisplayedTableWritesNothing) {
+    EXPECT_EQ(write_html_report(path.c_str(), DisplayedResults{}, HtmlSummary()), 1);
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 }  // namespace
