@@ -49,6 +49,9 @@ TEST(Options, RefusesEveryMalformedCommandLine) {
         {"compare", "a", "b", "-o"},                 // no value
         {"compare", "-c1z", "a", "b"},
         {"scan", "-o", "r.txt", "dir", "--save", "x.db"},  // --report is not an option of scan
+        {"compare", "--format=html", "a", "b"},             // the page is a file, not a stream
+        {"duplicates", "--format=html", "-o", "p.html", "a"},  // a page of a compare only
+        {"usage", "--format=html", "-o", "p.html", "--before", "2024-01-01", "--modified", "a"},
     };
     for (const auto &args : bad) {
         const cli::ParsedLine parsed = parse_command_line(args);
@@ -78,6 +81,15 @@ TEST(Options, TakesOptionsAnywhereAndBothValueForms) {
     EXPECT_EQ(o.filters, "F.MBF");
     EXPECT_TRUE(o.shown.removed && o.shown.added);
     EXPECT_FALSE(o.shown.time || o.shown.size || o.shown.crc || o.shown.duplicate);
+}
+
+TEST(Options, HtmlFormatWritesThePageIntoTheReportFile) {
+    const cli::ParsedLine parsed = parse_command_line({"compare", "-o", "page.html", "--format=html", "m", "s"});
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.options.format, cli::Format::Html);
+    EXPECT_EQ(parsed.options.report, "page.html");
+    EXPECT_NE(parse_command_line({"compare", "--format=html", "m", "s"}).error.find("-o"), std::string::npos)
+        << "the refusal names the option that is missing";
 }
 
 // The short forms, alone or several in one word, and -o's value joined or

@@ -650,6 +650,25 @@ TEST(Program, ReportIsTheResultDialogsTextReport) {
               "--S--C\t\\SIZE.TXT" + side("Master", "size") + side("Slave", "size grown") + "\r\n");
 }
 
+// The page holds each finding as the json lines name it, and nothing goes
+// to standard output.
+TEST(Program, HtmlPageHoldsEveryFindingOfTheCompare) {
+    Trees trees;
+    Program tarvik;
+    const std::string page = tarvik.path("page.html");
+    const Ran ran = tarvik.run("compare --crc --format=html -o " + in_quotes(page) + " " + trees.sides());
+    EXPECT_EQ(ran.code, 1);
+    EXPECT_EQ(ran.out, Lines{});
+    const std::string bytes = file_bytes(page);
+    ASSERT_EQ(bytes.compare(0, 15, "<!DOCTYPE html>"), 0) << bytes.substr(0, 100);
+    for (const char *finding : {"\"content.txt\",\"-----C\"", "\"gone.txt\",\"---R--\"", "\"moved.txt\",\"---R--\"",
+                                "\"size.txt\",\"--S--C\"", "\"time.txt\",\"-T----\"", "\"fresh.txt\",\"---N--\"",
+                                "\"moved.txt\",\"---N--\""})
+        EXPECT_NE(bytes.find(finding), std::string::npos) << finding;
+    EXPECT_EQ(bytes.find("same.txt"), std::string::npos);
+    EXPECT_NE(bytes.find("\"crc\":true"), std::string::npos);
+}
+
 TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
     TempTree tree;
     write_at(tree, "a/readme.txt", "one", kWritten);
@@ -811,6 +830,9 @@ TEST(Program, TroubleIsOneLineAndExitTwo) {
          "could not be written: access denied"},
         {"compare " + trees.sides() + " --report " + in_quotes(locked), locked,
          "the report could not be written: access denied"},
+        {"compare --format=html " + trees.sides() + " --report " + in_quotes(locked), locked,
+         "the report could not be written: access denied"},
+        {"compare --format=html " + trees.sides(), ""},
         {"scan " + in_quotes(trees.master) + " --format=list --save " + in_quotes(nowhere), nowhere,
          "could not be written: no such directory"},
         {"scan --format=xml " + in_quotes(trees.master) + " --save " + in_quotes(nowhere), ""},
