@@ -43,13 +43,14 @@ main{display:flex;gap:16px;align-items:flex-start}
 #table-pane{flex:1;min-width:0}
 .controls{display:flex;gap:12px;align-items:center;margin-bottom:6px;flex-wrap:wrap}
 #filter{width:22em;font:inherit;padding:2px 4px}
-.row{display:grid;grid-template-columns:9em minmax(7em,2fr) minmax(7em,2fr) 7em 11.5em 6.5em 7em 11.5em 6.5em;height:var(--row);line-height:var(--row);white-space:nowrap;min-width:900px}
+.row{display:grid;grid-template-columns:9em minmax(7em,2fr) minmax(7em,2fr) 7em 11.5em 7.5em 7em 11.5em 7.5em;height:var(--row);line-height:var(--row);white-space:nowrap;min-width:900px}
 .row>span{overflow:hidden;text-overflow:ellipsis;padding:0 4px}
+.row>span.c-code{overflow:visible;text-overflow:clip}
 .head{position:sticky;top:0;z-index:1;background:#fff;border-bottom:2px solid #444;height:auto}
 .head button{font:inherit;font-weight:600;border:0;background:none;cursor:pointer;text-align:left;padding:2px 4px;width:100%;color:#111}
 .head [aria-sort="ascending"] button::after{content:" \25B2"}
 .head [aria-sort="descending"] button::after{content:" \25BC"}
-#rows{position:relative;height:calc(100vh - 150px);min-height:320px;overflow:auto;border:1px solid #ccc}
+#rows{position:relative;height:75vh;min-height:320px;overflow:auto;border:1px solid #ccc}
 #space{position:relative}
 #space .row{position:absolute;left:0;right:0}
 #space .odd{background:#f3f3f3}
@@ -59,7 +60,7 @@ main{display:flex;gap:16px;align-items:flex-start}
 #print-note{display:none}
 @media print{
 body{padding:0;font-size:9pt}
-.controls input,.fold,#tree-pane{display:none}
+.controls label,.fold,#tree-pane{display:none}
 main{display:block}
 .kind{border:1px solid #000}
 .kind[aria-pressed="true"]{outline:2px solid #000}
@@ -84,9 +85,9 @@ const std::string &html_page_body() {
 <main>
 <nav id="tree-pane" aria-label="Directories"><h2>Directories</h2><ul id="tree" class="tree"></ul></nav>
 <section id="table-pane" aria-label="Findings">
+<p id="print-note"></p>
 <div class="controls"><label>Filter <input id="filter" type="search" placeholder="part of a directory or name" autocomplete="off"></label><span id="shown" aria-live="polite"></span></div>
 <div id="rows" tabindex="0"><div id="head" class="row head" role="row"></div><div id="space"></div></div>
-<p id="print-note"></p>
 </section>
 </main>
 )HTML";
@@ -418,10 +419,23 @@ $('rows').addEventListener('scroll', function () {
   if (Math.abs(first - drawn) >= 3 || first === 0) render();
 });
 window.addEventListener('resize', render);
+// What was chosen goes on paper too: the printed rows are only those.
+function filtersText() {
+  var chosen = [];
+  if (selected !== root) {
+    var parts = [];
+    for (var n = selected; n !== root; n = n.parent) parts.unshift(n.name);
+    chosen.push('directory ' + parts.join(separator));
+  }
+  var kinds = KINDS.filter(function (k, index) { return activeKinds & 1 << index; });
+  if (kinds.length) chosen.push('kinds ' + kinds.map(function (k) { return k.letter; }).join(', '));
+  if (filterText) chosen.push('text \u201c' + $('filter').value + '\u201d');
+  return chosen.length ? 'Filtered by ' + chosen.join('; ') + '. ' : '';
+}
 window.addEventListener('beforeprint', function () {
   printing = true;
-  $('print-note').textContent = view.length > PRINT_LIMIT ? 'Printed: the first ' + grouped(PRINT_LIMIT) + ' of ' +
-    grouped(view.length) + ' findings shown; filter the report to print the others.' : '';
+  $('print-note').textContent = filtersText() + (view.length > PRINT_LIMIT ? 'Printed: the first ' +
+    grouped(PRINT_LIMIT) + ' of ' + grouped(view.length) + ' findings shown; filter the report to print the others.' : '');
   render();
 });
 window.addEventListener('afterprint', function () { printing = false; render(); });
