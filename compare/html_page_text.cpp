@@ -38,6 +38,7 @@ main{display:flex;gap:16px;align-items:flex-start}
 .fold{width:1.5em;border:0;background:none;cursor:pointer;font:inherit;padding:0;color:#111}
 .fold:disabled{cursor:default}
 .dir{border:0;background:none;cursor:pointer;font:inherit;text-align:left;padding:1px 4px;color:#111}
+.more{border:0;background:none;cursor:pointer;font:inherit;color:#0050a0;text-decoration:underline;padding:1px 4px 1px 1.8em}
 .dir[aria-current="true"]{background:#dde8f5;font-weight:600}
 .count{color:#444;margin-left:6px;font-variant-numeric:tabular-nums}
 #table-pane{flex:1;min-width:0}
@@ -273,12 +274,26 @@ function treeItem(node) {
   node.li = li; node.fold = fold; node.label = label;
   return li;
 }
+// A directory of very many directories shows them a batch at a time.
+var TREE_BATCH = 500;
+function addChildren(node, from) {
+  var end = Math.min(node.children.length, from + TREE_BATCH);
+  for (var c = from; c < end; ++c) node.list.appendChild(treeItem(node.children[c]));
+  if (end === node.children.length) return;
+  var more = make('button', 'more', 'show ' + grouped(Math.min(TREE_BATCH, node.children.length - end)) +
+    ' more of ' + grouped(node.children.length - end));
+  more.type = 'button';
+  more.addEventListener('click', function () { node.list.removeChild(more.parentNode); addChildren(node, end); });
+  var li = make('li');
+  li.appendChild(more);
+  node.list.appendChild(li);
+}
 function setOpen(node, open) {
   node.open = open;
   if (open && !node.list) {
     node.list = make('ul');
     node.list.setAttribute('role', 'group');
-    node.children.forEach(function (child) { node.list.appendChild(treeItem(child)); });
+    addChildren(node, 0);
     node.li.appendChild(node.list);
   }
   if (node.list) node.list.hidden = !open;

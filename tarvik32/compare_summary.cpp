@@ -1,18 +1,34 @@
 #include "compare_summary.h"
 
 #include "compare/date_text.h"
+#include "list_sides.h"
 #include "module_state.h"
 #include "qrt32.h"
 #include "tarvik32_resource.h"
 #include "ui/controls.h"
 
+#include <string>
+
 namespace tarvik {
+
+namespace {
+
+// The directories a side was scanned from, with its label (the scan's time,
+// or the file it was saved to); a loaded list's label alone.
+std::string side_text(HWND main_dialog, const ListSide &side) {
+    const std::string label = ui::control_text(main_dialog, side.label);
+    const std::string &scanned = scanned_from(side);
+    if (scanned.empty()) return label;
+    return label.empty() ? scanned : scanned + " (" + label + ")";
+}
+
+}  // namespace
 
 compare::HtmlSummary compare_summary(HWND main_dialog, int32_t key_fields) {
     const DialogState &state = dialog_state();
     compare::HtmlSummary summary;
-    summary.master = ui::control_text(main_dialog, IDC_MASTER_LABEL);
-    summary.slave = ui::control_text(main_dialog, IDC_SLAVE_LABEL);
+    summary.master = side_text(main_dialog, kMasterSide);
+    summary.slave = side_text(main_dialog, kSlaveSide);
     summary.crc = state.crc_wanted;
     summary.time_window = state.time_tolerance.window;
     summary.ignore_dst = state.time_tolerance.ignore_dst;

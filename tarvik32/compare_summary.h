@@ -1,6 +1,6 @@
 // What a compare of the main dialog compares, and how, for the HTML report
-// of its results: the two sides as their labels name them (when scanned,
-// or the list file), the CRC and time options, the filter base.
+// of its results: the two sides (the directories scanned, and their labels:
+// when scanned, or the list file), the CRC and time options, the filter base.
 #ifndef TARVIK32_COMPARE_SUMMARY_H
 #define TARVIK32_COMPARE_SUMMARY_H
 

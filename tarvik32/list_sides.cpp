@@ -58,6 +58,11 @@ uint32_t side_file_count(const ListSide &side) {
     return compare::side_files(compare::kListCursor, side.table, side_list(side)).count();
 }
 
+std::string &scanned_from(const ListSide &side) {
+    DialogState &state = dialog_state();
+    return side.side == Side::Master ? state.master_scanned_from : state.slave_scanned_from;
+}
+
 compare::DisplayedResults displayed_results() {
     compare::DisplayedResults results;
     results.master_list = side_list(kMasterSide);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "compare/displayed_results.h"
 #include "compare/file_list.h"
@@ -51,6 +52,8 @@ void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> lis
                     compare::NotRead not_read = compare::NotRead());
 // How many files the side holds, in its list or its table.
 uint32_t side_file_count(const ListSide &side);
+// The directories the side's list was scanned from (DialogState).
+std::string &scanned_from(const ListSide &side);
 // The displayed results with both sides as they are now.
 compare::DisplayedResults displayed_results();
 

@@ -82,6 +82,10 @@ struct DialogState {
     // What the last compare started compared, and how: the HTML report's
     // summary of its results.
     compare::HtmlSummary compared;
+    // The directories each side's list was last scanned from, "; " between
+    // them; empty once a list is loaded in its place.
+    std::string master_scanned_from;
+    std::string slave_scanned_from;
 
     HWND status_bar = nullptr;
 

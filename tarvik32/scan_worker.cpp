@@ -64,6 +64,9 @@ std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
     HWND list = GetDlgItem(dialog, side.list);
     job->line_count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     if (job->line_count != LB_ERR) job->lines = list_lines(list, job->line_count);
+    std::string &scanned = scanned_from(side);
+    scanned.clear();
+    for (const std::string &line : job->lines) scanned += (scanned.empty() ? "" : "; ") + line;
     compare::ScanSettings &settings = job->settings;
     settings.cursor = compare::kListCursor;
     settings.table = side.table;

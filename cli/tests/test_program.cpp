@@ -1548,7 +1548,7 @@ TEST(Program, MessagesQuoteTheNamesTheyName) {
          "tarvik: \"" + trees.master + "/l\\033[2J\": link not followed: its target is gone"},
         {"compare --only \"R\033[2J\" " + trees.sides(),
          "tarvik: --only takes letters of T, S, C, R, N and D, not \"R\\033[2J\""},
-        {"compare --format \"x\ny\" " + trees.sides(), "tarvik: --format takes line, table or json, not \"x\\ny\""},
+        {"compare --format \"x\ny\" " + trees.sides(), "tarvik: --format takes line, table, json or html, not \"x\\ny\""},
         {"compare --time-window \"\033c\" " + trees.sides(),
          "tarvik: --time-window takes a whole number of seconds, not \"\\033c\""},
     };

@@ -227,6 +227,21 @@ def hostile(driver, top):
     check_no_network(driver, page)
 
 
+def wide(driver, top):
+    """A directory of 1,200 directories unfolds 500 of them at a time."""
+    m, s = os.path.join(top, "wm"), os.path.join(top, "ws")
+    os.makedirs(s)
+    for n in range(1200):
+        write(os.path.join(m, "d%04d" % n, "f"), b"f", 1600000000)
+    page = page_of(top, "wide.html", m, s, crc=False)
+    open_page(driver, page)
+    entries = lambda: driver.execute_script("return document.querySelectorAll('#tree li li .dir').length")
+    check(entries() == 500, "the root's first unfolding shows 500 directories, not %d" % entries())
+    click(driver, "#tree .more")
+    check(entries() == 1000, "a click on 'more' shows 500 more, %d in all" % entries())
+    check(shown_count(driver) == 1200, "every finding is in the table whatever the tree shows")
+
+
 def main():
     with tempfile.TemporaryDirectory() as top:
         try:
@@ -236,6 +251,7 @@ def main():
         try:
             ordinary(driver, top)
             hostile(driver, top)
+            wide(driver, top)
         finally:
             driver.quit()
     if failures:

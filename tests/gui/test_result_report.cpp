@@ -22,6 +22,13 @@ std::string file_bytes(const std::string &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A Windows path as a JSON string holds it, without the quotes.
+std::string json_path(const std::string &path) {
+    std::string text;
+    for (char c : path) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return text;
+}
+
 TEST(ResultReport, SaveOffersTheHtmlPageOfTheDisplayedFindings) {
     const Trees trees = make_trees("result-report");
     const std::string folder = gui::fresh_directory("result-report-pages");
@@ -49,6 +56,9 @@ TEST(ResultReport, SaveOffersTheHtmlPageOfTheDisplayedFindings) {
         EXPECT_NE(page.find(finding), std::string::npos) << finding;
     EXPECT_EQ(page.find("TIME.TXT"), std::string::npos) << "only what the dialog displays";
     EXPECT_NE(page.find("\"crc\":true"), std::string::npos);
+    // The sides are named by the directories they were scanned from.
+    EXPECT_NE(page.find("\"master\":\"" + json_path(trees.master)), std::string::npos) << page.substr(0, 2000);
+    EXPECT_NE(page.find("\"slave\":\"" + json_path(trees.slave)), std::string::npos);
     EXPECT_NE(page.find("\"separator\":\"\\\\\""), std::string::npos);
 }
 
