@@ -86,10 +86,11 @@ int open_to_lock(const std::string &path, short *type) {
 void remove_stale(const std::string &final_path) {
     const std::string directory = temporary::directory_part(final_path, kSeparators);
     const std::string name = temporary::name_part(final_path, kSeparators);
+    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     DIR *listing = ::opendir(directory_or_dot(final_path).c_str());
     if (!listing) return;
     while (struct dirent *entry = ::readdir(listing)) {
-        if (!temporary::is_ours(entry->d_name, name)) continue;
+        if (!temporary::is_ours(entry->d_name, name, longest)) continue;
         const std::string path = directory + entry->d_name;
         short type = F_RDLCK;
         const int fd = open_to_lock(path, &type);
@@ -121,8 +122,9 @@ bool no_unnamed_files(int err) { return err == EOPNOTSUPP || err == EISDIR || er
 int open_named(const std::string &final_path, std::string &temp, int32_t *cause) {
     static uint32_t counter = 0;  // names stay distinct between saves of one process
     const uint32_t process = static_cast<uint32_t>(::getpid());
+    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     for (;;) {
-        temp = temporary::name_for(final_path, process, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
+        temp = temporary::name_for(final_path, process, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED), longest);
         const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -143,9 +145,10 @@ int32_t link_unnamed(int fd, const std::string &final_path, std::string &temp) {
     std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
     static uint32_t counter = 0;
     const uint32_t process = static_cast<uint32_t>(::getpid());
+    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     for (;;) {
         temp = temporary::name_for(final_path, process,
-                                   0x80000000u | __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
+                                   0x80000000u | __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED), longest);
         if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
         if (errno == EEXIST) continue;
         const int32_t cause = cause_of(errno);

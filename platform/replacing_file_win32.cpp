@@ -31,12 +31,13 @@ int32_t cause_of(DWORD err) { return err ? -static_cast<int32_t>(err) : -31; }
 void remove_stale(const std::string &target) {
     const std::string directory = temporary::directory_part(target, kSeparators);
     const std::string name = temporary::name_part(target, kSeparators);
+    const uint32_t longest = longest_name(directory.c_str());
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((target + ".~*").c_str(), &found);
+    HANDLE search = FindFirstFileA((directory + temporary::shortest_cut(name, longest) + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (!temporary::is_ours(found.cFileName, name)) continue;
+        if (!temporary::is_ours(found.cFileName, name, longest)) continue;
         const std::string path = directory + found.cFileName;
         HANDLE stale = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
@@ -51,8 +52,9 @@ void remove_stale(const std::string &target) {
 HANDLE open_named(const std::string &target, std::string &temp, int32_t *cause) {
     static LONG counter = 0;
     const uint32_t process = GetCurrentProcessId();
+    const uint32_t longest = longest_name(temporary::directory_part(target, kSeparators).c_str());
     for (;;) {
-        temp = temporary::name_for(target, process, static_cast<uint32_t>(InterlockedIncrement(&counter)));
+        temp = temporary::name_for(target, process, static_cast<uint32_t>(InterlockedIncrement(&counter)), longest);
         HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
