@@ -37,14 +37,6 @@ std::string base64(const std::string &bytes) {
     return text;
 }
 
-// The name as JSON members: "path", and where the name is no UTF-8 (so that
-// "path" cannot say it), "path_bytes" with its exact bytes.
-std::string json_path(const std::string &path) {
-    std::string members = "\"path\":" + json_string(path);
-    if (!compare::is_utf8(path)) members += ",\"path_bytes\":\"" + base64(path) + "\"";
-    return members;
-}
-
 // The table format's three fields, shown as names are, or under -0 exact,
 // each ending with NUL, as a name may hold a tab or a line break.
 std::string table_text(const compare::ResultRecord &result, const std::string &code, const Options &options) {
@@ -87,6 +79,12 @@ std::string json_string(const std::string &text) {
     return quoted + "\"";
 }
 
+std::string json_name_members(const std::string &key, const std::string &name) {
+    std::string members = json_string(key) + ":" + json_string(name);
+    if (!compare::is_utf8(name)) members += "," + json_string(key + "_bytes") + ":\"" + base64(name) + "\"";
+    return members;
+}
+
 std::string result_path(const compare::ResultRecord &result, const Options &options) {
     std::string directory = compare::field_text(result.szPath, sizeof result.szPath);
     if (options.relative && !directory.empty() && directory[0] == '\\') directory.erase(0, 1);
@@ -111,7 +109,7 @@ std::string result_text(const compare::ResultRecord &result, const compare::File
     }
     case Format::Table: text = table_text(result, code, options); break;
     case Format::Json:
-        text = "{" + json_path(result_path(result, options)) + ",\"code\":" + json_string(code);
+        text = "{" + json_name_members("path", result_path(result, options)) + ",\"code\":" + json_string(code);
         if (master) text += side_json("master", *master, options);
         if (slave) text += side_json("slave", *slave, options);
         text += "}";
