@@ -9,19 +9,15 @@ namespace cli {
 
 namespace {
 
-struct KindName {
+// The kinds in the order of the plan, and whether their bytes count.
+struct KindLine {
     syncing::ActionKind kind;
-    const char *what;   // after the count
     bool has_bytes;
 };
 
-const KindName kKinds[] = {
-    {syncing::ActionKind::Mkdir, "directories to make", false},
-    {syncing::ActionKind::Case, "to rename (case only)", false},
-    {syncing::ActionKind::Copy, "to copy", true},
-    {syncing::ActionKind::Update, "to update", true},
-    {syncing::ActionKind::Delete, "to delete", true},
-    {syncing::ActionKind::Skip, "skipped", false},
+const KindLine kKinds[] = {
+    {syncing::ActionKind::Mkdir, false}, {syncing::ActionKind::Case, false},  {syncing::ActionKind::Copy, true},
+    {syncing::ActionKind::Update, true}, {syncing::ActionKind::Delete, true}, {syncing::ActionKind::Skip, false},
 };
 
 std::string room_line(const syncing::Plan &plan, const syncing::PlanTotals &totals) {
@@ -36,10 +32,10 @@ std::string room_line(const syncing::Plan &plan, const syncing::PlanTotals &tota
 std::vector<std::string> plan_summary_lines(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals) {
     const syncing::PlanTotals totals = syncing::plan_totals(plan);
     std::vector<std::string> lines;
-    for (const KindName &k : kKinds) {
+    for (const KindLine &k : kKinds) {
         const syncing::KindTotal total = syncing::total_of(totals, k.kind);
         if (total.count == 0) continue;
-        std::string line = "tarvik: " + std::to_string(total.count) + " " + k.what;
+        std::string line = "tarvik: " + std::to_string(total.count) + " " + syncing::action_word(k.kind);
         if (k.has_bytes) line += ", " + std::to_string(total.bytes) + " bytes";
         lines.push_back(line);
     }

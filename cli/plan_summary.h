@@ -12,7 +12,7 @@
 
 namespace cli {
 
-// One line per kind the plan holds ("tarvik: 2 to copy, 1234 bytes"), the
+// One line per kind the plan holds ("tarvik: 2 COPY, 1234 bytes"), the
 // room line, then the refusals: "refused: ..." or, forced, "limit lifted by
 // --force: ...".
 std::vector<std::string> plan_summary_lines(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals);
