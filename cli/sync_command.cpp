@@ -92,7 +92,7 @@ void say_summary(const syncing::Plan &plan, const std::vector<syncing::Refusal> 
 int sync_command(const Options &given, const Console &console) {
     Options options = given;
     options.keep_case = !options.ignore_case;
-    options.copy_scan = true;
+    options.own_names = {syncing::kBackupFolder, syncing::kLockFile, syncing::kJournalFile};
     if (refuse_list_operands(options, console)) return kTrouble;
     FilterBase filters;
     if (!open_filters(options, console, filters)) return kTrouble;
