@@ -246,7 +246,12 @@ TEST(SyncProgram, PlansRefusalsAndAppliesOverSmallTrees) {
          0, {"DELETE  x1.txt", "DELETE  x2.txt", "DELETE  x3.txt"}, "limit lifted by --force: ",
          After::SlaveIsMaster},
         {"names that would forge a line are quoted",
-         [](Pair &p) { p.on_master("a\nb.txt", "x"); p.on_master("e\033[2J.txt", "y"); }, {}, 1,
+         [](Pair &p) {
+             p.on_master("a\nb.txt", "x");
+             p.on_master("e\033[2J.txt", "y");
+             p.on_slave("other.txt", "an empty slave is refused");
+         },
+         {}, 1,
          {"COPY    \"a\\nb.txt\"", "COPY    \"e\\033[2J.txt\""}, "", After::Untouched, true},
     };
     for (const Case &c : cases) {
