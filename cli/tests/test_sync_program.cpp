@@ -345,22 +345,25 @@ TEST(SyncProgram, JsonLinesAreStrictWhateverTheNames) {
     Pair pair;
     pair.on_master("plain.txt", "p", kLater);
     pair.on_slave("plain.txt", "q");
-    pair.on_master("quote\".txt", "q");
+    pair.on_master("caf\xc3\xa9 #1.txt", "c");
     if (!kWindows) {
+        pair.on_master("quote\"and\\.txt", "q");
         pair.on_master("tab\tand\nline.txt", "t");
         pair.on_master("latin\xe9.txt", "l");
     }
     Tarvik tarvik;
     const Ran ran = tarvik.run(pair.command("sync", {"--format=json"}));
     EXPECT_EQ(ran.code, 1);
-    ASSERT_EQ(ran.out.size(), kWindows ? 2u : 4u) << joined(ran.out);
+    ASSERT_EQ(ran.out.size(), kWindows ? 2u : 5u) << joined(ran.out);
     bool raw_name_seen = false;
+    std::vector<std::string> paths;
     for (const std::string &line : ran.out) {
         json_test::Json object;
         ASSERT_TRUE(json_test::JsonReader(line).read(&object)) << line;
         const json_test::Json *action = object.member("action"), *path = object.member("path");
         ASSERT_TRUE(action && path) << line;
         EXPECT_TRUE(action->text == "COPY" || action->text == "UPDATE") << line;
+        paths.push_back(path->text);
         ASSERT_TRUE(object.member("source")) << line;
         if (action->text == "UPDATE") {
             ASSERT_TRUE(object.member("target")) << line;
@@ -373,6 +376,10 @@ TEST(SyncProgram, JsonLinesAreStrictWhateverTheNames) {
         }
     }
     EXPECT_EQ(raw_name_seen, !kWindows);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "caf\xc3\xa9 #1.txt"), paths.end());
+    if (!kWindows) {
+        EXPECT_NE(std::find(paths.begin(), paths.end(), "tab\tand\nline.txt"), paths.end()) << "names kept exact";
+    }
 }
 
 // Where the slave's names ignore case (Windows, and Wine), a name that
