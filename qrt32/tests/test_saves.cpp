@@ -69,23 +69,24 @@ protected:
 // temporaries are for the next save to remove.
 class KilledSave : public Saves {
 protected:
-    void killed_save(bool named) {
+    void killed_save(bool named, const std::string &name = "list.db") {
         dir = test_tree::fresh_directory(named ? "tarvik-saves/killed-named" : "tarvik-saves/killed");
         ASSERT_FALSE(dir.empty());
+        if (!platform::path_fits(path(name))) GTEST_SKIP() << "the path is too long for this system's calls";
         table(20);
-        ASSERT_EQ(save(path("list.db")), 0);
-        before = read_file(path("list.db"));
+        ASSERT_EQ(save(path(name)), 0);
+        before = read_file(path(name));
         add(21);
         // The header's first write is through; the kill comes in the middle.
         EXPECT_EXIT(
             {
                 platform::use_named_temporaries(named);
                 platform::kill_at_write(2);
-                save(path("list.db"));
+                save(path(name));
                 std::exit(0);
             },
             [](int status) { return status == 9; }, "");
-        EXPECT_EQ(read_file(path("list.db")), before);
+        EXPECT_EQ(read_file(path(name)), before);
     }
     std::string before;
 };
@@ -107,6 +108,20 @@ TEST_F(KilledSave, WithANamedTemporaryLeavesDebrisTheNextSaveRemoves) {
     ASSERT_EQ(save(path("list.db")), 0);
     EXPECT_EQ(names(), Names{"list.db"});
     EXPECT_NE(read_file(path("list.db")), before);
+}
+
+// A temporary's name never outgrows the file system's limit, and the next
+// save still knows a cut one for its own.
+TEST_F(KilledSave, ATargetWhoseNameIsAtTheLimitStillSavesAndSweeps) {
+    const std::string name = std::string(platform::longest_name(dir.c_str()) - 3, 'n') + ".db";
+    killed_save(true, name);
+    if (IsSkipped() || HasFatalFailure()) return;
+    EXPECT_EQ(names().size(), 2u);
+    for (const std::string &entry : names()) EXPECT_LE(entry.size(), name.size());
+    platform::use_named_temporaries(true);
+    ASSERT_EQ(save(path(name)), 0);
+    EXPECT_EQ(names(), Names{name});
+    EXPECT_NE(read_file(path(name)), before);
 }
 
 TEST_F(Saves, OnlyOurTemporariesWhoseWriterIsGoneAreRemoved) {
