@@ -56,6 +56,10 @@ struct Options {
     // Set by the command, not by an option: whether its scans keep names in
     // their own case (compare_command and search_command say when).
     bool keep_case = false;
+    // Set by the command: names at the top of each scanned tree that are a
+    // program's own, neither taken nor counted (sync's backup folder, lock
+    // and journal).
+    std::vector<std::string> own_names;
 };
 
 struct ParsedLine {

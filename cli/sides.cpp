@@ -120,6 +120,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.keep_found_case = true;
     settings.base_cursor = filter_cursor_;
     settings.directory_filters_below_top = true;
+    settings.own_names = options.own_names;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
