@@ -172,6 +172,28 @@ TEST_F(TreeChanges, AReplacementThatKeepsTheOldFile) {
     EXPECT_EQ(names(), (Names{"backup", "fresh", "source", "target"}));
 }
 
+// A batch of copies leaves the flushes to its caller, who makes them once
+// for all: the copy itself then only renames.
+std::vector<platform::SaveStep> steps_seen;
+bool note_step(platform::SaveStep step) {
+    steps_seen.push_back(step);
+    return false;
+}
+
+TEST_F(TreeChanges, DeferredFlushesAreLeftToTheCaller) {
+    using platform::SaveStep;
+    platform::observe_save_steps(note_step);
+    platform::ReplacingFile file;
+    file.defer_file_flush(true);
+    file.defer_directory_flush(true);
+    ASSERT_EQ(file.open(path("target").c_str()), 0);
+    ASSERT_TRUE(file.write("new", 3));
+    EXPECT_EQ(file.commit(), 0);
+    platform::observe_save_steps(nullptr);
+    EXPECT_EQ(steps_seen, std::vector<SaveStep>{SaveStep::Replaced});
+    EXPECT_EQ(read_file(path("target")), "new");
+}
+
 // What every save does first, asked for alone: the debris of a writer that
 // is gone goes, a writer's temporary at work and names that only look like
 // ours stay.
