@@ -327,6 +327,8 @@ TEST(SyncProgram, ASourceChangedBetweenPlanAndApplyIsReportedChanged) {
     Pair pair;
     pair.on_master("moved.txt", "planned");
     pair.on_master("other.txt", "other");
+    pair.on_master("kept.txt", "kept");
+    pair.on_slave("kept.txt", "kept");
     Tarvik tarvik;
     const std::string plan = tarvik.path("copy.plan");
     ASSERT_EQ(tarvik.run(pair.command("sync", {"--plan=" + plan})).code, 1);
