@@ -38,8 +38,12 @@ std::string state_json(const char *key, const syncing::FileState &state) {
     return text + "}";
 }
 
-std::string action_json(const std::string &word, const syncing::Action &action, const std::string &cause) {
-    std::string text = "{\"action\":" + json_string(word) + "," + json_name_members("path", system_path(action.path));
+// `outcome`: for an action not done, its outcome's word ("" in a plan).
+std::string action_json(const syncing::Action &action, const std::string &outcome, const std::string &cause) {
+    std::string text = "{";
+    if (!outcome.empty()) text += "\"outcome\":" + json_string(outcome) + ",";
+    text += "\"action\":" + json_string(syncing::action_word(action.kind)) + "," +
+            json_name_members("path", system_path(action.path));
     if (action.kind == syncing::ActionKind::Case) text += "," + json_name_members("from", system_path(action.from));
     if (!action.reason.empty()) text += ",\"reason\":" + json_string(action.reason);
     if (action.replaces_newer) text += ",\"replaces_newer\":true";
@@ -50,9 +54,10 @@ std::string action_json(const std::string &word, const syncing::Action &action, 
 }
 
 // The record in the options' format, the word padded to `width`; `detail`
-// as detail_of gives it for the format.
+// as detail_of gives it for the format; `outcome` and `cause` for the JSON
+// of an action not done.
 std::string record(const std::string &word, size_t width, const syncing::Action &action, const std::string &detail,
-                   const std::string &cause, const Options &options) {
+                   const std::string &outcome, const std::string &cause, const Options &options) {
     const std::string path = system_path(action.path);
     std::string text;
     switch (options.format) {
@@ -68,7 +73,7 @@ std::string record(const std::string &word, size_t width, const syncing::Action 
         if (options.null_ends) return word + '\0' + path + '\0' + detail + '\0';
         text = word + "\t" + compare::shown_name(path) + "\t" + detail;
         break;
-    case Format::Json: text = action_json(word, action, cause); break;
+    case Format::Json: text = action_json(action, outcome, cause); break;
     }
     return text + (options.null_ends ? '\0' : '\n');
 }
@@ -86,14 +91,15 @@ std::string system_path(const std::string &plan_path) {
 
 std::string action_text(const syncing::Action &action, const Options &options) {
     const bool exact = options.null_ends;
-    return record(syncing::action_word(action.kind), kActionWidth, action, detail_of(action, exact), "", options);
+    return record(syncing::action_word(action.kind), kActionWidth, action, detail_of(action, exact), "", "", options);
 }
 
 std::string not_done_text(const syncing::Action &action, const syncing::ActionResult &result,
                           const Options &options) {
     const std::string detail = std::string(syncing::action_word(action.kind)) +
                                (result.cause.empty() ? "" : ": " + core_text(result.cause, options.null_ends));
-    return record(syncing::outcome_word(result.outcome), kOutcomeWidth, action, detail, result.cause, options);
+    const std::string word = syncing::outcome_word(result.outcome);
+    return record(word, kOutcomeWidth, action, detail, word, result.cause, options);
 }
 
 }  // namespace cli

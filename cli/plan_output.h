@@ -9,7 +9,7 @@
 //   json   one object: "action", "path", "from", "reason", "source" and
 //          "target" with the size, time and CRC the plan saw, "path_bytes"
 //          (base64) beside a path that is no UTF-8; strict JSON whatever the
-//          bytes.
+//          bytes; an action not done has its "outcome" and "cause" too.
 // Each ends with a line feed, or under -0 with NUL and every name exact (the
 // line format then holds the word and the path alone; in the table format
 // each field ends with NUL).
