@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "qrt32.h"
 #include "tarvik_version.h"
+#include "console_text.h"
 #include "json_reader.h"
 #include "temp_tree.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using console_text::Lines;
 using test_tree::TempTree;
 
 constexpr int64_t kWritten = 1600000000;         // 2020-09-13
@@ -40,27 +41,8 @@ std::string in_quotes(const std::string &text) {
     return "\"" + text + std::string(trailing, '\\') + "\"";
 }
 
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A console's text, its line ends as LF whatever the system wrote.
-Lines lines_of(const std::string &text) {
-    Lines lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+using console_text::file_bytes;
+using console_text::lines_of;
 
 struct Ran {
     int code = -1;

@@ -3,6 +3,7 @@
 // and what they leave on disk.  The same cases run natively and, in the
 // Windows build, as tarvik.exe's code under Wine, where names ignore case.
 #include "cli/cli.h"
+#include "console_text.h"
 #include "json_reader.h"
 #include "platform/platform.h"
 #include "temp_tree.h"
@@ -22,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using console_text::Lines;
 using test_tree::TempTree;
 
 constexpr int64_t kWritten = 1600000000;  // 2020-09-13
@@ -30,26 +31,8 @@ constexpr int64_t kLater = 1672574400;    // 2023-01-01
 
 const bool kWindows = platform::path_separator() == '\\';
 
-std::string file_bytes(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Lines lines_of(const std::string &text) {
-    Lines lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+using console_text::file_bytes;
+using console_text::lines_of;
 
 // A plan's path as the program shows it: the system's separator.
 std::string shown(std::string path) {
@@ -347,7 +330,9 @@ TEST(SyncProgram, JsonLinesAreStrictWhateverTheNames) {
     Pair pair;
     pair.on_master("plain.txt", "p", kLater);
     pair.on_slave("plain.txt", "q");
-    pair.on_master("caf\xc3\xa9 #1.txt", "c");
+    // Names are UTF-8 natively; tarvik.exe's are in the system's code page.
+    const std::string odd = kWindows ? "odd name #1 & 'q'.txt" : "caf\xc3\xa9 #1.txt";
+    pair.on_master(odd, "c");
     if (!kWindows) {
         pair.on_master("quote\"and\\.txt", "q");
         pair.on_master("tab\tand\nline.txt", "t");
@@ -378,7 +363,7 @@ TEST(SyncProgram, JsonLinesAreStrictWhateverTheNames) {
         }
     }
     EXPECT_EQ(raw_name_seen, !kWindows);
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "caf\xc3\xa9 #1.txt"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), odd), paths.end());
     if (!kWindows) {
         EXPECT_NE(std::find(paths.begin(), paths.end(), "tab\tand\nline.txt"), paths.end()) << "names kept exact";
     }
