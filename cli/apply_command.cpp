@@ -96,9 +96,8 @@ int apply_command(const Options &options, const Console &console) {
     // The limits as the disk is now: a plan that was fine when written may
     // not be any more (an unmounted slave, say).
     const std::vector<syncing::Refusal> refusals = syncing::check_limits(plan);
-    const bool refused = !refusals.empty() && !plan.options.force;
-    if (!options.quiet || refused) say_lines(console, plan_summary_lines(plan, refusals));
-    if (refused) return kTrouble;
+    say_plan_summary(plan, refusals, options, console);
+    if (!refusals.empty() && !plan.options.force) return kTrouble;
     return apply_and_report(plan, options, console);
 }
 

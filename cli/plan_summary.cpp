@@ -29,7 +29,7 @@ std::string room_line(const syncing::Plan &plan, const syncing::PlanTotals &tota
 
 }  // namespace
 
-std::vector<std::string> plan_summary_lines(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals) {
+std::vector<std::string> plan_summary_lines(const syncing::Plan &plan) {
     const syncing::PlanTotals totals = syncing::plan_totals(plan);
     std::vector<std::string> lines;
     for (const KindLine &k : kKinds) {
@@ -41,10 +41,21 @@ std::vector<std::string> plan_summary_lines(const syncing::Plan &plan, const std
     }
     if (lines.empty()) lines.push_back("tarvik: nothing to do");
     lines.push_back(room_line(plan, totals));
+    return lines;
+}
+
+std::vector<std::string> refusal_lines(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals) {
+    std::vector<std::string> lines;
     const char *lead = plan.options.force ? "tarvik: limit lifted by --force: " : "tarvik: refused: ";
     for (const syncing::Refusal &refusal : refusals)
         lines.push_back(lead + safe_text(refusal.text));
     return lines;
+}
+
+void say_plan_summary(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals,
+                      const Options &options, const Console &console) {
+    if (!options.quiet) say_lines(console, plan_summary_lines(plan));
+    say_lines(console, refusal_lines(plan, refusals));
 }
 
 std::vector<std::string> apply_summary_lines(const syncing::ApplyReport &report) {

@@ -80,13 +80,6 @@ void print_plan(const syncing::Plan &plan, const Options &options, const Console
     }
 }
 
-// The summary goes with --quiet too where the plan is refused: a refusal is
-// an error, and errors stay.
-void say_summary(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals, bool refused,
-                 const Options &options, const Console &console) {
-    if (!options.quiet || refused) say_lines(console, plan_summary_lines(plan, refusals));
-}
-
 }  // namespace
 
 int sync_command(const Options &given, const Console &console) {
@@ -127,7 +120,7 @@ int sync_command(const Options &given, const Console &console) {
     const std::vector<syncing::Refusal> refusals = syncing::check_limits(plan);
     const bool refused = !refusals.empty() && !options.force;
     print_plan(plan, options, console);
-    say_summary(plan, refusals, refused, options, console);
+    say_plan_summary(plan, refusals, options, console);
     if (refused) return kTrouble;
     if (!options.plan_file.empty()) {
         const int32_t written = syncing::write_plan_file(plan, options.plan_file);

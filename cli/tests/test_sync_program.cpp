@@ -225,7 +225,7 @@ TEST(SyncProgram, PlansRefusalsAndAppliesOverSmallTrees) {
         {"deletions above the limit are refused before any change", three_to_delete,
          {"--mirror", "--max-delete=2", "--apply"}, 2, {"DELETE  x1.txt", "DELETE  x2.txt", "DELETE  x3.txt"},
          "refused: ", After::Untouched},
-        {"--force lifts the limit and says so", three_to_delete, {"--mirror", "--max-delete=2", "--apply", "--force"},
+        {"--force lifts the limit and says so, with --quiet too", three_to_delete, {"--mirror", "--max-delete=2", "--apply", "--force", "-q"},
          0, {"DELETE  x1.txt", "DELETE  x2.txt", "DELETE  x3.txt"}, "limit lifted by --force: ",
          After::SlaveIsMaster},
         {"names that would forge a line are quoted",
