@@ -302,6 +302,13 @@ TEST(SyncProgram, APlanFileIsAppliedLaterAndRefusedWhenChanged) {
     EXPECT_EQ(applied.out, Lines{});
     EXPECT_TRUE(holds_master(pair));
     EXPECT_EQ(tarvik.run(pair.command("sync", {})).code, 0);
+
+    // A refused plan is never written, so never applied by mistake later.
+    fs::remove_all(pair.master);
+    fs::create_directory(pair.master);
+    const std::string refused_plan = tarvik.path("refused.plan");
+    EXPECT_EQ(tarvik.run(pair.command("sync", {"--mirror", "--plan=" + refused_plan})).code, 2);
+    EXPECT_FALSE(fs::exists(refused_plan));
 }
 
 // A source that changed after the plan is left alone and named, and the run
