@@ -322,11 +322,29 @@ private:
         default: break;
         }
         if (platform::is_link(slave_disk(path).c_str())) return skip(deletes_, path, "a symbolic link on the slave", {}, target);
+        // The master's scan follows no link to a directory and takes no
+        // dangling one: what stands there is not known to be missing.
+        if (master_link_on_way(path) || platform::is_link(master_disk(path).c_str()))
+            return skip(deletes_, path, "a symbolic link on the master stands in its place", {}, target);
         Action action;
         action.kind = ActionKind::Delete;
         action.path = path;
         action.target = target;
         deletes_.push_back(std::move(action));
+    }
+
+    // Whether a master directory above `path` is a link, each asked once.
+    bool master_link_on_way(const std::string &path) {
+        const std::string_view directory = directory_of(path);
+        for (size_t end = 0; !directory.empty() && end != std::string_view::npos;) {
+            end = directory.find('/', end + 1);
+            const std::string part(directory.substr(0, end));
+            auto known = master_links_.find(part);
+            if (known == master_links_.end())
+                known = master_links_.emplace(part, platform::is_link(master_disk(part).c_str())).first;
+            if (known->second) return true;
+        }
+        return false;
     }
 
     // Files the compare left out because the other side could not look
@@ -349,6 +367,7 @@ private:
     std::unordered_map<std::string, Way> ways_;
     std::unordered_set<std::string> made_;
     std::unordered_map<std::string, bool> same_directories_;
+    std::unordered_map<std::string, bool> master_links_;
     // Slave files without a partner, by their folded path; those a CASE took.
     std::unordered_map<std::string, uint32_t> new_on_slave_;
     std::unordered_set<uint32_t> taken_;

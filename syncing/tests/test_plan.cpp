@@ -223,6 +223,18 @@ std::vector<PlanCase> plan_cases() {
                     Pair::link(p.slave, "gone.txt", p.slave.root() / "elsewhere" / "l.txt", false);
          },
          with(mirror()), {"SKIP l.txt (a symbolic link on the slave)", "SKIP gone.txt (a symbolic link on the slave)"}},
+        {"nothing is deleted where the master holds a link the scan did not follow",
+         [](Pair &p) {
+             p.file(p.slave, "d/f.txt", "f");
+             p.file(p.slave, "gone.txt", "g");
+             p.file(p.master, "other/x.txt", "x");
+             p.file(p.slave, "other/x.txt", "x");
+             return Pair::link(p.master, "d", p.master.root() / "other", true) &&
+                    Pair::link(p.master, "gone.txt", p.master.root() / "nothing-here", false);
+         },
+         with(mirror()),
+         {"SKIP d/f.txt (a symbolic link on the master stands in its place)",
+          "SKIP gone.txt (a symbolic link on the master stands in its place)"}},
         {"nothing is written through a slave directory that is a link",
          [](Pair &p) {
              p.file(p.master, "d/f.txt", "f");
@@ -288,6 +300,19 @@ TEST(Plan, KeepsTheStatesItWasPlannedAgainst) {
     EXPECT_FALSE(remove.source.exists);
     EXPECT_EQ(remove.target.size, 6u);
     EXPECT_EQ(made.plan.slave.files, 2u);
+}
+
+TEST(Plan, ScansLeaveTheCopysOwnNamesOutAtTheTopOnly) {
+    test_tree::TempTree tree;
+    tree.file(".tarvik-backup/20270101T000000Z/a.txt", "a");
+    tree.file(".TARVIK-LOCK", "l");
+    tree.file(".tarvik-journal", "j");
+    tree.file("sub/.tarvik-backup/b.txt", "b");
+    Scanned side;
+    scan(tree.root_text(), true, side);
+    ASSERT_EQ(side.list.size(), 1u);
+    EXPECT_EQ(side.list.found_name(1), "b.txt");
+    EXPECT_EQ(side.facts.not_read, 0u);
 }
 
 // Two master files one name apart in case only would be one file on a
