@@ -95,7 +95,7 @@ struct PlanSetup {
     syncing::PlanOptions options;
     bool keep_case = true;
     // What the scans could not read, added to what they found.
-    std::function<void(compare::NotRead &master, compare::NotRead &slave)> not_read;
+    void (*not_read)(compare::NotRead &master, compare::NotRead &slave) = nullptr;
 };
 
 PlanSetup with(const syncing::PlanOptions &options) {
@@ -133,7 +133,7 @@ syncing::PlanOptions mirror() {
 
 struct PlanCase {
     const char *name;
-    std::function<bool(Pair &)> build;  // false: the system cannot make this tree
+    bool (*build)(Pair &);  // false: the system cannot make this tree
     PlanSetup setup;
     std::vector<std::string> expected;
 };
