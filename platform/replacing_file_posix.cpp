@@ -251,6 +251,12 @@ int32_t link_backup(const std::string &target, const char *backup) {
 
 }  // namespace
 
+void remove_stale_temporaries(const char *target) {
+    std::string final_path;
+    int32_t cause = 0;
+    if (target && *target && follow_links(target, final_path, &cause)) remove_stale(final_path);
+}
+
 void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
     keep_times_ = true;
     access_time_ = access_time;

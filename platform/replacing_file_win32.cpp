@@ -131,6 +131,10 @@ void ReplacingFile::write_failed() {
     failure_ = err == 0 ? kDiskFull : cause_of(err);
 }
 
+void remove_stale_temporaries(const char *target) {
+    if (target && *target) remove_stale(target);
+}
+
 void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
     keep_times_ = true;
     access_time_ = access_time;

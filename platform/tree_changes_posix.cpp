@@ -1,6 +1,7 @@
 // Directories, moves and links on POSIX systems: what a copy from one tree
 // into another needs beyond reading and replacing files.
 #include "platform/platform.h"
+#include "platform/seam_hooks.h"
 #include "platform/system_errors.h"
 
 #include <cerrno>
@@ -60,6 +61,10 @@ bool is_case_change(const std::string &from, const std::string &to) {
 }
 
 int renamed_without_replacing(const char *from, const char *to) {
+    if (seams::no_replace_flag_refused()) {
+        errno = EINVAL;
+        return -1;
+    }
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
 

@@ -63,29 +63,38 @@ protected:
 
 using Names = std::vector<std::string>;
 
-// A move onto anything that is there is refused, and both stay as they were.
+// A move onto anything that is there is refused, and both stay as they
+// were, also where the file system does not know the system's flag for it.
 TEST_F(TreeChanges, AMoveNeverReplacesAnything) {
     struct Case {
         bool from_directory, to_directory;
     };
-    for (const Case &row : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
-        SCOPED_TRACE(std::to_string(row.from_directory) + std::to_string(row.to_directory));
-        make("from", row.from_directory, "mover");
-        make("to", row.to_directory, "kept");
-        EXPECT_EQ(platform::move_path(path("from").c_str(), path("to").c_str()), -80);
-        EXPECT_EQ(content("from", row.from_directory), "mover");
-        EXPECT_EQ(content("to", row.to_directory), "kept");
-        fs::remove_all(path("from"));
-        fs::remove_all(path("to"));
+    for (bool flag_refused : {false, true}) {
+        platform::refuse_no_replace_moves(flag_refused);
+        for (const Case &row : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+            SCOPED_TRACE(std::to_string(flag_refused) + std::to_string(row.from_directory) +
+                         std::to_string(row.to_directory));
+            make("from", row.from_directory, "mover");
+            make("to", row.to_directory, "kept");
+            EXPECT_EQ(platform::move_path(path("from").c_str(), path("to").c_str()), -80);
+            EXPECT_EQ(content("from", row.from_directory), "mover");
+            EXPECT_EQ(content("to", row.to_directory), "kept");
+            fs::remove_all(path("from"));
+            fs::remove_all(path("to"));
+        }
+        // Where nothing is, a file and a whole directory move.
+        make("file", false, "f");
+        make("tree", true, "t");
+        ASSERT_EQ(platform::move_path(path("file").c_str(), path("file2").c_str()), 0);
+        ASSERT_EQ(platform::move_path(path("tree").c_str(), path("tree2").c_str()), 0);
+        EXPECT_EQ(names(), (Names{"file2", "tree2"}));
+        EXPECT_EQ(read_file(path("file2")), "f");
+        EXPECT_EQ(content("tree2", true), "t");
+        EXPECT_EQ(platform::move_path(path("missing").c_str(), path("any").c_str()), -2);
+        fs::remove_all(path("file2"));
+        fs::remove_all(path("tree2"));
     }
-    // Where nothing is, a file and a whole directory move.
-    make("file", false, "f");
-    make("tree", true, "t");
-    ASSERT_EQ(platform::move_path(path("file").c_str(), path("file2").c_str()), 0);
-    ASSERT_EQ(platform::move_path(path("tree").c_str(), path("tree2").c_str()), 0);
-    EXPECT_EQ(names(), (Names{"file2", "tree2"}));
-    EXPECT_EQ(content("tree2", true), "t");
-    EXPECT_EQ(platform::move_path(path("missing").c_str(), path("any").c_str()), -2);
+    platform::refuse_no_replace_moves(false);
 }
 
 // A name that differs only in case is one rename, on file systems that
@@ -161,6 +170,46 @@ TEST_F(TreeChanges, AReplacementThatKeepsTheOldFile) {
     EXPECT_EQ(read_file(path("fresh")), "new");
     EXPECT_FALSE(fs::exists(path("backup/fresh")));
     EXPECT_EQ(names(), (Names{"backup", "fresh", "source", "target"}));
+}
+
+// A batch of copies leaves the flushes to its caller, who makes them once
+// for all: the copy itself then only renames.
+std::vector<platform::SaveStep> steps_seen;
+bool note_step(platform::SaveStep step) {
+    steps_seen.push_back(step);
+    return false;
+}
+
+TEST_F(TreeChanges, DeferredFlushesAreLeftToTheCaller) {
+    using platform::SaveStep;
+    platform::observe_save_steps(note_step);
+    platform::ReplacingFile file;
+    file.defer_file_flush(true);
+    file.defer_directory_flush(true);
+    ASSERT_EQ(file.open(path("target").c_str()), 0);
+    ASSERT_TRUE(file.write("new", 3));
+    EXPECT_EQ(file.commit(), 0);
+    platform::observe_save_steps(nullptr);
+    EXPECT_EQ(steps_seen, std::vector<SaveStep>{SaveStep::Replaced});
+    EXPECT_EQ(read_file(path("target")), "new");
+}
+
+// What every save does first, asked for alone: the debris of a writer that
+// is gone goes, a writer's temporary at work and names that only look like
+// ours stay.
+TEST_F(TreeChanges, StaleTemporariesAreRemovedOnRequest) {
+    write_file(path("target"), "old");
+    for (const char *name : {"target.~1f-0", "target.~abc-12"}) write_file(path(name), "debris");
+    for (const char *name : {"target.~backup", "other.~1f-0"}) write_file(path(name), "kept");
+    platform::use_named_temporaries(true);
+    platform::ReplacingFile writer;
+    ASSERT_EQ(writer.open(path("target").c_str()), 0);
+    platform::use_named_temporaries(false);
+    write_file(path("target.~2-0"), "debris");
+    platform::remove_stale_temporaries(path("target").c_str());
+    EXPECT_EQ(names().size(), 4u);  // the writer's, the two look-alikes and the target
+    writer.discard();
+    EXPECT_EQ(names(), (Names{"other.~1f-0", "target", "target.~backup"}));
 }
 
 // While one holder has the lock, another is refused; a holder that dies
