@@ -85,8 +85,12 @@ bool write_copy(RunContext &run, size_t index, PendingCopy *pending, ActionResul
     const CopiedBlockObserver observer = copied_block_observer();
     uint32_t crc = 0;
     uint64_t copied = 0;
-    int32_t got;
-    while ((got = reader.read(buffer.data(), kBlock)) > 0) {
+    int32_t got = 0;
+    // At most one byte past the size: a source that another program keeps
+    // appending to cannot hold the copy for ever, and that byte tells it grew.
+    uint64_t left = before.size + 1;
+    while (left > 0 && (got = reader.read(buffer.data(), left < kBlock ? static_cast<uint32_t>(left) : kBlock)) > 0) {
+        left -= static_cast<uint64_t>(got);
         if (verify) crc = compare::crc_update(crc, buffer.data(), static_cast<size_t>(got));
         if (observer) observer(pending->source, buffer.data(), static_cast<uint32_t>(got));
         if (!file->write(buffer.data(), static_cast<uint32_t>(got))) {

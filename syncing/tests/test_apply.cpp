@@ -126,7 +126,7 @@ TEST_F(ApplyTest, AnActionWhoseFilesChangedIsLeftAlone) {
     left.push_back(".tarvik-backup");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(slave_names(), left);  // no temporary stays beside any target
-    EXPECT_EQ(report.not_done, 6u);
+    EXPECT_EQ(report.not_done, 7u);
     fs::permissions(native(slave, "read_only.txt"), fs::perms::owner_write, fs::perm_options::add);
 }
 
