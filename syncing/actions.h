@@ -34,6 +34,7 @@ struct RunContext {
     Progress *progress = nullptr;
     bool batched = false;            // the volume is flushed once per batch
     std::set<std::string> touched;   // directories whose entries changed
+    std::set<std::string> checked;   // slave directories found no link in this batch
 };
 
 // ---- COPY and UPDATE ---------------------------------------------------------------

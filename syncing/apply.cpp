@@ -29,7 +29,7 @@ public:
     Run(const Plan &plan, const ApplyOptions &options, ApplyReport *report, BackupFolder *backup,
         Progress *progress, uint32_t identity, std::vector<bool> journal)
         : plan_(plan), options_(options), report_(report), context_{plan, copy_window(plan.options.tolerance),
-                                                                    backup, progress, false, {}},
+                                                                    backup, progress, false, {}, {}},
           identity_(identity), journal_path_(under_root(plan.slave_root, kJournalFile)),
           earlier_(std::move(journal)), done_(earlier_) {
         context_.batched = platform::flush_volume(plan.slave_root.c_str());
@@ -105,6 +105,7 @@ private:
             finish(entry.pending.index, entry.decided ? entry.result : commit_copy(context_, entry.pending));
         batch_.clear();
         batch_bytes_ = 0;
+        context_.checked.clear();
         save_journal();
     }
 

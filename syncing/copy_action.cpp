@@ -23,7 +23,7 @@ bool may_start(RunContext &run, const Action &action, const std::string &source,
         *result = outcome_of(Outcome::Changed, "the master's file changed since the plan: " + source_change);
         return false;
     }
-    const std::string link = link_on_the_way(run.plan.slave_root, action.path, true);
+    const std::string link = link_on_the_way(run.plan.slave_root, action.path, true, &run.checked);
     if (!link.empty()) {
         *result = outcome_of(Outcome::Changed, "now a symbolic link on the slave: " + link);
         return false;
