@@ -48,7 +48,11 @@ struct PendingCopy {
 // temporary.  True with `pending` filled when it waits for its commit; else
 // false with the result (Changed, AlreadyEqual, Failed: a full disk is
 // Failed with code -112, its temporary already dropped).
-bool write_copy(RunContext &run, size_t index, PendingCopy *pending, ActionResult *result);
+// May run on several threads at once for the files of one batch: it only
+// reads `run`; `progress` (null: none) and `checked` (directories found no
+// link) are the calling thread's.
+bool write_copy(const RunContext &run, size_t index, PendingCopy *pending, ActionResult *result, Progress *progress,
+                std::set<std::string> *checked);
 // Puts a written copy in place (what it replaces into the backup) and
 // checks the target.
 ActionResult commit_copy(RunContext &run, PendingCopy &pending);

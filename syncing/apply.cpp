@@ -3,6 +3,7 @@
 // flushed at once: each batch's files are written into their temporaries,
 // the volume flushed once, and then each is checked and put in place; a
 // flush per file would make a copy of many small files many times slower.
+#include "compare/work_pool.h"
 #include "syncing/actions.h"
 
 #include <ctime>
@@ -14,15 +15,25 @@ constexpr size_t kBatchFiles = 128;
 constexpr uint64_t kBatchBytes = 64u << 20;
 constexpr size_t kActionsPerJournal = 128;  // other actions between two journal saves
 
+constexpr char kDiskFullCause[] = "not done: the disk is full";
+constexpr char kStoppedCause[] = "not done: the run was stopped";
+
 bool is_copy(ActionKind kind) { return kind == ActionKind::Copy || kind == ActionKind::Update; }
 
-// A copy of the batch: written and waiting, or already decided (changed,
-// equal, failed) and waiting only for its place in the order of results.
+// A copy of the batch: once written, waiting for its commit, or decided
+// (changed, equal, failed, not done) and waiting only for its place in the
+// order of results.
 struct BatchEntry {
+    size_t index = 0;
     PendingCopy pending;
-    bool decided = false;
+    bool written = false;
     ActionResult result;
 };
+
+// Below this many files a batch is written by one thread: threads pay only
+// where many small files wait on the system's calls.
+constexpr size_t kFilesForThreads = 8;
+constexpr unsigned kWriters = 4;
 
 class Run {
 public:
@@ -69,7 +80,7 @@ public:
     }
 
 private:
-    bool halted() const { return report_->stopped || report_->disk_full; }
+    bool halted() const { return report_->stopped || report_->disk_full || disk_full_.load(); }
 
     ActionResult other_action(const Action &action) {
         switch (action.kind) {
@@ -81,19 +92,42 @@ private:
 
     void add_copy(size_t index) {
         batch_.emplace_back();
-        BatchEntry &entry = batch_.back();
-        if (!write_copy(context_, index, &entry.pending, &entry.result)) {
-            entry.decided = true;
-            if (entry.result.code == -platform::kDiskFullError) report_->disk_full = true;
-        } else {
-            batch_bytes_ += entry.pending.source_status.size;
+        batch_.back().index = index;
+        batch_bytes_ += plan_.actions[index].source.size;
+        if (!context_.batched || batch_.size() >= kBatchFiles || batch_bytes_ >= kBatchBytes) flush_batch();
+    }
+
+    // One file of the batch into its temporary; none once the user stopped
+    // the run or the disk is full.
+    void write_entry(BatchEntry &entry, Progress *progress, std::set<std::string> *checked) {
+        const bool stopped = options_.stop && options_.stop->load();
+        if (stopped || disk_full_.load()) {
+            entry.result = outcome_of(Outcome::NotDone, stopped ? kStoppedCause : kDiskFullCause);
+            return;
         }
-        if (!context_.batched || report_->disk_full || batch_.size() >= kBatchFiles || batch_bytes_ >= kBatchBytes)
-            flush_batch();
+        entry.written = write_copy(context_, entry.index, &entry.pending, &entry.result, progress, checked);
+        if (!entry.written && entry.result.code == -platform::kDiskFullError) disk_full_.store(true);
+    }
+
+    // Many small files are written by a few threads at once; the commits
+    // that follow go one by one, in the plan's order.
+    void write_batch() {
+        if (batch_.size() < kFilesForThreads) {
+            std::set<std::string> checked;
+            for (BatchEntry &entry : batch_) write_entry(entry, context_.progress, &checked);
+            return;
+        }
+        if (!writers_) writers_ = std::make_unique<compare::WorkPool>(kWriters - 1);
+        std::vector<std::set<std::string>> checked(batch_.size());
+        writers_->start(batch_.size(), [&](size_t k) { write_entry(batch_[k], nullptr, &checked[k]); });
+        writers_->finish();
+        for (BatchEntry &entry : batch_)
+            if (entry.written) context_.progress->add_bytes(entry.pending.source_status.size);
     }
 
     void flush_batch() {
         if (batch_.empty()) return;
+        write_batch();
         if (context_.batched && !platform::flush_volume(plan_.slave_root.c_str())) {
             // The bytes are not known to be on the disk: each file flushes
             // itself at its commit, from here on too.
@@ -101,8 +135,23 @@ private:
             for (BatchEntry &entry : batch_)
                 if (entry.pending.file) entry.pending.file->defer_file_flush(false);
         }
-        for (BatchEntry &entry : batch_)
-            finish(entry.pending.index, entry.decided ? entry.result : commit_copy(context_, entry.pending));
+        // A full disk stops the run at its file: the files after it in the
+        // plan's order are not put in place even when a thread wrote them.
+        bool full = false;
+        for (BatchEntry &entry : batch_) {
+            if (full && entry.written) {
+                entry.pending.file.reset();
+                entry.written = false;
+                entry.result = outcome_of(Outcome::NotDone, kDiskFullCause);
+            }
+            if (!entry.written && entry.result.outcome == Outcome::NotDone) {
+                if (entry.result.cause == kStoppedCause) report_->stopped = true;
+                else report_->disk_full = true;
+                platform::remove_stale_temporaries(under_root(plan_.slave_root, plan_.actions[entry.index].path).c_str());
+            }
+            if (entry.result.code == -platform::kDiskFullError) full = report_->disk_full = true;
+            finish(entry.index, entry.written ? commit_copy(context_, entry.pending) : entry.result);
+        }
         batch_.clear();
         batch_bytes_ = 0;
         save_journal();
@@ -127,8 +176,7 @@ private:
     void not_done(size_t index) {
         const Action &action = plan_.actions[index];
         if (is_copy(action.kind)) platform::remove_stale_temporaries(under_root(plan_.slave_root, action.path).c_str());
-        finish(index, outcome_of(Outcome::NotDone, report_->disk_full ? "not done: the disk is full"
-                                                                      : "not done: the run was stopped"));
+        finish(index, outcome_of(Outcome::NotDone, report_->disk_full ? kDiskFullCause : kStoppedCause));
     }
 
     void finish(size_t index, const ActionResult &result) {
@@ -156,6 +204,8 @@ private:
     std::vector<BatchEntry> batch_;
     uint64_t batch_bytes_ = 0;
     size_t since_journal_ = 0;
+    std::atomic<bool> disk_full_{false};  // seen by a writer of the batch
+    std::unique_ptr<compare::WorkPool> writers_;
 };
 
 std::string refusal_text(const std::vector<Refusal> &refusals) {

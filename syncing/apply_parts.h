@@ -35,8 +35,11 @@ std::string state_change(const FileState &planned, const platform::PathStatus &n
 bool is_copy_of(const platform::PathStatus &now, const FileState &source, const compare::TimeTolerance &window);
 // Which part of `relative` under `root` is a symbolic link now, each
 // directory on the way and (with `last`) the last part itself: "" for none,
-// else the relative path of the first one.
-std::string link_on_the_way(const std::string &root, const std::string &relative, bool last);
+// else the relative path of the first one.  Directories in `checked` were
+// found no link a moment ago (in the same batch) and are not asked again;
+// those found now are added.
+std::string link_on_the_way(const std::string &root, const std::string &relative, bool last,
+                            std::set<std::string> *checked = nullptr);
 
 // ---- The journal -----------------------------------------------------------------
 // The actions a run has done, by index in plan.actions, for the plan of

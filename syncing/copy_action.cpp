@@ -11,8 +11,8 @@ constexpr uint32_t kBlock = 1u << 20;
 
 // The source and target against the plan, right before the copy: true when
 // the copy may go on.
-bool may_start(RunContext &run, const Action &action, const std::string &source, const std::string &target,
-               platform::PathStatus *source_now, ActionResult *result) {
+bool may_start(const RunContext &run, const Action &action, const std::string &source, const std::string &target,
+               platform::PathStatus *source_now, ActionResult *result, std::set<std::string> *checked) {
     if (platform::is_link(source.c_str())) {
         *result = outcome_of(Outcome::Changed, "the master's file is now a symbolic link");
         return false;
@@ -23,7 +23,7 @@ bool may_start(RunContext &run, const Action &action, const std::string &source,
         *result = outcome_of(Outcome::Changed, "the master's file changed since the plan: " + source_change);
         return false;
     }
-    const std::string link = link_on_the_way(run.plan.slave_root, action.path, true);
+    const std::string link = link_on_the_way(run.plan.slave_root, action.path, true, checked);
     if (!link.empty()) {
         *result = outcome_of(Outcome::Changed, "now a symbolic link on the slave: " + link);
         return false;
@@ -52,12 +52,13 @@ bool written_crc(platform::ReplacingFile &file, std::vector<uint8_t> &buffer, ui
 
 }  // namespace
 
-bool write_copy(RunContext &run, size_t index, PendingCopy *pending, ActionResult *result) {
+bool write_copy(const RunContext &run, size_t index, PendingCopy *pending, ActionResult *result, Progress *progress,
+                std::set<std::string> *checked) {
     const Action &action = run.plan.actions[index];
     pending->index = index;
     pending->source = under_root(run.plan.master_root, action.path);
     pending->target = under_root(run.plan.slave_root, action.path);
-    if (!may_start(run, action, pending->source, pending->target, &pending->source_status, result)) {
+    if (!may_start(run, action, pending->source, pending->target, &pending->source_status, result, checked)) {
         platform::remove_stale_temporaries(pending->target.c_str());
         return false;
     }
@@ -85,8 +86,12 @@ bool write_copy(RunContext &run, size_t index, PendingCopy *pending, ActionResul
     const CopiedBlockObserver observer = copied_block_observer();
     uint32_t crc = 0;
     uint64_t copied = 0;
-    int32_t got;
-    while ((got = reader.read(buffer.data(), kBlock)) > 0) {
+    int32_t got = 0;
+    // At most one byte past the size: a source that another program keeps
+    // appending to cannot hold the copy for ever, and that byte tells it grew.
+    uint64_t left = before.size + 1;
+    while (left > 0 && (got = reader.read(buffer.data(), left < kBlock ? static_cast<uint32_t>(left) : kBlock)) > 0) {
+        left -= static_cast<uint64_t>(got);
         if (verify) crc = compare::crc_update(crc, buffer.data(), static_cast<size_t>(got));
         if (observer) observer(pending->source, buffer.data(), static_cast<uint32_t>(got));
         if (!file->write(buffer.data(), static_cast<uint32_t>(got))) {
@@ -97,7 +102,7 @@ bool write_copy(RunContext &run, size_t index, PendingCopy *pending, ActionResul
             return false;
         }
         copied += static_cast<uint64_t>(got);
-        run.progress->add_bytes(static_cast<uint64_t>(got));
+        if (progress) progress->add_bytes(static_cast<uint64_t>(got));
     }
     // A source written to during the copy is not put in place: what was
     // read may be half of the old bytes and half of the new.

@@ -16,13 +16,17 @@ std::string parent_of(const std::string &path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut == 0 ? 1 : cut);
 }
 
-std::string link_on_the_way(const std::string &root, const std::string &relative, bool last) {
+std::string link_on_the_way(const std::string &root, const std::string &relative, bool last,
+                            std::set<std::string> *checked) {
     size_t from = 0;
     for (;;) {
         const size_t cut = relative.find('/', from);
         if (cut == std::string::npos) break;
-        if (platform::is_link(under_root(root, relative.substr(0, cut)).c_str())) return relative.substr(0, cut);
+        const std::string directory = relative.substr(0, cut);
         from = cut + 1;
+        if (checked && checked->count(directory)) continue;
+        if (platform::is_link(under_root(root, directory).c_str())) return directory;
+        if (checked) checked->insert(directory);
     }
     if (last && platform::is_link(under_root(root, relative).c_str())) return relative;
     return std::string();

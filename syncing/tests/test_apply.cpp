@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 using apply_test::ApplyTest;
 using apply_test::kNew;
@@ -126,7 +127,7 @@ TEST_F(ApplyTest, AnActionWhoseFilesChangedIsLeftAlone) {
     left.push_back(".tarvik-backup");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(slave_names(), left);  // no temporary stays beside any target
-    EXPECT_EQ(report.not_done, 6u);
+    EXPECT_EQ(report.not_done, 7u);
     fs::permissions(native(slave, "read_only.txt"), fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -151,28 +152,78 @@ TEST(CopyCheck, TimeWithinThePlansWindowAndFatsTwoSeconds) {
     }
 }
 
+// Five files are written one after another; twenty by a few threads at
+// once, so that the file whose write fails is any of them: in both, the
+// run stops at the first such file in the plan's order.
 TEST_F(ApplyTest, AFullDiskStopsAtTheFileAndTheNextRunFinishes) {
-    for (int i = 0; i < 5; ++i) copy_of("f" + std::to_string(i), "new " + std::to_string(i), "old");
-    platform::fail_write_after(3);  // the journal's first save, f0, then f1
-    ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
-    platform::fail_write_after(0);
-    EXPECT_TRUE(report.disk_full);
-    EXPECT_EQ(outcome(0), Outcome::Done) << cause(0);
-    EXPECT_EQ(outcome(1), Outcome::Failed);
-    EXPECT_EQ(results[1].code, -platform::kDiskFullError);
-    for (size_t i = 2; i < 5; ++i) {
-        EXPECT_EQ(outcome(i), Outcome::NotDone);
-        EXPECT_EQ(cause(i), "not done: the disk is full");
-    }
-    EXPECT_EQ(report.done, 1u);
-    EXPECT_EQ(report.not_done, 4u);
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(slave_bytes("f" + std::to_string(i)), "old");
-    EXPECT_EQ(slave_names(), (std::vector<std::string>{".tarvik-backup", ".tarvik-journal", "f0", "f1", "f2", "f3", "f4"}));
+    for (const int files : {5, 20}) {
+        SCOPED_TRACE(files);
+        fs::remove_all(slave);
+        plan.actions.clear();
+        std::vector<std::string> names = {".tarvik-backup", ".tarvik-journal"};
+        for (int i = 0; i < files; ++i) {
+            names.push_back("f" + std::to_string(100 + i));
+            copy_of(names.back(), "new " + std::to_string(i), "old");
+        }
+        platform::fail_write_after(3);  // the journal's first save, then two files
+        ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
+        platform::fail_write_after(0);
+        EXPECT_TRUE(report.disk_full);
+        size_t full = 0;
+        while (full < plan.actions.size() && outcome(full) == Outcome::Done) ++full;
+        ASSERT_LT(full, plan.actions.size());
+        EXPECT_EQ(outcome(full), Outcome::Failed) << cause(full);
+        EXPECT_EQ(results[full].code, -platform::kDiskFullError);
+        for (size_t i = full + 1; i < plan.actions.size(); ++i) {
+            EXPECT_EQ(outcome(i), Outcome::NotDone) << i;
+            EXPECT_EQ(cause(i), "not done: the disk is full") << i;
+        }
+        EXPECT_EQ(report.done, full);
+        for (size_t i = full; i < plan.actions.size(); ++i) EXPECT_EQ(slave_bytes(plan.actions[i].path), "old") << i;
+        EXPECT_EQ(slave_names(), names);  // no temporary stays
 
+        ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
+        EXPECT_EQ(report.done, plan.actions.size());
+        for (size_t i = 0; i < plan.actions.size(); ++i) EXPECT_EQ(slave_bytes(plan.actions[i].path), "new " + std::to_string(i));
+        names.erase(names.begin() + 1);
+        EXPECT_EQ(slave_names(), names);
+    }
+}
+
+namespace {
+
+std::atomic<int> writes_seen{0};
+
+// Holds the first file's copy until every other file of the batch is
+// written, then makes its own write find the disk full.
+void first_file_last(const std::string &source, uint8_t *, uint32_t) {
+    if (source.find("f100") == std::string::npos) return;
+    for (long spins = 0; writes_seen.load() < 20 && spins < 100000000; ++spins) std::this_thread::yield();
+    platform::fail_write_after(1);
+}
+
+}  // namespace
+
+// Threads wrote the later files of the batch before the first one found the
+// disk full: none of them is put in place.
+TEST_F(ApplyTest, AFullDiskInAThreadedBatchPutsNoLaterFileInPlace) {
+    for (int i = 0; i < 20; ++i) copy_of("f" + std::to_string(100 + i), "new", "old");
+    writes_seen = 0;
+    platform::observe_writes([](uint32_t) { ++writes_seen; });
+    syncing::observe_copied_blocks(first_file_last);
+    MeddlingOff off;
     ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
-    EXPECT_EQ(outcome(0), Outcome::AlreadyEqual);
-    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(outcome(i), Outcome::Done) << cause(i);
-    EXPECT_EQ(slave_names(), (std::vector<std::string>{".tarvik-backup", "f0", "f1", "f2", "f3", "f4"}));
+    platform::observe_writes(nullptr);
+    platform::fail_write_after(0);
+    ASSERT_GE(writes_seen.load(), 20) << "the batch was not written by several threads";
+    EXPECT_EQ(outcome(0), Outcome::Failed);
+    EXPECT_EQ(results[0].code, -platform::kDiskFullError);
+    for (size_t i = 1; i < plan.actions.size(); ++i) EXPECT_EQ(cause(i), "not done: the disk is full") << i;
+    for (const syncing::Action &action : plan.actions) EXPECT_EQ(slave_bytes(action.path), "old") << action.path;
+    const std::vector<std::string> names = slave_names();
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string &name) { return name.find(".~") != std::string::npos; }),
+              0);
 }
 
 TEST_F(ApplyTest, AStopEndsTheRunAfterTheCurrentFile) {
