@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -39,7 +40,6 @@ syncing::Plan sample_plan() {
     rename.target = {true, 5, 1700000000, false, 0};
     syncing::Action update;
     update.kind = syncing::ActionKind::Update;
-    update.path = "a/b\\c.bin";  // a POSIX name may hold a backslash... but not ".." between them
     update.path = "a/b c.bin";
     update.replaces_newer = true;
     update.source = {true, UINT64_MAX, INT64_MAX, false, 0};
@@ -225,6 +225,26 @@ TEST(PlanFile, AFailedWriteKeepsTheOldFile) {
     unwritable.actions[0].path.assign(5000, 'x');  // longer than the reader takes
     EXPECT_NE(syncing::write_plan_file(unwritable, path), 0);
     EXPECT_EQ(bytes_of(path), before);
+}
+
+// The seed was made from the layout written at the top of the reader, by
+// hand: it loads, so the layout said is the layout read.  Every other file
+// the fuzzer kept loads or is refused, without a fault.
+TEST(PlanFile, TheFuzzersCorpusLoadsOrIsRefused) {
+    const std::filesystem::path corpus(CORPUS_DIR);
+    if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus";
+    for (const auto &entry : std::filesystem::directory_iterator(corpus)) {
+        syncing::Plan plan;
+        const syncing::PlanReadResult read = syncing::read_plan_file(entry.path().string(), &plan);
+        if (entry.path().filename() != "three-actions.tvp") continue;
+        ASSERT_EQ(read.status, syncing::PlanRead::Loaded) << read.reason;
+        ASSERT_EQ(plan.actions.size(), 3u);
+        EXPECT_EQ(plan.actions[1].kind, syncing::ActionKind::Case);
+        EXPECT_EQ(plan.actions[1].from, "d/f");
+        EXPECT_EQ(plan.actions[2].reason, "newer on the slave");
+        EXPECT_EQ(plan.options.max_delete.value, 50u);
+        EXPECT_TRUE(plan.options.max_delete.percent);
+    }
 }
 
 }  // namespace
