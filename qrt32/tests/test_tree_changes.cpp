@@ -116,7 +116,7 @@ TEST_F(TreeChanges, DirectoriesAreMadeRemovedAndFlushed) {
     EXPECT_EQ(platform::make_directory(path("d").c_str()), -80);
     write_file(path("file"), "x");
     EXPECT_EQ(platform::make_directory(path("file").c_str()), -80);
-    EXPECT_EQ(platform::make_directory(path("none/d").c_str()), kPosix ? -2 : -3);
+    EXPECT_EQ(platform::make_directory(path("none/d").c_str()), -3);
     write_file(path("d/inside"), "x");
     EXPECT_EQ(platform::remove_directory(path("d").c_str()), -145);
     EXPECT_EQ(platform::flush_directory(path("d").c_str()), 0);
