@@ -48,13 +48,7 @@ protected:
         buffer.push_back('\0');
         return SaveTable(kClient, "T", buffer.data());
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return qrt_test::sorted_names(dir); }
     using Names = std::vector<std::string>;
 
     test_tree::TempTree tree;

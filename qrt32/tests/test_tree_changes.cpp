@@ -25,13 +25,7 @@ const bool kPosix = platform::path_separator() == '/';
 class TreeChanges : public ::testing::Test {
 protected:
     std::string path(const std::string &relative) const { return (fs::path(dir) / relative).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return qrt_test::sorted_names(dir); }
     // A file or a directory with a marker file in it.
     void make(const std::string &name, bool directory, const std::string &bytes) {
         if (directory) {
