@@ -45,7 +45,7 @@ for i in range(files):
 PY
     echo "$FILES $BYTES" >"$STAMP"
 fi
-cat "$MASTER"/*/*/* >/dev/null
+find "$MASTER" -type f -exec cat {} + >/dev/null
 
 EMPTY="rm -rf '$SLAVE' && mkdir '$SLAVE'"
 echo "== a copy of $FILES files of $BYTES bytes into an empty slave"

@@ -11,7 +11,9 @@
 namespace syncing {
 namespace {
 
-constexpr size_t kBatchFiles = 128;
+// 256 files: measured faster than 128 and 512 (fewer volume flushes, yet
+// few temporaries held open at once).
+constexpr size_t kBatchFiles = 256;
 constexpr uint64_t kBatchBytes = 64u << 20;
 constexpr size_t kActionsPerJournal = 128;  // other actions between two journal saves
 
@@ -117,9 +119,13 @@ private:
             for (BatchEntry &entry : batch_) write_entry(entry, context_.progress, &checked);
             return;
         }
+        // The slave's directories on the way are asked here, once each: the
+        // writers then only read what was found.
+        std::set<std::string> checked;
+        for (const BatchEntry &entry : batch_)
+            link_on_the_way(plan_.slave_root, plan_.actions[entry.index].path, false, &checked);
         if (!writers_) writers_ = std::make_unique<compare::WorkPool>(kWriters - 1);
-        std::vector<std::set<std::string>> checked(batch_.size());
-        writers_->start(batch_.size(), [&](size_t k) { write_entry(batch_[k], nullptr, &checked[k]); });
+        writers_->start(batch_.size(), [&](size_t k) { write_entry(batch_[k], nullptr, &checked); });
         writers_->finish();
         for (BatchEntry &entry : batch_)
             if (entry.written) context_.progress->add_bytes(entry.pending.source_status.size);

@@ -37,7 +37,8 @@ bool is_copy_of(const platform::PathStatus &now, const FileState &source, const 
 // directory on the way and (with `last`) the last part itself: "" for none,
 // else the relative path of the first one.  Directories in `checked` were
 // found no link a moment ago (in the same batch) and are not asked again;
-// those found now are added.
+// those found now are added (none when every directory on the way is in
+// it already, so that threads may share a set filled before).
 std::string link_on_the_way(const std::string &root, const std::string &relative, bool last,
                             std::set<std::string> *checked = nullptr);
 
