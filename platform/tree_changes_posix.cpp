@@ -115,9 +115,11 @@ int32_t change_case(const char *from, const char *to) {
 
 }  // namespace
 
+// A part of the path missing is Windows' "path not found" (3), as there.
 int32_t make_directory(const char *path) {
     if (!path || !*path) return cause_of(ENOENT);
-    return ::mkdir(path, 0777) == 0 ? 0 : cause_of(errno);
+    if (::mkdir(path, 0777) == 0) return 0;
+    return errno == ENOENT ? cause_of(ENOTDIR) : cause_of(errno);
 }
 
 int32_t remove_directory(const char *path) {

@@ -48,13 +48,7 @@ protected:
         buffer.push_back('\0');
         return SaveTable(kClient, "T", buffer.data());
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return qrt_test::sorted_names(dir); }
     using Names = std::vector<std::string>;
 
     test_tree::TempTree tree;
@@ -69,8 +63,9 @@ protected:
 // temporaries are for the next save to remove.
 class KilledSave : public Saves {
 protected:
-    void killed_save(bool named, const std::string &name = "list.db") {
-        dir = test_tree::fresh_directory(named ? "tarvik-saves/killed-named" : "tarvik-saves/killed");
+    // Each test's own directory (`place`): ctest runs them side by side.
+    void killed_save(bool named, const std::string &name = "list.db", const char *place = nullptr) {
+        dir = test_tree::fresh_directory(place ? place : named ? "tarvik-saves/killed-named" : "tarvik-saves/killed");
         ASSERT_FALSE(dir.empty());
         if (!platform::path_fits(path(name))) GTEST_SKIP() << "the path is too long for this system's calls";
         table(20);
@@ -114,7 +109,7 @@ TEST_F(KilledSave, WithANamedTemporaryLeavesDebrisTheNextSaveRemoves) {
 // save still knows a cut one for its own.
 TEST_F(KilledSave, ATargetWhoseNameIsAtTheLimitStillSavesAndSweeps) {
     const std::string name = std::string(platform::longest_name(dir.c_str()) - 3, 'n') + ".db";
-    killed_save(true, name);
+    killed_save(true, name, "tarvik-saves/killed-long-name");
     if (IsSkipped() || HasFatalFailure()) return;
     EXPECT_EQ(names().size(), 2u);
     for (const std::string &entry : names()) EXPECT_LE(entry.size(), name.size());

@@ -25,13 +25,7 @@ const bool kPosix = platform::path_separator() == '/';
 class TreeChanges : public ::testing::Test {
 protected:
     std::string path(const std::string &relative) const { return (fs::path(dir) / relative).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return qrt_test::sorted_names(dir); }
     // A file or a directory with a marker file in it.
     void make(const std::string &name, bool directory, const std::string &bytes) {
         if (directory) {
@@ -116,7 +110,7 @@ TEST_F(TreeChanges, DirectoriesAreMadeRemovedAndFlushed) {
     EXPECT_EQ(platform::make_directory(path("d").c_str()), -80);
     write_file(path("file"), "x");
     EXPECT_EQ(platform::make_directory(path("file").c_str()), -80);
-    EXPECT_EQ(platform::make_directory(path("none/d").c_str()), kPosix ? -2 : -3);
+    EXPECT_EQ(platform::make_directory(path("none/d").c_str()), -3);
     write_file(path("d/inside"), "x");
     EXPECT_EQ(platform::remove_directory(path("d").c_str()), -145);
     EXPECT_EQ(platform::flush_directory(path("d").c_str()), 0);
