@@ -46,9 +46,18 @@ std::string parent_of(const std::string &path) {
 
 // Whether `inner` is `outer` or lies below it, by what the directories are:
 // an ancestor of one that is the other directory, whatever links led there.
+// ".." is asked of the system, which goes up from where a link led, not
+// from where its name stands; the text's parents are asked too.
 bool inside_by_identity(const std::string &inner, const std::string &outer) {
     for (std::string at = inner; !at.empty(); at = parent_of(at))
         if (platform::same_file(at.c_str(), outer.c_str())) return true;
+    std::string at = inner;
+    for (int level = 0; level < 512; ++level) {
+        const std::string up = at + platform::path_separator() + "..";
+        if (!platform::same_file(up.c_str(), up.c_str()) || platform::same_file(up.c_str(), at.c_str())) return false;
+        if (platform::same_file(up.c_str(), outer.c_str())) return true;
+        at = up;
+    }
     return false;
 }
 

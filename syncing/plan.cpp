@@ -4,7 +4,7 @@
 // only decides what each finding means for a copy, and looks at the
 // slave's disk where the lists cannot tell: links, directories a copy
 // needs, and names that the slave's file system takes for another file's.
-// Every disk call here is per action or per directory on an action's way,
+// Every disk call here is per action or per directory on a copy's way,
 // never per unchanged file.
 #include "syncing/syncing.h"
 
@@ -64,19 +64,24 @@ public:
     void run() {
         const bool found_forms = master_.keeps_found_case() || slave_.keeps_found_case();
         std::vector<Finding> findings;
-        std::vector<uint32_t> partner(master_.size() + 1u, 0);
+        std::vector<uint32_t> partner(found_forms ? master_.size() + 1u : 0u, 0);
         const compare::FindingSink sink = [&](const compare::ResultRecord &result, uint32_t i, uint32_t j) {
             findings.push_back({i, j, result.szDiff[compare::kTimePosition] != '-',
                                 result.szDiff[compare::kSizePosition] != '-',
                                 result.szDiff[compare::kCrcPosition] != '-'});
         };
-        const compare::PairSink pairs = [&](uint32_t i, uint32_t j) { partner[i] = j; };
-        compare::compare_lists(master_, slave_, 2, sink, in_.options.tolerance, nullptr,
-                               {in_.master_not_read, in_.slave_not_read}, pairs);
+        // Only names paired without case need to know the pairs that do
+        // not differ: their names may still differ in case.
+        const compare::NotReadSides not_read{in_.master_not_read, in_.slave_not_read};
+        if (found_forms)
+            compare::compare_lists(master_, slave_, 2, sink, in_.options.tolerance, nullptr, not_read,
+                                   [&](uint32_t i, uint32_t j) { partner[i] = j; });
+        else
+            compare::compare_lists(master_, slave_, 2, sink, in_.options.tolerance, nullptr, not_read);
         mark_case_twins();
-        std::vector<bool> differs(master_.size() + 1u, false);
+        std::vector<bool> differs(found_forms ? master_.size() + 1u : 0u, false);
         for (const Finding &f : findings) {
-            if (f.master != 0) differs[f.master] = true;
+            if (f.master != 0 && found_forms) differs[f.master] = true;
             if (f.master == 0) new_on_slave_.emplace(folded(slave_path(f.slave)), f.slave);
         }
         for (const Finding &f : findings) {
@@ -194,13 +199,15 @@ private:
         if (platform::is_link(master_disk(path).c_str())) return skip(writes_, path, "a symbolic link on the master", source);
         // The directories first: a target below a link is never asked about.
         if (way_blocked(path, source, FileState(), false)) return;
+        // Nothing there, or a link to nothing, which the copy's rename
+        // replaces without writing through it.
         const std::string target = slave_disk(path);
-        if (platform::is_link(target.c_str())) return skip(writes_, path, "a symbolic link on the slave", source);
         const platform::PathStatus status = platform::path_status(target.c_str());
         if (status.kind == platform::PathKind::Failure) {
             way_to(path, true);
             return add_write(ActionKind::Copy, path, source, FileState(), false);
         }
+        if (platform::is_link(target.c_str())) return skip(writes_, path, "a symbolic link on the slave", source);
         case_on_slave(i, path, source, status);
     }
 
@@ -281,13 +288,14 @@ private:
     }
 
     // The checks of a pair's slave file before it is renamed or replaced.
+    // Its directories are not asked about: the scan found the file, and it
+    // enters no directory through a link.
     bool pair_usable(uint32_t i, uint32_t j, const std::string &path, const FileState &source, const FileState &target) {
         if (twin_skipped(i, j)) return false;
         if (platform::is_link(master_disk(path).c_str())) {
             skip(writes_, path, "a symbolic link on the master", source, target);
             return false;
         }
-        if (way_blocked(slave_path(j), source, target, false)) return false;
         if (platform::is_link(slave_disk(slave_path(j)).c_str())) {
             skip(writes_, path, "a symbolic link on the slave", source, target);
             return false;
@@ -316,17 +324,30 @@ private:
     void remove(uint32_t j) {
         const std::string path = slave_path(j);
         const FileState target = state_of(slave_, j);
-        switch (way_to(path, false)) {
-        case Way::Link: return skip(deletes_, path, "a directory on its way on the slave is a symbolic link", {}, target);
-        case Way::NotDirectory: return skip(deletes_, path, "a file on the slave stands where its directory goes", {}, target);
-        default: break;
-        }
         if (platform::is_link(slave_disk(path).c_str())) return skip(deletes_, path, "a symbolic link on the slave", {}, target);
+        // The master's scan follows no link to a directory and takes no
+        // dangling one: what stands there is not known to be missing.
+        if (master_link_on_way(path) || platform::is_link(master_disk(path).c_str()))
+            return skip(deletes_, path, "a symbolic link on the master stands in its place", {}, target);
         Action action;
         action.kind = ActionKind::Delete;
         action.path = path;
         action.target = target;
         deletes_.push_back(std::move(action));
+    }
+
+    // Whether a master directory above `path` is a link, each asked once.
+    bool master_link_on_way(const std::string &path) {
+        const std::string_view directory = directory_of(path);
+        for (size_t end = 0; !directory.empty() && end != std::string_view::npos;) {
+            end = directory.find('/', end + 1);
+            const std::string part(directory.substr(0, end));
+            auto known = master_links_.find(part);
+            if (known == master_links_.end())
+                known = master_links_.emplace(part, platform::is_link(master_disk(part).c_str())).first;
+            if (known->second) return true;
+        }
+        return false;
     }
 
     // Files the compare left out because the other side could not look
@@ -349,6 +370,7 @@ private:
     std::unordered_map<std::string, Way> ways_;
     std::unordered_set<std::string> made_;
     std::unordered_map<std::string, bool> same_directories_;
+    std::unordered_map<std::string, bool> master_links_;
     // Slave files without a partner, by their folded path; those a CASE took.
     std::unordered_map<std::string, uint32_t> new_on_slave_;
     std::unordered_set<uint32_t> taken_;
