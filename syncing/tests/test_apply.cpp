@@ -165,8 +165,13 @@ TEST_F(ApplyTest, AFullDiskStopsAtTheFileAndTheNextRunFinishes) {
             names.push_back("f" + std::to_string(100 + i));
             copy_of(names.back(), "new " + std::to_string(i), "old");
         }
-        platform::fail_write_after(3);  // the journal's first save, then two files
+        // The write that follows the read of f101 finds the disk full (the
+        // writes before it differ between systems: the lock's note, the journal).
+        syncing::observe_copied_blocks([](const std::string &source, uint8_t *, uint32_t) {
+            if (source.find("f101") != std::string::npos) platform::fail_write_after(1);
+        });
         ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
+        syncing::observe_copied_blocks(nullptr);
         platform::fail_write_after(0);
         EXPECT_TRUE(report.disk_full);
         size_t full = 0;
@@ -192,13 +197,17 @@ TEST_F(ApplyTest, AFullDiskStopsAtTheFileAndTheNextRunFinishes) {
 
 namespace {
 
-std::atomic<int> writes_seen{0};
+std::atomic<int> writes_seen{0}, writes_before{-1};
 
 // Holds the first file's copy until every other file of the batch is
-// written, then makes its own write find the disk full.
+// written (the writes before the first copy's, the lock's and the
+// journal's, left out), then makes its own write find the disk full.
 void first_file_last(const std::string &source, uint8_t *, uint32_t) {
+    int unset = -1;
+    writes_before.compare_exchange_strong(unset, writes_seen.load());
     if (source.find("f100") == std::string::npos) return;
-    for (long spins = 0; writes_seen.load() < 20 && spins < 100000000; ++spins) std::this_thread::yield();
+    for (long spins = 0; writes_seen.load() - writes_before.load() < 19 && spins < 100000000; ++spins)
+        std::this_thread::yield();
     platform::fail_write_after(1);
 }
 
@@ -207,15 +216,17 @@ void first_file_last(const std::string &source, uint8_t *, uint32_t) {
 // Threads wrote the later files of the batch before the first one found the
 // disk full: none of them is put in place.
 TEST_F(ApplyTest, AFullDiskInAThreadedBatchPutsNoLaterFileInPlace) {
+    if (!platform::flush_volume(slave.c_str())) GTEST_SKIP() << "each file flushes itself here: no batch, no threads";
     for (int i = 0; i < 20; ++i) copy_of("f" + std::to_string(100 + i), "new", "old");
     writes_seen = 0;
+    writes_before = -1;
     platform::observe_writes([](uint32_t) { ++writes_seen; });
     syncing::observe_copied_blocks(first_file_last);
     MeddlingOff off;
     ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
     platform::observe_writes(nullptr);
     platform::fail_write_after(0);
-    ASSERT_GE(writes_seen.load(), 20) << "the batch was not written by several threads";
+    ASSERT_GE(writes_seen.load() - writes_before.load(), 19) << "the batch was not written by several threads";
     EXPECT_EQ(outcome(0), Outcome::Failed);
     EXPECT_EQ(results[0].code, -platform::kDiskFullError);
     for (size_t i = 1; i < plan.actions.size(); ++i) EXPECT_EQ(cause(i), "not done: the disk is full") << i;
