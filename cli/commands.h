@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/options.h"
 #include "cli/results.h"
+#include "syncing/syncing.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,13 @@ int compare_command(const Options &options, const Console &console);
 int scan_command(const Options &options, const Console &console);
 int duplicates_command(const Options &options, const Console &console);
 int usage_command(const Options &options, const Console &console);
+int sync_command(const Options &options, const Console &console);
+int apply_command(const Options &options, const Console &console);
+
+// Carries out a plan (sync --apply, apply FILE): a line for each action not
+// done on standard output, what was done on standard error, and the exit
+// code: 0 only when every action was done and verified.
+int apply_and_report(const syncing::Plan &plan, const Options &options, const Console &console);
 
 // A search over one list (duplicates, usage): fills "MASTER" from the
 // operand, runs `search` over it when it could, and shows the results.

@@ -22,10 +22,6 @@
 #include "platform/platform.h"
 
 #include <cstring>
-#include <functional>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace cli {
@@ -164,38 +160,20 @@ bool write_html_report(Compared &c, const Options &options, const Console &conso
     return written;
 }
 
-// The two sides are scanned at the same time, the master on a thread of its
-// own (on this one when no thread can be had).  Out of memory makes a side
-// unusable rather than ending the program on another thread.  A list loads
-// in a moment and may be refused: lists are loaded first, so that a refused
-// one ends the compare before a scan of the other side has begun.
+// A list loads in a moment and may be refused: lists are loaded first, so
+// that a refused one ends the compare before a scan of the other side has
+// begun; two directories are scanned at the same time.
 void fill_both(Side &master, Side &slave, SideOutcome *m, SideOutcome *s, const Options &options,
                Progress &progress) {
-    auto fill = [&](Side &side, const std::string &operand, SideOutcome *outcome) {
-        try {
-            *outcome = side.fill(operand, Into::List, options, progress);
-        } catch (const std::bad_alloc &) {
-            side.note(operand, "out of memory");
-            *outcome = SideOutcome();
-        }
-    };
-    const bool master_list = is_list_operand(options.operands[0]), slave_list = is_list_operand(options.operands[1]);
-    if (master_list) fill(master, options.operands[0], m);
-    if (slave_list) fill(slave, options.operands[1], s);
-    if ((master_list && !m->usable) || (slave_list && !s->usable)) return;
+    const std::string &mo = options.operands[0], &so = options.operands[1];
+    const bool master_list = is_list_operand(mo), slave_list = is_list_operand(so);
     if (master_list || slave_list) {
-        if (!master_list) fill(master, options.operands[0], m);
-        if (!slave_list) fill(slave, options.operands[1], s);
+        fill_pair(master, mo, m, master_list, slave, so, s, slave_list, options, progress);
+        if ((master_list && !m->usable) || (slave_list && !s->usable)) return;
+        fill_pair(master, mo, m, !master_list, slave, so, s, !slave_list, options, progress);
         return;
     }
-    std::thread master_thread;
-    try {
-        master_thread = std::thread(fill, std::ref(master), std::cref(options.operands[0]), m);
-    } catch (const std::system_error &) {
-        fill(master, options.operands[0], m);
-    }
-    fill(slave, options.operands[1], s);
-    if (master_thread.joinable()) master_thread.join();
+    fill_pair(master, mo, m, true, slave, so, s, true, options, progress);
 }
 
 }  // namespace

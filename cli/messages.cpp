@@ -7,12 +7,15 @@
 
 namespace cli {
 
+std::string safe_text(const std::string &text) {
+    // Our texts are plain; one that came to hold a name's raw bytes is
+    // quoted whole rather than reach the terminal.
+    const bool raw = compare::holds_raw_bytes(text, platform::names_are_utf8());
+    return raw ? compare::shown_name(text, '/', platform::names_are_utf8()) : text;
+}
+
 std::string error_text(const std::string &subject, const std::string &cause) {
-    // Our causes are plain text; one that came to hold a name's raw bytes
-    // is quoted whole rather than reach the terminal.
-    const bool raw = compare::holds_raw_bytes(cause, platform::names_are_utf8());
-    return "tarvik: " + compare::shown_name(subject) + ": " +
-           (raw ? compare::shown_name(cause, '/', platform::names_are_utf8()) : cause);
+    return "tarvik: " + compare::shown_name(subject) + ": " + safe_text(cause);
 }
 
 void error_line(const Console &console, const std::string &subject, const std::string &cause) {

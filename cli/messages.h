@@ -16,6 +16,10 @@ namespace cli {
 std::string error_text(const std::string &subject, const std::string &cause);
 void error_line(const Console &console, const std::string &subject, const std::string &cause);
 
+// A text of our own (a cause, a reason) as a terminal may show it: as it is,
+// or quoted whole where it came to hold a name's raw bytes.
+std::string safe_text(const std::string &text);
+
 // A side or list of no files, said on standard error (also with --quiet):
 // "tarvik: OPERAND: holds no files: WHAT".  A compare or a search over
 // nothing must never pass for one that found nothing.

@@ -21,8 +21,11 @@ enum : unsigned {
     kScan = 1u << 1,
     kDuplicates = 1u << 2,
     kUsage = 1u << 3,
+    kSync = 1u << 4,
+    kApply = 1u << 5,
     kScanning = kCompare | kScan | kDuplicates | kUsage,  // every command that may scan
     kListing = kCompare | kDuplicates | kUsage,           // every command that lists results
+    kCopying = kSync | kApply,                            // every command that writes a plan's lines
 };
 
 // What an option sets; false with *error set when its value is wrong.
@@ -40,6 +43,25 @@ struct OptionRow {
 std::string typed(const std::string &word) {
     const std::string shown = compare::shown_name(word, '/', true);
     return shown == word ? "'" + word + "'" : shown;
+}
+
+// "N" (a count) or "P%" (of the slave's files, at most 100).
+bool set_max_delete(Options &o, const std::string &v, std::string *error) {
+    const bool percent = !v.empty() && v.back() == '%';
+    const std::string digits = percent ? v.substr(0, v.size() - 1) : v;
+    uint64_t value = 0;
+    bool ok = !digits.empty() && digits.size() <= 18;
+    for (char c : digits) {
+        ok = ok && c >= '0' && c <= '9';
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (!ok || (percent && value > 100)) {
+        *error = "--max-delete takes a count or a percentage of at most 100% (30 or 10%), not " + typed(v);
+        return false;
+    }
+    o.max_delete.value = value;
+    o.max_delete.percent = percent;
+    return true;
 }
 
 bool set_usage_mode(Options &o, int mode, std::string *error) {
@@ -77,7 +99,7 @@ bool set_usage_kind(Options &o, StampKind kind, std::string *error) {
 }
 
 const OptionRow kOptions[] = {
-    {"crc", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.crc = true; }},
+    {"crc", kScanning | kSync, false, [](Options &o, const std::string &, std::string *) { return o.crc = true; }},
     {"relative", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.relative = true; }},
     {"full-path", kScanning, false,
      [](Options &o, const std::string &, std::string *) { return !(o.relative = false); }},
@@ -85,7 +107,7 @@ const OptionRow kOptions[] = {
     // The default, as in cp -r and diff -r: accepted so that such habits work.
     {"recursive", kScanning, false,
      [](Options &o, const std::string &, std::string *) { return !(o.one_level = false); }},
-    {"filters", kScanning, true,
+    {"filters", kScanning | kSync, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (v.empty()) {
              *error = "--filters needs a file name";
@@ -95,25 +117,25 @@ const OptionRow kOptions[] = {
          return true;
      }},
     {"name-only", kCompare, false, [](Options &o, const std::string &, std::string *) { return o.name_only = true; }},
-    {"time-window", kCompare, true,
+    {"time-window", kCompare | kSync, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (compare::parse_seconds(v, &o.tolerance.window)) return true;
          *error = "--time-window takes a whole number of seconds, not " + typed(v);
          return false;
      }},
-    {"ignore-dst", kCompare, false,
+    {"ignore-dst", kCompare | kSync, false,
      [](Options &o, const std::string &, std::string *) { return o.tolerance.ignore_dst = true; }},
-    {"quiet", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.quiet = true; }},
-    {"verbose", kScanning, false, [](Options &o, const std::string &, std::string *) { return o.verbose = true; }},
+    {"quiet", kScanning | kCopying, false, [](Options &o, const std::string &, std::string *) { return o.quiet = true; }},
+    {"verbose", kScanning | kCopying, false, [](Options &o, const std::string &, std::string *) { return o.verbose = true; }},
     {"only", kCompare | kDuplicates, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (parse_only(v, &o.shown)) return true;
          *error = "--only takes letters of T, S, C, R, N and D, not " + typed(v);
          return false;
      }},
-    {"ignore-case", kListing, false,
+    {"ignore-case", kListing | kSync, false,
      [](Options &o, const std::string &, std::string *) { return o.ignore_case = true; }},
-    {"format", kListing, true,
+    {"format", kListing | kCopying, true,
      [](Options &o, const std::string &v, std::string *error) {
          if (v == "table") o.format = Format::Table;
          else if (v == "json") o.format = Format::Json;
@@ -125,7 +147,7 @@ const OptionRow kOptions[] = {
          }
          return true;
      }},
-    {"null", kListing, false, [](Options &o, const std::string &, std::string *) { return o.null_ends = true; }},
+    {"null", kListing | kCopying, false, [](Options &o, const std::string &, std::string *) { return o.null_ends = true; }},
     {"report", kListing, true, [](Options &o, const std::string &v, std::string *) { o.report = v; return true; }},
     {"save", kScan, true, [](Options &o, const std::string &v, std::string *) { o.save = v; return true; }},
     {"format", kScan, true,
@@ -136,6 +158,30 @@ const OptionRow kOptions[] = {
          }
          o.list_format = v;
          return true;
+     }},
+    {"plan", kSync, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (v.empty()) {
+             *error = "--plan needs a file name";
+             return false;
+         }
+         o.plan_file = v;
+         return true;
+     }},
+    {"apply", kSync, false, [](Options &o, const std::string &, std::string *) { return o.apply_now = true; }},
+    {"mirror", kSync, false, [](Options &o, const std::string &, std::string *) { return o.mirror = true; }},
+    {"overwrite-newer", kSync, false,
+     [](Options &o, const std::string &, std::string *) { return o.overwrite_newer = true; }},
+    {"no-backup", kSync, false, [](Options &o, const std::string &, std::string *) { return o.no_backup = true; }},
+    {"max-delete", kSync, true, set_max_delete},
+    {"force", kSync, false, [](Options &o, const std::string &, std::string *) { return o.force = true; }},
+    {"verify", kSync, true,
+     [](Options &o, const std::string &v, std::string *error) {
+         if (v != "crc") {
+             *error = "--verify takes crc, not " + typed(v);
+             return false;
+         }
+         return o.verify_crc = true;
      }},
     {"after", kUsage, true,
      [](Options &o, const std::string &v, std::string *e) { return set_usage_date(o, compare::kAfterDate, v, e); }},
@@ -178,6 +224,22 @@ const CommandRow kCommands[] = {
     {"scan", Command::Scan, kScan},
     {"duplicates", Command::Duplicates, kDuplicates},
     {"usage", Command::Usage, kUsage},
+    {"sync", Command::Sync, kSync},
+    {"apply", Command::Apply, kApply},
+};
+
+// The compare's options a copy cannot take, and why: a copy acts on each
+// file at its own place below both roots.
+struct Refused {
+    const char *name;
+    const char *why;
+};
+
+const Refused kRefusedBySync[] = {
+    {"name-only", "a copy needs each file's place in the tree, not its name alone"},
+    {"full-path", "a copy works on paths relative to its two roots"},
+    {"report", "sync writes its plan with --plan=FILE, not a report"},
+    {"only", "a plan lists every action it takes; none may be left unseen"},
 };
 
 // The row of an option for a command: one name may have a row for each of
@@ -201,7 +263,12 @@ bool is_short_options(const std::string &arg) { return arg.size() >= 2 && arg[0]
 // value; "" when it could, else what is wrong.
 std::string apply_option(Options &o, unsigned bit, const std::string &command, const std::string &shown_as,
                          const OptionRow &row, const std::string &value) {
-    if (!(row.commands & bit)) return shown_as + " is not an option of " + command;
+    if (!(row.commands & bit)) {
+        if (bit == kSync)
+            for (const Refused &refused : kRefusedBySync)
+                if (std::strcmp(refused.name, row.name) == 0) return shown_as + " is not an option of sync: " + refused.why;
+        return shown_as + " is not an option of " + command;
+    }
     std::string error;
     return row.set(o, value, &error) ? "" : error;
 }
@@ -219,6 +286,8 @@ std::string missing_operands(const Options &o) {
         if (o.usage_mode == -1) return "usage needs one of --after, --at and --before DATE";
         if (!o.usage_kind_given) return "usage needs one of --modified, --created and --accessed";
         return n == 1 ? "" : "usage takes one operand, a list file or a directory";
+    case Command::Sync: return n == 2 ? "" : "sync takes two operands, MASTER and SLAVE";
+    case Command::Apply: return n == 1 ? "" : "apply takes one operand, the plan file";
     case Command::Help:
     case Command::Version: return "";
     }
@@ -303,7 +372,7 @@ ParsedLine parse_command_line(const std::vector<std::string> &args) {
     unsigned bit = 0;
     for (const CommandRow &row : kCommands)
         if (first == row.name) o.command = row.command, bit = row.bit;
-    if (bit == 0) return failure(typed(first) + " is not a command (compare, scan, duplicates, usage)");
+    if (bit == 0) return failure(typed(first) + " is not a command (compare, scan, duplicates, usage, sync, apply)");
 
     bool options_ended = false;
     for (size_t i = 1; i < args.size(); ++i) {

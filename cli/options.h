@@ -5,13 +5,14 @@
 #include "compare/date_search.h"
 #include "compare/result_filter.h"
 #include "compare/time_tolerance.h"
+#include "syncing/syncing.h"
 
 #include <string>
 #include <vector>
 
 namespace cli {
 
-enum class Command { Compare, Scan, Duplicates, Usage, Help, Version };
+enum class Command { Compare, Scan, Duplicates, Usage, Sync, Apply, Help, Version };
 
 // How a result is written: the path line (code, two blanks, the path as
 // found), the dialog's three fields (name, code, directory), or one JSON
@@ -52,10 +53,23 @@ struct Options {
     compare::EnteredDate usage_date;
     compare::StampKind usage_kind = compare::StampKind::Modified;
     bool usage_kind_given = false;
+    // sync and apply: what the copy does and what it may do.
+    std::string plan_file;       // sync --plan=FILE: the plan written for a later apply
+    bool apply_now = false;      // sync --apply: planned and applied in one run
+    bool mirror = false;         // deletes slave files the master lacks
+    bool overwrite_newer = false;
+    bool no_backup = false;      // replaced and deleted files removed for good
+    bool force = false;          // the limits named, not refusing
+    bool verify_crc = false;     // --verify=crc
+    syncing::DeleteLimit max_delete;
     std::vector<std::string> operands;
     // Set by the command, not by an option: whether its scans keep names in
     // their own case (compare_command and search_command say when).
     bool keep_case = false;
+    // Set by the command: names at the top of each scanned tree that are a
+    // program's own, neither taken nor counted (sync's backup folder, lock
+    // and journal).
+    std::vector<std::string> own_names;
 };
 
 struct ParsedLine {

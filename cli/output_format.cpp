@@ -26,14 +26,6 @@ std::string side_json(const char *name, const compare::FileRecord &file, const O
     return text + "}";
 }
 
-// The name as JSON members: "path", and where the name is no UTF-8 (so that
-// "path" cannot say it), "path_bytes" with its exact bytes.
-std::string json_path(const std::string &path) {
-    std::string members = "\"path\":" + json_string(path);
-    if (!compare::is_utf8(path)) members += ",\"path_bytes\":\"" + base64(path) + "\"";
-    return members;
-}
-
 // The table format's three fields, shown as names are, or under -0 exact,
 // each ending with NUL, as a name may hold a tab or a line break.
 std::string table_text(const compare::ResultRecord &result, const std::string &code, const Options &options) {
@@ -48,6 +40,12 @@ std::string table_text(const compare::ResultRecord &result, const std::string &c
 
 std::string result_path(const compare::ResultRecord &result, const Options &options) {
     return result_directory(result, options) + compare::field_text(result.szFileName, sizeof result.szFileName);
+}
+
+std::string json_name_members(const std::string &key, const std::string &name) {
+    std::string members = json_string(key) + ":" + json_string(name);
+    if (!compare::is_utf8(name)) members += "," + json_string(key + "_bytes") + ":\"" + base64(name) + "\"";
+    return members;
 }
 
 std::string result_directory(const compare::ResultRecord &result, const Options &options) {
@@ -75,7 +73,7 @@ std::string result_text(const compare::ResultRecord &result, const compare::File
     }
     case Format::Table: text = table_text(result, code, options); break;
     case Format::Json:
-        text = "{" + json_path(result_path(result, options)) + ",\"code\":" + json_string(code);
+        text = "{" + json_name_members("path", result_path(result, options)) + ",\"code\":" + json_string(code);
         if (master) text += side_json("master", *master, options);
         if (slave) text += side_json("slave", *slave, options);
         text += "}";

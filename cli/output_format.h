@@ -35,6 +35,11 @@ std::string result_path(const compare::ResultRecord &result, const Options &opti
 // The directory part of that path ("" for a file at the root).
 std::string result_directory(const compare::ResultRecord &result, const Options &options);
 
+// A name as JSON members: "KEY" with the name, and where the name is no
+// UTF-8 (so that "KEY" cannot say it) "KEY_bytes" with its exact bytes in
+// base64.
+std::string json_name_members(const std::string &key, const std::string &name);
+
 }  // namespace cli
 
 #endif

@@ -25,6 +25,8 @@ int run_command(const Options &options, const Console &console) {
     case Command::Scan: return scan_command(options, console);
     case Command::Duplicates: return duplicates_command(options, console);
     case Command::Usage: return usage_command(options, console);
+    case Command::Sync: return sync_command(options, console);
+    case Command::Apply: return apply_command(options, console);
     case Command::Help: std::fputs(help_text(), console.out); return kNoDifference;
     case Command::Version: std::fputs(version_text().c_str(), console.out); return kNoDifference;
     }

@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace cli {
 
@@ -120,6 +123,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.keep_found_case = true;
     settings.base_cursor = filter_cursor_;
     settings.directory_filters_below_top = true;
+    settings.own_names = options.own_names;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
     settings.on_visit = [&](uint32_t) { progress.file_visited(); };
@@ -143,6 +147,8 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     outcome.usable = true;
     outcome.complete = note_left_out(subject_of(directories), result, options.quiet);
     outcome.table_full = result.not_added > 0;
+    outcome.not_read = result.left_out() + result.walk_counts.directories_unreadable +
+                       result.walk_counts.directories_too_deep + result.crc_unread;
     return outcome;
 }
 
@@ -226,6 +232,33 @@ SideOutcome Side::fill(const std::string &operand, Into into, const Options &opt
     if (!usable_operand(operand)) return SideOutcome();
     if (is_list_operand(operand)) return load(operand, into, options.keep_case);
     return scan({operand}, into, options, progress);
+}
+
+}  // namespace cli
+
+namespace cli {
+
+void fill_pair(Side &master, const std::string &master_operand, SideOutcome *m, bool fill_master, Side &slave,
+               const std::string &slave_operand, SideOutcome *s, bool fill_slave, const Options &options,
+               Progress &progress) {
+    auto fill = [&](Side &side, const std::string &operand, SideOutcome *outcome) {
+        try {
+            *outcome = side.fill(operand, Into::List, options, progress);
+        } catch (const std::bad_alloc &) {
+            side.note(operand, "out of memory");
+            *outcome = SideOutcome();
+        }
+    };
+    std::thread master_thread;
+    if (fill_master) {
+        try {
+            master_thread = std::thread(fill, std::ref(master), std::cref(master_operand), m);
+        } catch (const std::system_error &) {
+            fill(master, master_operand, m);
+        }
+    }
+    if (fill_slave) fill(slave, slave_operand, s);
+    if (master_thread.joinable()) master_thread.join();
 }
 
 }  // namespace cli

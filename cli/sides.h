@@ -22,6 +22,7 @@ struct SideOutcome {
     bool usable = false;      // the side's records are there, maybe without some files
     bool complete = false;    // and nothing was left out
     bool table_full = false;  // files were left out because a table holds no more
+    uint64_t not_read = 0;    // directories and files a scan could not read
 };
 
 enum class Into { List, Table };
@@ -77,6 +78,14 @@ private:
 
 // A file operand is a saved list to load; anything else is scanned.
 bool is_list_operand(const std::string &operand);
+
+// Fills both sides at the same time, the master on a thread of its own (on
+// this one when no thread can be had).  Out of memory makes a side unusable
+// rather than ending the program on another thread.  `fill_master` and
+// `fill_slave` false: that side is left as it is.
+void fill_pair(Side &master, const std::string &master_operand, SideOutcome *m, bool fill_master, Side &slave,
+               const std::string &slave_operand, SideOutcome *s, bool fill_slave, const Options &options,
+               Progress &progress);
 
 }  // namespace cli
 

@@ -92,9 +92,9 @@ template <typename Side>
 class Comparison {
 public:
     Comparison(Side master, Side slave, int32_t key_fields, const FindingSink &sink, const TimeTolerance &tolerance,
-               CrcGaps *gaps, const NotReadSides &not_read)
+               CrcGaps *gaps, const NotReadSides &not_read, const PairSink *on_pair = nullptr)
         : master_(master), slave_(slave), key_fields_(key_fields), sink_(sink), tolerance_(tolerance), gaps_(gaps),
-          not_read_(not_read) {}
+          not_read_(not_read), on_pair_(on_pair) {}
 
     void run() {
         clear_old_marks();
@@ -252,8 +252,12 @@ private:
     }
 
     void report(uint32_t i) {
-        if (partner_[i] == 0) report_removed(i);
-        else compare_pair(i, partner_[i]);
+        if (partner_[i] == 0) {
+            report_removed(i);
+            return;
+        }
+        if (on_pair_) (*on_pair_)(i, partner_[i]);
+        compare_pair(i, partner_[i]);
     }
 
     // Time, size and CRC of a master file and its partner, each on its own;
@@ -311,6 +315,7 @@ private:
     const TimeTolerance tolerance_;
     CrcGaps *gaps_;
     const NotReadSides not_read_;
+    const PairSink *on_pair_;
     std::vector<uint32_t> first_;    // per master record: the first slave record of its key
     std::vector<uint32_t> partner_;  // per master record: the slave record paired with it
     uint32_t hint_ = 0;              // where the next search starts (0-based)
@@ -367,14 +372,30 @@ uint32_t compare_spans(const FileSpan &master, const FileSpan &slave, int32_t ke
     return master.count;
 }
 
-uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
-                       const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read) {
+namespace {
+
+uint32_t compare_list_sides(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
+                            const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read,
+                            const PairSink *on_pair) {
     std::vector<uint32_t> master_ranks, slave_ranks;
     rank_directories(master, slave, master_ranks, slave_ranks);
     Comparison<ListSide>(ListSide(master, master_ranks), ListSide(slave, slave_ranks), key_fields, sink, tolerance,
-                         gaps, not_read)
+                         gaps, not_read, on_pair)
         .run();
     return master.size();
+}
+
+}  // namespace
+
+uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read) {
+    return compare_list_sides(master, slave, key_fields, sink, tolerance, gaps, not_read, nullptr);
+}
+
+uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read,
+                       const PairSink &on_pair) {
+    return compare_list_sides(master, slave, key_fields, sink, tolerance, gaps, not_read, &on_pair);
 }
 
 namespace {

@@ -102,6 +102,15 @@ uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, co
                        const TimeTolerance &tolerance = TimeTolerance(), CrcGaps *gaps = nullptr,
                        const NotReadSides &not_read = NotReadSides());
 
+// Receives every pair the compare makes, alike or not: the 1-based
+// positions of the master and the slave record, before the pair's finding
+// (when it has one) goes to the finding sink.  For a caller that must know
+// what each master file was paired with, not only what differs.
+using PairSink = std::function<void(uint32_t master, uint32_t slave)>;
+uint32_t compare_lists(FileList &master, FileList &slave, int32_t key_fields, const FindingSink &sink,
+                       const TimeTolerance &tolerance, CrcGaps *gaps, const NotReadSides &not_read,
+                       const PairSink &on_pair);
+
 // What the compare worker runs: drops and defines the output table, then
 // compares when both sides hold files.  A side is its table, or the file
 // list given for it (a side beyond the table limit).  When there was

@@ -1,6 +1,7 @@
 // Writing and reading the list file.
 #include "compare/list_file.h"
 
+#include "compare/byte_encoder.h"
 #include "compare/list_check.h"
 #include "compare/report.h"
 #include "platform/platform.h"
@@ -25,47 +26,6 @@ constexpr size_t kChecksumBlock = 1024 * 1024;
 constexpr uint32_t kMostVolumes = 65536;
 
 // ---- Writing -----------------------------------------------------------------------
-
-class Encoder {
-public:
-    explicit Encoder(ReportWriter &writer) : writer_(writer) {}
-    void u8(uint32_t v) { block_ += static_cast<char>(v & 0xFF); }
-    void u16(uint32_t v) { for (int i = 0; i < 2; ++i) u8(v >> (8 * i)); }
-    void u32(uint32_t v) { for (int i = 0; i < 4; ++i) u8(v >> (8 * i)); }
-    void u64(uint64_t v) { for (int i = 0; i < 8; ++i) u8(static_cast<uint32_t>(v >> (8 * i))); }
-    void bytes(const void *data, size_t n) { block_.append(static_cast<const char *>(data), n); }
-    void text8(std::string_view text) {
-        u8(static_cast<uint32_t>(text.size()));
-        bytes(text.data(), text.size());
-    }
-    void text16(std::string_view text) {
-        u16(static_cast<uint32_t>(text.size()));
-        bytes(text.data(), text.size());
-    }
-    void flush_if_full() {
-        if (block_.size() >= kBlock) flush();
-    }
-    // The checksum of everything before it, then the rest out.
-    void finish() {
-        crc_ = crc32_update(crc_, block_.data(), block_.size());
-        const uint32_t crc = crc_;
-        writer_.add(block_);
-        block_.clear();
-        u32(crc);
-        writer_.add(block_);
-        block_.clear();
-    }
-
-private:
-    void flush() {
-        crc_ = crc32_update(crc_, block_.data(), block_.size());
-        writer_.add(block_);
-        block_.clear();
-    }
-    ReportWriter &writer_;
-    std::string block_;
-    uint32_t crc_ = 0;
-};
 
 void write_header(Encoder &out, const FileList &list) {
     out.bytes(kListSignature, sizeof kListSignature);

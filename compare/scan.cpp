@@ -270,6 +270,7 @@ bool Scan::walk_line(const std::string &line) {
     options.stop = settings_.abort;
     options.counts = &result_.walk_counts;
     options.on_link = settings_.on_link;
+    options.left_out_at_top = settings_.own_names;
     options.on_left_out = [this](const std::string &path, uint32_t walk::WalkCounts::*why) { note_left_out(path, why); };
     int depth = settings_.subdirectories ? walk::kTopDepth : 1;
     return walk::WalkDirectory(line, options, depth,

@@ -47,6 +47,10 @@ struct ScanSettings {
     // an excluded name keeps its files; else in the whole directory, as the
     // dialogs' filters have always been written for.
     bool directory_filters_below_top = false;
+    // Names at the top of each scanned tree that are not the user's files
+    // but a program's own (the copy's backup folder, lock and journal):
+    // neither taken nor counted as left out.
+    std::vector<std::string> own_names;
     TableSizes sizes;                       // for defining the table
     const std::atomic<bool> *abort = nullptr;
     std::function<void(uint32_t visit)> on_visit;  // after each file taken

@@ -138,7 +138,8 @@ public:
     // nothing (POSIX: a hard link to the old file is made at `backup`
     // before the rename; Windows: ReplaceFile with a backup name).  A file
     // system without hard links answers -50 (the system's "not supported") and
-    // changes nothing.  Answers as commit.
+    // changes nothing: the temporary then stays open, for a commit without
+    // a backup or a discard.  Otherwise answers as commit.
     int32_t commit_keeping_old(const char *backup);
 
     // For a copy rather than a save: the times the file is to keep (seconds
@@ -162,6 +163,8 @@ private:
     // Drops an earlier temporary and its state for a new open; false for a
     // target with no name.
     bool start_over(const char *target);
+    // commit, with the replaced file kept at `backup` when it is not null.
+    int32_t put_in_place(const char *backup);
 
     int32_t file_ = -1;
     int32_t failure_ = 0;
@@ -173,6 +176,7 @@ private:
     bool defer_directory_flush_ = false;
     bool defer_file_flush_ = false;
     bool keep_times_ = false;
+    bool attributes_taken_ = false;  // take_attributes_of gave attributes_
     int64_t access_time_ = 0, write_time_ = 0;
 };
 // The temporaries of earlier saves that this process's saves found beside

@@ -150,6 +150,9 @@ int32_t windows_error(int err) {
     case EINVAL: return 87;
     case ENOSPC: case EDQUOT: return 112;
     case ENAMETOOLONG: return 206;
+    case EXDEV: return 17;         // not the same device
+    case EOPNOTSUPP: return 50;    // not supported
+    case ENOTEMPTY: return 145;    // the directory is not empty
     case ELOOP: return kNameNotResolvedError;
     default: return 31;  // a device error
     }

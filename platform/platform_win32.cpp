@@ -1,5 +1,6 @@
 // The platform layer on 32-bit Windows.
 #include "platform/platform.h"
+#include "platform/file_times_win32.h"
 #include "platform/seam_hooks.h"
 #include "platform/status_fields.h"
 
@@ -189,8 +190,6 @@ bool file_attributes(int32_t file, uint32_t *attributes) {
     return true;
 }
 
-namespace {
-
 FILETIME file_time_of(int64_t unix_time) {
     // 100-nanosecond intervals since 1601.
     const int64_t kEpochDifference = 11644473600LL;
@@ -200,8 +199,6 @@ FILETIME file_time_of(int64_t unix_time) {
     ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     return ft;
 }
-
-}  // namespace
 
 // The run-time's 64-bit calls (its time_t is 32 bits wide on i686).
 bool local_time(int64_t seconds, std::tm *out) {

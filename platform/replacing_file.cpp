@@ -10,6 +10,8 @@ bool ReplacingFile::start_over(const char *target) {
     discard();
     failure_ = 0;
     replaces_ = false;
+    attributes_ = 0;
+    attributes_taken_ = false;
     return target && *target;
 }
 

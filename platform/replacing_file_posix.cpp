@@ -24,6 +24,7 @@ namespace {
 using temporary::kAccessDenied;
 using temporary::kDiskFull;
 using temporary::kNotFound;
+constexpr int32_t kNotSupported = -50;
 constexpr const char *kSeparators = "/";
 constexpr int kMostLinks = 40;  // as the system's own limit on a path's links
 
@@ -86,10 +87,11 @@ int open_to_lock(const std::string &path, short *type) {
 void remove_stale(const std::string &final_path) {
     const std::string directory = temporary::directory_part(final_path, kSeparators);
     const std::string name = temporary::name_part(final_path, kSeparators);
+    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     DIR *listing = ::opendir(directory_or_dot(final_path).c_str());
     if (!listing) return;
     while (struct dirent *entry = ::readdir(listing)) {
-        if (!temporary::is_ours(entry->d_name, name)) continue;
+        if (!temporary::is_ours(entry->d_name, name, longest)) continue;
         const std::string path = directory + entry->d_name;
         short type = F_RDLCK;
         const int fd = open_to_lock(path, &type);
@@ -121,8 +123,9 @@ bool no_unnamed_files(int err) { return err == EOPNOTSUPP || err == EISDIR || er
 int open_named(const std::string &final_path, std::string &temp, int32_t *cause) {
     static uint32_t counter = 0;  // names stay distinct between saves of one process
     const uint32_t process = static_cast<uint32_t>(::getpid());
+    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     for (;;) {
-        temp = temporary::name_for(final_path, process, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
+        temp = temporary::name_for(final_path, process, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED), longest);
         const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
@@ -143,9 +146,10 @@ int32_t link_unnamed(int fd, const std::string &final_path, std::string &temp) {
     std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
     static uint32_t counter = 0;
     const uint32_t process = static_cast<uint32_t>(::getpid());
+    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     for (;;) {
         temp = temporary::name_for(final_path, process,
-                                   0x80000000u | __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED));
+                                   0x80000000u | __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED), longest);
         if (::linkat(AT_FDCWD, proc_path, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
         if (errno == EEXIST) continue;
         const int32_t cause = cause_of(errno);
@@ -203,6 +207,8 @@ void ReplacingFile::write_failed() {
     failure_ = err == 0 || err == EINTR ? kDiskFull : cause_of(err);
 }
 
+namespace {
+
 // The bytes on the disk before the name: after a power loss the target is
 // then the old file or the whole new one, never a new name on an empty file.
 int32_t flush_file(int fd) {
@@ -219,26 +225,84 @@ int32_t replace(const std::string &temp, const std::string &target) {
 
 // The new name on the disk.  The target is replaced by then, so a failure
 // here (some file systems cannot flush a directory) no longer fails the save.
-void flush_directory(const std::string &target) {
+void flush_directory_of(const std::string &path) {
     if (seams::save_step_fails(SaveStep::DirectoryFlushed)) return;
-    const int fd = ::open(directory_or_dot(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    while (::fsync(fd) != 0 && errno == EINTR) {
-    }
-    ::close(fd);
+    flush_directory(directory_or_dot(path).c_str());
 }
 
-int32_t ReplacingFile::commit() {
+// The old file gets a second name at `backup` before the new one takes the
+// target's: its bytes are kept whatever happens after.  A target that is
+// not there has nothing to keep (answers 1).
+int32_t link_backup(const std::string &target, const char *backup) {
+    if (::link(target.c_str(), backup) == 0) {
+        // The backup's name on the disk before the target's changes.
+        flush_directory(directory_or_dot(backup).c_str());
+        return 0;
+    }
+    if (errno == ENOENT) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0) return 1;
+    }
+    // FAT and the like have no hard links (EPERM); a file at the most
+    // links its file system takes can have no more.
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == EMLINK) return kNotSupported;
+    return cause_of(errno);
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const char *target) {
+    std::string final_path;
+    int32_t cause = 0;
+    if (target && *target && follow_links(target, final_path, &cause)) remove_stale(final_path);
+}
+
+void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
+    keep_times_ = true;
+    access_time_ = access_time;
+    write_time_ = write_time;
+}
+
+void ReplacingFile::take_attributes_of(const char *source) {
+    struct stat st;
+    if (file_ < 0 || !source || ::stat(source, &st) != 0) return;
+    attributes_ = st.st_mode & 0777;
+    ::fchmod(file_, attributes_ | kOwnerAccess);
+}
+
+int32_t ReplacingFile::commit() { return put_in_place(nullptr); }
+
+int32_t ReplacingFile::commit_keeping_old(const char *backup) {
+    if (!backup || !*backup) return kNotFound;
+    return put_in_place(backup);
+}
+
+int32_t ReplacingFile::put_in_place(const char *backup) {
     if (file_ < 0) return kNotFound;
     int32_t result = failure_;
     // The final mode goes to the disk with the bytes; a writer killed from
     // here on leaves a temporary of that mode (a write-only one the sweep
     // still opens).
     if (result == 0 && (attributes_ & kOwnerAccess) != kOwnerAccess) ::fchmod(file_, attributes_);
-    if (result == 0) result = flush_file(file_);
+    if (result == 0 && keep_times_) {
+        struct timespec times[2] = {};
+        times[0].tv_sec = static_cast<time_t>(access_time_);
+        times[1].tv_sec = static_cast<time_t>(write_time_);
+        if (::futimens(file_, times) != 0) result = cause_of(errno);
+    }
+    if (result == 0 && !defer_file_flush_) result = flush_file(file_);
     if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, temp_);
+    bool backed_up = false;
+    if (result == 0 && backup) {
+        result = link_backup(final_, backup);
+        // Nothing changed: the caller may still commit without a backup.
+        if (result == kNotSupported) return result;
+        backed_up = result == 0;
+        if (result == 1) result = 0;
+    }
     if (result == 0) result = replace(temp_, final_);
-    if (result == 0) flush_directory(final_);
+    if (result != 0 && backed_up) ::unlink(backup);
+    if (result == 0 && !defer_directory_flush_) flush_directory_of(final_);
     if (result == 0) temp_.clear();
     // Closed last: the lock guards the named file until it is in place.
     discard();
@@ -251,6 +315,7 @@ void ReplacingFile::discard() {
     ::close(file_);
     file_ = -1;
     temp_.clear();
+    keep_times_ = false;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // open by its writer until it has replaced the target.  A temporary that can
 // be opened with no sharing at all has no writer any more (platform.h).
 #include "platform/platform.h"
+#include "platform/file_times_win32.h"
 #include "platform/seam_hooks.h"
 #include "platform/temporary_names.h"
 
@@ -17,6 +18,9 @@ using temporary::kAccessDenied;
 using temporary::kDiskFull;
 using temporary::kNotFound;
 constexpr const char *kSeparators = "\\/:";
+// The attributes a copy takes from its source.
+constexpr DWORD kTakenAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 // The attributes a replacement takes over from the file it replaces.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -31,12 +35,13 @@ int32_t cause_of(DWORD err) { return err ? -static_cast<int32_t>(err) : -31; }
 void remove_stale(const std::string &target) {
     const std::string directory = temporary::directory_part(target, kSeparators);
     const std::string name = temporary::name_part(target, kSeparators);
+    const uint32_t longest = longest_name(directory.c_str());
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((target + ".~*").c_str(), &found);
+    HANDLE search = FindFirstFileA((directory + temporary::shortest_cut(name, longest) + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (!temporary::is_ours(found.cFileName, name)) continue;
+        if (!temporary::is_ours(found.cFileName, name, longest)) continue;
         const std::string path = directory + found.cFileName;
         HANDLE stale = CreateFileA(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
@@ -51,8 +56,9 @@ void remove_stale(const std::string &target) {
 HANDLE open_named(const std::string &target, std::string &temp, int32_t *cause) {
     static LONG counter = 0;
     const uint32_t process = GetCurrentProcessId();
+    const uint32_t longest = longest_name(temporary::directory_part(target, kSeparators).c_str());
     for (;;) {
-        temp = temporary::name_for(target, process, static_cast<uint32_t>(InterlockedIncrement(&counter)));
+        temp = temporary::name_for(target, process, static_cast<uint32_t>(InterlockedIncrement(&counter)), longest);
         HANDLE h = CreateFileA(temp.c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -85,6 +91,21 @@ int32_t move_into_place(int32_t &file, const std::string &temp, const std::strin
     return cause_of(GetLastError());
 }
 
+// ReplaceFile leaves the replaced file at `backup`; it needs the
+// replacement closed on some systems.  Where the replaced file went to the
+// backup but the replacement stayed where it was, the old file comes back,
+// so that the target's name is never left empty.
+int32_t replace_keeping(int32_t &file, const std::string &temp, const std::string &target, const char *backup) {
+    if (seams::save_step_fails(SaveStep::Replaced)) return cause_of(ERROR_IO_DEVICE);
+    if (ReplaceFileA(target.c_str(), temp.c_str(), backup, 0, nullptr, nullptr)) return 0;
+    CloseHandle(as_handle(file));
+    file = -1;
+    if (ReplaceFileA(target.c_str(), temp.c_str(), backup, 0, nullptr, nullptr)) return 0;
+    const DWORD err = GetLastError();
+    if (err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) MoveFileExA(backup, target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return cause_of(err);
+}
+
 }  // namespace
 
 int32_t ReplacingFile::open(const char *target) {
@@ -110,21 +131,58 @@ void ReplacingFile::write_failed() {
     failure_ = err == 0 ? kDiskFull : cause_of(err);
 }
 
-int32_t ReplacingFile::commit() {
+void remove_stale_temporaries(const char *target) {
+    if (target && *target) remove_stale(target);
+}
+
+void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
+    keep_times_ = true;
+    access_time_ = access_time;
+    write_time_ = write_time;
+}
+
+void ReplacingFile::take_attributes_of(const char *source) {
+    const DWORD attributes = source ? GetFileAttributesA(source) : INVALID_FILE_ATTRIBUTES;
+    if (file_ < 0 || attributes == INVALID_FILE_ATTRIBUTES) return;
+    attributes_ = attributes & kTakenAttributes;
+    attributes_taken_ = true;
+}
+
+int32_t ReplacingFile::commit() { return put_in_place(nullptr); }
+
+int32_t ReplacingFile::commit_keeping_old(const char *backup) {
+    if (!backup || !*backup) return kNotFound;
+    return put_in_place(backup);
+}
+
+int32_t ReplacingFile::put_in_place(const char *backup) {
     if (file_ < 0) return kNotFound;
     int32_t result = failure_;
-    if (result == 0) {
-        if (replaces_ && attributes_) SetFileAttributesA(temp_.c_str(), attributes_);
-        result = flush_file(file_);
-        if (result == 0) result = move_into_place(file_, temp_, final_);
+    // A read-only temporary could not be opened for the move on every
+    // system: read-only comes once it has the target's name.
+    const DWORD final_attributes = attributes_;
+    if (result == 0 && (final_attributes & ~FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(temp_.c_str(), final_attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (result == 0 && keep_times_) {
+        const FILETIME accessed = file_time_of(access_time_), written = file_time_of(write_time_);
+        if (!SetFileTime(as_handle(file_), nullptr, &accessed, &written)) result = cause_of(GetLastError());
     }
+    if (result == 0 && !defer_file_flush_) result = flush_file(file_);
+    const bool keeps_old = backup && GetFileAttributesA(final_.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (result == 0) result = keeps_old ? replace_keeping(file_, temp_, final_, backup) : move_into_place(file_, temp_, final_);
+    // The replaced file's attributes follow a replacement; the ones asked for win.
+    if (result == 0 && (attributes_taken_ || (final_attributes & FILE_ATTRIBUTE_READONLY) || keeps_old))
+        SetFileAttributesA(final_.c_str(), final_attributes ? final_attributes : FILE_ATTRIBUTE_NORMAL);
     if (result == 0) temp_.clear();
     discard();
     return result;
 }
 
 void ReplacingFile::discard() {
-    if (file_ >= 0) CloseHandle(as_handle(file_));
+    if (file_ >= 0) {
+        CloseHandle(as_handle(file_));
+        keep_times_ = false;
+    }
     file_ = -1;
     if (!temp_.empty()) DeleteFileA(temp_.c_str());
     temp_.clear();

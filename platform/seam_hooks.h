@@ -18,6 +18,8 @@ bool write_should_fail(uint32_t count);
 bool write_should_kill();
 // Whether saves are to use named temporaries only.
 bool named_temporaries_only();
+// Whether moves are to answer as if the "never replace" flag were unknown.
+bool no_replace_flag_refused();
 // Called by ReplacingFile::commit before each step: tells the step
 // observer, and answers true when the step is to fail.
 bool save_step_fails(SaveStep step);

@@ -2,6 +2,7 @@
 #include "platform/temporary_names.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -24,23 +25,49 @@ bool is_hex_run(const std::string &text, size_t from, size_t to) {
     return true;
 }
 
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// How much of the target's name goes before a suffix of `suffix_length`
+// bytes: all of it when the whole fits, else what fits, never ending in the
+// middle of a character where names are UTF-8.
+size_t kept_length(const std::string &name, size_t suffix_length, uint32_t longest) {
+    if (name.size() + suffix_length <= longest) return name.size();
+    size_t kept = longest > suffix_length ? longest - suffix_length : 0;
+    if (names_are_utf8())
+        while (kept > 0 && is_continuation_byte(name[kept])) --kept;
+    return kept;
+}
+
+constexpr size_t kLongestSuffix = 2 + 8 + 1 + 8;  // ".~" and two 32-bit counts in hex
+
 }  // namespace
 
-std::string name_for(const std::string &target, uint32_t process, uint32_t count) {
+std::string name_for(const std::string &target, uint32_t process, uint32_t count, uint32_t longest) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".~%lx-%lx", static_cast<unsigned long>(process),
                   static_cast<unsigned long>(count));
-    return target + suffix;
+    const size_t name_at = target.find_last_of(platform::path_separator() == '/' ? "/" : "\\/:");
+    const size_t name_start = name_at == std::string::npos ? 0 : name_at + 1;
+    const std::string name = target.substr(name_start);
+    return target.substr(0, name_start) + name.substr(0, kept_length(name, std::strlen(suffix), longest)) + suffix;
 }
 
 // Only names of exactly that form: an older program's ".~00" or a user's
-// own "LIST.DB.~backup" are never taken for ours.
-bool is_ours(const std::string &entry, const std::string &target_name) {
-    const std::string prefix = target_name + ".~";
-    if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) return false;
-    const size_t dash = entry.find('-', prefix.size());
-    return dash != std::string::npos && is_hex_run(entry, prefix.size(), dash) &&
-           is_hex_run(entry, dash + 1, entry.size());
+// own "LIST.DB.~backup" are never taken for ours, nor a shorter name that
+// is not the cut name_for makes for this suffix.
+bool is_ours(const std::string &entry, const std::string &target_name, uint32_t longest) {
+    const size_t suffix_at = entry.rfind(".~");
+    if (suffix_at == std::string::npos) return false;
+    const size_t dash = entry.find('-', suffix_at + 2);
+    if (dash == std::string::npos || !is_hex_run(entry, suffix_at + 2, dash) || !is_hex_run(entry, dash + 1, entry.size()))
+        return false;
+    const size_t suffix_length = entry.size() - suffix_at;
+    return suffix_at == kept_length(target_name, suffix_length, longest) &&
+           entry.compare(0, suffix_at, target_name, 0, suffix_at) == 0;
+}
+
+std::string shortest_cut(const std::string &target_name, uint32_t longest) {
+    return target_name.substr(0, kept_length(target_name, kLongestSuffix, longest));
 }
 
 void note_kept(const std::string &path) {

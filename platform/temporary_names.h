@@ -18,10 +18,15 @@ constexpr int32_t kAccessDenied = -5;
 constexpr int32_t kDiskFull = -kDiskFullError;
 
 // target + ".~" + the process id and the count in hex: "LIST.DB.~1f3a-0".
-std::string name_for(const std::string &target, uint32_t process, uint32_t count);
+// The target's name is cut (at a character's start where names are UTF-8)
+// so that the temporary's name fits `longest` bytes, the longest name the
+// directory allows: a target whose name is at the limit still gets one.
+std::string name_for(const std::string &target, uint32_t process, uint32_t count, uint32_t longest);
 // True when `entry` (a name in the target's directory) is one of the names
-// name_for gives for the target whose own name is `target_name`.
-bool is_ours(const std::string &entry, const std::string &target_name);
+// name_for gives for the target whose own name is `target_name`, cut or not.
+bool is_ours(const std::string &entry, const std::string &target_name, uint32_t longest);
+// The shortest part of `target_name` any of its temporaries starts with.
+std::string shortest_cut(const std::string &target_name, uint32_t longest);
 // Keeps the path of a temporary a save could not remove (another user's),
 // for kept_temporaries() to name once.
 void note_kept(const std::string &path);

@@ -16,6 +16,10 @@ void kill_at_write(int k);
 // Makes every save write a named temporary, as on a file system without
 // unnamed files (POSIX; Windows always does); false turns it off.
 void use_named_temporaries(bool named);
+// Makes every move answer as a file system that does not know the system's
+// "never replace" flag (POSIX; Windows has no such flag), so that the moves
+// made without it can be tested; false turns it off.
+void refuse_no_replace_moves(bool refused);
 // The steps by which a save's bytes reach the disk under the target's name.
 enum class SaveStep {
     FileFlushed,       // the temporary's bytes are on the disk

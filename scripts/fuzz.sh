@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the engine's file readers for a bounded time (default 60 s):
-#   scripts/fuzz.sh [seconds] [tablefile|container|textline]
+#   scripts/fuzz.sh [seconds] [tablefile|container|textline|planfile]
 # tablefile (the default) fuzzes the table-file readers, container the
 # container and base-container readers, textline the text-line reader, ReadLn,
-# the tokens and the record lines of text imports.  Every crashing input is
+# the tokens and the record lines of text imports, planfile the copy's plan
+# file reader.  Every crashing input is
 # minimised into the target's regression corpus qrt32/tests/corpus/<target>/,
 # which the unit tests load on every run.
 set -euo pipefail
@@ -11,9 +12,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 target=${2:-tablefile}
 case "$target" in
-  tablefile|container) max_len=4096 ;;
+  tablefile|container|planfile) max_len=4096 ;;
   textline) max_len=20000 ;;  # lines longer than a line buffer, several of them
-  *) echo "usage: $0 [seconds] [tablefile|container|textline]" >&2; exit 2 ;;
+  *) echo "usage: $0 [seconds] [tablefile|container|textline|planfile]" >&2; exit 2 ;;
 esac
 build=build/fuzz
 corpus=qrt32/tests/corpus/$target

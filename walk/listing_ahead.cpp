@@ -19,6 +19,8 @@ constexpr unsigned kMostHelpers = 3;
 
 bool is_dot_entry(const std::string &name) { return name == "." || name == ".."; }
 
+char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // A link whose target cannot be reached: opening it tells a loop of links
 // from a target that is gone (asked only of such links, which are rare).
 bool leads_round(const std::string &path) {
@@ -185,11 +187,21 @@ void ListingAhead::list_piece(ListedDirectory &directory) const {
     bool more = directory.opened;
     while (more && directory.entries.size() < kPiece) {
         more = !stop_requested(options_) && directory.rest->next(entry);
-        if (!more || is_dot_entry(entry.name)) continue;
+        if (!more || is_dot_entry(entry.name) || left_out_here(directory, entry.name)) continue;
         directory.entries.push_back(verdict(directory, std::move(entry), path));
         entry = platform::DirEntry();
     }
     if (!more) directory.rest.reset();
+}
+
+// The top directory alone has no place in a walk order.
+bool ListingAhead::left_out_here(const ListedDirectory &directory, const std::string &name) const {
+    if (options_.left_out_at_top.empty() || !directory.walk_order.empty()) return false;
+    for (const std::string &own : options_.left_out_at_top)
+        if (own.size() == name.size() &&
+            std::equal(own.begin(), own.end(), name.begin(), [](char a, char b) { return ascii_upper(a) == ascii_upper(b); }))
+            return true;
+    return false;
 }
 
 // What the walk does with one entry: the rules of WalkDirectory.

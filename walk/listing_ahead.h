@@ -82,6 +82,7 @@ private:
     void list_piece(ListedDirectory &directory) const;
     // `path` is the caller's buffer, kept from entry to entry.
     ListedEntry verdict(const ListedDirectory &directory, platform::DirEntry &&entry, std::string &path) const;
+    bool left_out_here(const ListedDirectory &directory, const std::string &name) const;
     // Under the lock: the piece is listed; its subdirectories are offered to
     // the helpers.
     void offer_subdirectories(ListedDirectory &directory);

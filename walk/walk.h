@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace walk {
 
@@ -81,6 +82,10 @@ struct WalkOptions {
     // that could not be listed, an entry left out, one not a regular file),
     // on the walk's own thread: its path and the count it went into.
     std::function<void(const std::string &path, uint32_t WalkCounts::*why)> on_left_out;
+    // Entries of the walked directory itself (not of those below it) never
+    // taken nor counted, their letters' case aside: names a program keeps
+    // for itself at a tree's top.
+    std::vector<std::string> left_out_at_top;
     // Threads that list directories ahead of the walk (the sink is always
     // called on the walk's own thread, in the same order): -1 as many as
     // suit the machine, 0 none.

@@ -164,3 +164,72 @@ TEST(Options, HelpAndVersionNeedNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// What sync and apply take, and what a copy refuses with its reason.
+TEST(Options, SyncAndApplyTakeTheCopysOptionsAndRefuseTheCompareOnesACopyCannotUse) {
+    struct Refused {
+        std::vector<std::string> args;
+        const char *said;  // in the error
+    };
+    const std::vector<Refused> refused = {
+        {{"sync", "m"}, "sync takes two operands"},
+        {{"sync", "m", "s", "x"}, "sync takes two operands"},
+        {{"apply"}, "apply takes one operand, the plan file"},
+        {{"apply", "a.plan", "b.plan"}, "apply takes one operand"},
+        {{"sync", "--name-only", "m", "s"}, "not an option of sync: a copy needs each file's place"},
+        {{"sync", "--full-path", "m", "s"}, "not an option of sync: a copy works on paths relative"},
+        {{"sync", "-o", "r.txt", "m", "s"}, "-o is not an option of sync: sync writes its plan with --plan"},
+        {{"sync", "--report=r.txt", "m", "s"}, "--report is not an option of sync"},
+        {{"sync", "--only", "R", "m", "s"}, "not an option of sync: a plan lists every action"},
+        {{"sync", "--verify=size", "m", "s"}, "--verify takes crc"},
+        {{"sync", "--max-delete=101%", "m", "s"}, "--max-delete takes a count or a percentage"},
+        {{"sync", "--max-delete=ten", "m", "s"}, "--max-delete takes"},
+        {{"sync", "--max-delete=%", "m", "s"}, "--max-delete takes"},
+        {{"sync", "--max-delete=-1", "m", "s"}, "--max-delete takes"},
+        {{"sync", "--plan=", "m", "s"}, "--plan needs a file name"},
+        {{"sync", "--apply=yes", "m", "s"}, "--apply takes no value"},
+        {{"apply", "--mirror", "a.plan"}, "--mirror is not an option of apply"},
+        {{"compare", "--mirror", "m", "s"}, "--mirror is not an option of compare"},
+    };
+    for (const Refused &r : refused) {
+        const cli::ParsedLine parsed = parse_command_line(r.args);
+        EXPECT_FALSE(parsed.ok) << r.said;
+        EXPECT_NE(parsed.error.find(r.said), std::string::npos) << parsed.error;
+    }
+
+    const cli::ParsedLine sync = parse_command_line(
+        {"sync", "-cq0", "m", "--plan", "p.plan", "--apply", "--mirror", "--overwrite-newer", "--no-backup",
+         "--max-delete=10%", "--force", "--verify=crc", "--time-window=2", "--ignore-dst", "--ignore-case",
+         "--format=json", "--verbose", "--filters", "F.MBF", "s"});
+    ASSERT_TRUE(sync.ok) << sync.error;
+    const cli::Options &o = sync.options;
+    EXPECT_EQ(o.command, Command::Sync);
+    EXPECT_EQ(o.operands, (std::vector<std::string>{"m", "s"}));
+    EXPECT_TRUE(o.crc && o.quiet && o.null_ends && o.apply_now && o.mirror && o.overwrite_newer && o.no_backup &&
+                o.force && o.verify_crc && o.tolerance.ignore_dst && o.ignore_case && o.verbose);
+    EXPECT_EQ(o.plan_file, "p.plan");
+    EXPECT_EQ(o.filters, "F.MBF");
+    EXPECT_EQ(o.tolerance.window, 2u);
+    EXPECT_EQ(o.format, cli::Format::Json);
+    EXPECT_TRUE(o.max_delete.percent);
+    EXPECT_EQ(o.max_delete.value, 10u);
+
+    const cli::ParsedLine count = parse_command_line({"sync", "--max-delete", "250", "m", "s"});
+    ASSERT_TRUE(count.ok) << count.error;
+    EXPECT_FALSE(count.options.max_delete.percent);
+    EXPECT_EQ(count.options.max_delete.value, 250u);
+    const cli::ParsedLine plain = parse_command_line({"sync", "m", "s"});
+    ASSERT_TRUE(plain.ok);
+    EXPECT_TRUE(plain.options.max_delete.percent && plain.options.max_delete.value == 50u) << "50% unless told";
+    EXPECT_FALSE(plain.options.apply_now || plain.options.mirror || plain.options.no_backup || plain.options.force)
+        << "a plan to read, nothing done, nothing deleted, unless told";
+
+    const cli::ParsedLine apply = parse_command_line({"apply", "-q", "--format=table", "a.plan"});
+    ASSERT_TRUE(apply.ok) << apply.error;
+    EXPECT_EQ(apply.options.command, Command::Apply);
+    EXPECT_EQ(apply.options.operands, std::vector<std::string>{"a.plan"});
+}
+
+}  // namespace

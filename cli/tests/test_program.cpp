@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "qrt32.h"
 #include "tarvik_version.h"
+#include "console_text.h"
+#include "json_reader.h"
 #include "temp_tree.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using console_text::Lines;
 using test_tree::TempTree;
 
 constexpr int64_t kWritten = 1600000000;         // 2020-09-13
@@ -39,27 +41,8 @@ std::string in_quotes(const std::string &text) {
     return "\"" + text + std::string(trailing, '\\') + "\"";
 }
 
-std::string file_bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A console's text, its line ends as LF whatever the system wrote.
-Lines lines_of(const std::string &text) {
-    Lines lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
+using console_text::file_bytes;
+using console_text::lines_of;
 
 struct Ran {
     int code = -1;
@@ -223,79 +206,8 @@ TEST(Program, NamesAreComparedInTheirCaseNativelyAndWithoutCaseOnWindowsOrWhenTo
     EXPECT_EQ(against_list.code, 0);
 }
 
-// A small JSON reader for the lines of --format=json: objects, strings,
-// whole numbers; anything else fails the read.
-struct Json {
-    enum Kind { Null, Number, String, Object } kind = Null;
-    uint64_t number = 0;
-    std::string text;
-    std::vector<std::pair<std::string, Json>> members;
-    const Json *member(const std::string &name) const {
-        for (const auto &m : members)
-            if (m.first == name) return &m.second;
-        return nullptr;
-    }
-};
-
-class JsonReader {
-public:
-    explicit JsonReader(const std::string &text) : s_(text) {}
-    bool read(Json *value) { return value_of(value) && (skip(), at_ == s_.size()); }
-
-private:
-    void skip() {
-        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
-    }
-    bool take(char c) {
-        skip();
-        if (at_ >= s_.size() || s_[at_] != c) return false;
-        ++at_;
-        return true;
-    }
-    bool string_of(std::string *out) {
-        if (!take('"')) return false;
-        for (; at_ < s_.size(); ++at_) {
-            const char c = s_[at_];
-            if (c == '"') return ++at_, true;
-            if (static_cast<unsigned char>(c) < 0x20) return false;
-            if (c != '\\') {
-                *out += c;
-                continue;
-            }
-            if (++at_ >= s_.size()) return false;
-            const char e = s_[at_];
-            if (e == '"' || e == '\\' || e == '/') *out += e;
-            else if (e == 'n') *out += '\n';
-            else if (e == 't') *out += '\t';
-            else if (e == 'u' && at_ + 4 < s_.size()) {
-                *out += static_cast<char>(std::stoi(s_.substr(at_ + 1, 4), nullptr, 16));
-                at_ += 4;
-            } else return false;
-        }
-        return false;
-    }
-    bool value_of(Json *v) {
-        skip();
-        if (at_ >= s_.size()) return false;
-        if (s_[at_] == '"') return v->kind = Json::String, string_of(&v->text);
-        if (s_[at_] >= '0' && s_[at_] <= '9') {
-            v->kind = Json::Number;
-            for (; at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9'; ++at_) v->number = v->number * 10 + (s_[at_] - '0');
-            return true;
-        }
-        if (!take('{')) return false;
-        v->kind = Json::Object;
-        if (take('}')) return true;
-        do {
-            std::pair<std::string, Json> m;
-            if (!string_of(&m.first) || !take(':') || !value_of(&m.second)) return false;
-            v->members.push_back(std::move(m));
-        } while (take(','));
-        return take('}');
-    }
-    const std::string &s_;
-    size_t at_ = 0;
-};
+using json_test::Json;
+using json_test::JsonReader;
 
 TEST(Program, JsonLinesAreOneObjectEachWithBothSidesWhereKnown) {
     Trees trees;

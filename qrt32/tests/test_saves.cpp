@@ -48,13 +48,7 @@ protected:
         buffer.push_back('\0');
         return SaveTable(kClient, "T", buffer.data());
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const fs::directory_entry &entry : fs::directory_iterator(dir))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
+    std::vector<std::string> names() const { return qrt_test::sorted_names(dir); }
     using Names = std::vector<std::string>;
 
     test_tree::TempTree tree;
@@ -69,23 +63,25 @@ protected:
 // temporaries are for the next save to remove.
 class KilledSave : public Saves {
 protected:
-    void killed_save(bool named) {
-        dir = test_tree::fresh_directory(named ? "tarvik-saves/killed-named" : "tarvik-saves/killed");
+    // Each test's own directory (`place`): ctest runs them side by side.
+    void killed_save(bool named, const std::string &name = "list.db", const char *place = nullptr) {
+        dir = test_tree::fresh_directory(place ? place : named ? "tarvik-saves/killed-named" : "tarvik-saves/killed");
         ASSERT_FALSE(dir.empty());
+        if (!platform::path_fits(path(name))) GTEST_SKIP() << "the path is too long for this system's calls";
         table(20);
-        ASSERT_EQ(save(path("list.db")), 0);
-        before = read_file(path("list.db"));
+        ASSERT_EQ(save(path(name)), 0);
+        before = read_file(path(name));
         add(21);
         // The header's first write is through; the kill comes in the middle.
         EXPECT_EXIT(
             {
                 platform::use_named_temporaries(named);
                 platform::kill_at_write(2);
-                save(path("list.db"));
+                save(path(name));
                 std::exit(0);
             },
             [](int status) { return status == 9; }, "");
-        EXPECT_EQ(read_file(path("list.db")), before);
+        EXPECT_EQ(read_file(path(name)), before);
     }
     std::string before;
 };
@@ -107,6 +103,20 @@ TEST_F(KilledSave, WithANamedTemporaryLeavesDebrisTheNextSaveRemoves) {
     ASSERT_EQ(save(path("list.db")), 0);
     EXPECT_EQ(names(), Names{"list.db"});
     EXPECT_NE(read_file(path("list.db")), before);
+}
+
+// A temporary's name never outgrows the file system's limit, and the next
+// save still knows a cut one for its own.
+TEST_F(KilledSave, ATargetWhoseNameIsAtTheLimitStillSavesAndSweeps) {
+    const std::string name = std::string(platform::longest_name(dir.c_str()) - 3, 'n') + ".db";
+    killed_save(true, name, "tarvik-saves/killed-long-name");
+    if (IsSkipped() || HasFatalFailure()) return;
+    EXPECT_EQ(names().size(), 2u);
+    for (const std::string &entry : names()) EXPECT_LE(entry.size(), name.size());
+    platform::use_named_temporaries(true);
+    ASSERT_EQ(save(path(name)), 0);
+    EXPECT_EQ(names(), Names{name});
+    EXPECT_NE(read_file(path(name)), before);
 }
 
 TEST_F(Saves, OnlyOurTemporariesWhoseWriterIsGoneAreRemoved) {

@@ -51,6 +51,8 @@ protected:
 // Whole files in and out, in binary.
 void write_file(const std::string &path, const std::string &bytes);
 std::string read_file(const std::string &path);
+// The names in a directory, sorted.
+std::vector<std::string> sorted_names(const std::string &directory);
 
 }  // namespace qrt_test
 

@@ -1,0 +1,87 @@
+// What only POSIX shows an apply: a child process killed at each moment of
+// a run, and links any user may make.
+#include "apply_fixture.h"
+#include "platform/test_seams.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+using apply_test::ApplyTest;
+using apply_test::kNew;
+using apply_test::kOld;
+using syncing::ActionKind;
+using syncing::Outcome;
+namespace fs = std::filesystem;
+
+// A run killed at its k-th write, for every k through the whole run: each
+// target is then its old or its new content whole, and the next run
+// finishes with nothing of the run's own left over.
+TEST_F(ApplyTest, AKilledRunLeavesEveryFileWholeAndTheNextOneFinishes) {
+    constexpr int kFiles = 40;
+    const auto name = [](int i) { return "d" + std::to_string(i % 4) + "/f" + std::to_string(i); };
+    const auto old_bytes = [](int i) { return std::string(100 + i, 'o'); };
+    const auto new_bytes = [](int i) { return std::string(200 + i, 'n'); };
+    const auto set_up_slave = [&] {
+        fs::remove_all(slave);
+        for (int i = 0; i < kFiles; ++i)
+            if (i % 2) put(slave, name(i), old_bytes(i), kOld);
+            else fs::create_directories(fs::path(native(slave, name(i))).parent_path());
+    };
+    set_up_slave();
+    for (int i = 0; i < kFiles; ++i) {
+        put(master, name(i), new_bytes(i), kNew);
+        add(i % 2 ? ActionKind::Update : ActionKind::Copy, name(i));
+    }
+    int killed = 0;
+    for (int k = 1; k <= 200; ++k) {
+        set_up_slave();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            platform::use_named_temporaries(true);  // so that a kill leaves debris to clear
+            platform::kill_at_write(k);
+            apply();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status)) ++killed;
+        else ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << k;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string now = slave_bytes(name(i));
+            ASSERT_TRUE(now == new_bytes(i) || now == (i % 2 ? old_bytes(i) : "<none>")) << "kill " << k << " " << name(i);
+        }
+        ASSERT_EQ(apply(), syncing::kApplied) << k << " " << start_cause;
+        ASSERT_EQ(report.not_done, 0u) << k;
+        for (int i = 0; i < kFiles; ++i) ASSERT_EQ(slave_bytes(name(i)), new_bytes(i)) << k;
+        std::vector<std::string> expected = {".tarvik-backup", "d0", "d1", "d2", "d3"};
+        for (int i = 0; i < kFiles; ++i) expected.push_back(name(i));
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(slave_names(), expected) << "kill " << k;
+    }
+    EXPECT_GT(killed, kFiles);  // the kills reached far into the run
+}
+
+// Links are never written through: a slave file or a directory on its way
+// that became a link since the plan leaves the action undone.
+TEST_F(ApplyTest, ALinkThatAppearedSinceThePlanIsNotWrittenThrough) {
+    const std::string outside = (tree.root() / "outside").string();
+    fs::create_directories(outside);
+    put(outside, "f.txt", "not ours", kOld);
+    copy_of("file_link.txt", "new", "old");
+    copy_of("dir/f.txt", "new", "old");
+    put(slave, "gone_link.txt", "old", kOld);
+    add(ActionKind::Delete, "gone_link.txt");
+    fs::remove(native(slave, "file_link.txt"));
+    fs::create_symlink(fs::path(outside) / "f.txt", native(slave, "file_link.txt"));
+    fs::remove_all(native(slave, "dir"));
+    fs::create_directory_symlink(outside, native(slave, "dir"));
+    fs::remove(native(slave, "gone_link.txt"));
+    fs::create_symlink(fs::path(outside) / "f.txt", native(slave, "gone_link.txt"));
+    ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
+    for (size_t i = 0; i < plan.actions.size(); ++i) EXPECT_EQ(outcome(i), Outcome::Changed) << i << " " << cause(i);
+    EXPECT_EQ(bytes_of(native(outside, "f.txt")), "not ours");
+    EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "f.txt");
+    EXPECT_TRUE(fs::is_symlink(native(slave, "gone_link.txt")));
+}
