@@ -5,50 +5,81 @@
 #include "compare/name_text.h"
 #include "platform/platform.h"
 
+#include <cstdio>
+
 namespace cli {
 
 namespace {
 
-// The kinds in the order of the plan, and whether their bytes count.
-struct KindLine {
+// A number of bytes as a person reads it: exact below a KiB, else in the
+// largest binary unit that leaves a whole part, to one decimal.
+std::string size_text(uint64_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    static const char *const kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < sizeof kUnits / sizeof kUnits[0]) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
+}
+
+// The kinds in the order of the plan, as the summary counts them.
+struct KindWords {
     syncing::ActionKind kind;
+    const char *one, *many;  // "1 copy", "2 copies"
     bool has_bytes;
 };
 
-const KindLine kKinds[] = {
-    {syncing::ActionKind::Mkdir, false}, {syncing::ActionKind::Case, false},  {syncing::ActionKind::Copy, true},
-    {syncing::ActionKind::Update, true}, {syncing::ActionKind::Delete, true}, {syncing::ActionKind::Skip, false},
+const KindWords kKinds[] = {
+    {syncing::ActionKind::Mkdir, "directory to make", "directories to make", false},
+    {syncing::ActionKind::Case, "case rename", "case renames", false},
+    {syncing::ActionKind::Copy, "copy", "copies", true},
+    {syncing::ActionKind::Update, "update", "updates", true},
+    {syncing::ActionKind::Delete, "deletion", "deletions", true},
+    {syncing::ActionKind::Skip, "skipped", "skipped", false},
 };
 
+std::string kind_text(const KindWords &k, const syncing::KindTotal &total) {
+    std::string text = std::to_string(total.count) + " " + (total.count == 1 ? k.one : k.many);
+    if (k.has_bytes) text += " (" + size_text(total.bytes) + ")";
+    return text;
+}
+
 std::string room_line(const syncing::Plan &plan, const syncing::PlanTotals &totals) {
-    std::string line = "tarvik: room needed on the slave: " + std::to_string(totals.bytes_needed) + " bytes";
+    std::string line = "tarvik: room needed on the slave: " + size_text(totals.bytes_needed);
     uint64_t free = 0;
-    if (platform::free_bytes(plan.slave_root.c_str(), &free)) return line + ", free: " + std::to_string(free) + " bytes";
-    return line + ", free: unknown";
+    if (platform::free_bytes(plan.slave_root.c_str(), &free)) return line + " of " + size_text(free) + " free";
+    return line + ", free room unknown";
 }
 
 }  // namespace
 
 std::vector<std::string> plan_summary_lines(const syncing::Plan &plan) {
     const syncing::PlanTotals totals = syncing::plan_totals(plan);
-    std::vector<std::string> lines;
-    for (const KindLine &k : kKinds) {
+    std::string counts, skipped;
+    for (const KindWords &k : kKinds) {
         const syncing::KindTotal total = syncing::total_of(totals, k.kind);
         if (total.count == 0) continue;
-        std::string line = "tarvik: " + std::to_string(total.count) + " " + syncing::action_word(k.kind);
-        if (k.has_bytes) line += ", " + std::to_string(total.bytes) + " bytes";
-        lines.push_back(line);
+        if (k.kind == syncing::ActionKind::Skip) skipped = "; " + kind_text(k, total);
+        else counts += (counts.empty() ? "" : ", ") + kind_text(k, total);
     }
-    if (lines.empty()) lines.push_back("tarvik: nothing to do");
-    lines.push_back(room_line(plan, totals));
-    return lines;
+    if (counts.empty()) return {"tarvik: nothing to do" + skipped};
+    if (totals.kinds[static_cast<int>(syncing::ActionKind::Delete)].count != 0 ||
+        totals.kinds[static_cast<int>(syncing::ActionKind::Update)].count != 0)
+        counts += plan.options.backup ? "; what is replaced or deleted goes into the backup folder"
+                                      : "; what is replaced or deleted is removed for good";
+    return {"tarvik: to do: " + counts + skipped, room_line(plan, totals)};
 }
 
 std::vector<std::string> refusal_lines(const syncing::Plan &plan, const std::vector<syncing::Refusal> &refusals) {
     std::vector<std::string> lines;
-    const char *lead = plan.options.force ? "tarvik: limit lifted by --force: " : "tarvik: refused: ";
     for (const syncing::Refusal &refusal : refusals)
-        lines.push_back(lead + safe_text(refusal.text));
+        lines.push_back(plan.options.force ? "tarvik: limit lifted by --force: " + safe_text(refusal.text)
+                                           : "tarvik: refused: " + safe_text(refusal.text) + " (" + refusal.lift + ")");
     return lines;
 }
 
@@ -60,8 +91,8 @@ void say_plan_summary(const syncing::Plan &plan, const std::vector<syncing::Refu
 
 std::vector<std::string> apply_summary_lines(const syncing::ApplyReport &report) {
     std::vector<std::string> lines;
-    lines.push_back("tarvik: " + std::to_string(report.done) + " done, " + std::to_string(report.bytes_done) +
-                    " bytes; " + std::to_string(report.not_done) + " not done");
+    lines.push_back("tarvik: " + std::to_string(report.done) + " done (" + size_text(report.bytes_done) + "), " +
+                    std::to_string(report.not_done) + " not done");
     if (report.disk_full) lines.push_back("tarvik: the slave's disk is full: the run stopped there");
     if (report.stopped) lines.push_back("tarvik: stopped by the user after the current file");
     if (!report.backup_folder.empty())

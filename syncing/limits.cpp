@@ -12,7 +12,7 @@ namespace syncing {
 
 namespace {
 
-constexpr char kForce[] = " (--force goes on all the same)";
+constexpr char kForce[] = "--force goes on all the same";
 
 std::string tidy(const std::string &root) {
     const std::string full = platform::full_path(root);
@@ -93,12 +93,14 @@ bool too_many_deletes(uint64_t count, const Plan &plan) {
 }
 
 std::string delete_limit_text(const DeleteLimit &limit) {
-    return std::to_string(limit.value) + (limit.percent ? " %" : "");
+    return std::to_string(limit.value) + (limit.percent ? "%" : "");
 }
 
 class Refusals {
 public:
-    void add(Limit limit, const std::string &text) { list_.push_back({limit, text}); }
+    void add(Limit limit, const std::string &text, const std::string &lift = kForce) {
+        list_.push_back({limit, text, lift});
+    }
     std::vector<Refusal> take() { return std::move(list_); }
 
 private:
@@ -110,30 +112,30 @@ void check_sides(const Plan &plan, const std::string &master, const std::string 
     const bool slave_there = plan.slave.exists && is_directory(slave);
     if (!master_there)
         out.add(Limit::MasterMissing, "the master " + compare::shown_name(master) +
-                                          " is missing or cannot be listed" + kForce);
+                                          " is missing or cannot be listed");
     if (!slave_there)
-        out.add(Limit::SlaveMissing, "the slave " + compare::shown_name(slave) + " is missing or cannot be listed" + kForce);
+        out.add(Limit::SlaveMissing, "the slave " + compare::shown_name(slave) + " is missing or cannot be listed");
     if (master_there && plan.master.files == 0 && plan.slave.files > 0)
         out.add(Limit::MasterEmpty, "the master " + compare::shown_name(master) +
-                                        " holds no file while the slave holds some (an unmounted disk?)" + kForce);
+                                        " holds no file while the slave holds some (an unmounted disk?)");
     if (slave_there && plan.slave.files == 0 && plan.master.files > 0)
         out.add(Limit::SlaveEmpty, "the slave " + compare::shown_name(slave) +
-                                       " holds no file while the master holds some (an unmounted disk?)" + kForce);
+                                       " holds no file while the master holds some (an unmounted disk?)");
     if (plan.master.not_read > 0)
         out.add(Limit::MasterNotRead, std::to_string(plan.master.not_read) + " director" +
                                           (plan.master.not_read == 1 ? "y or file" : "ies or files") +
-                                          " of the master could not be read" + kForce);
+                                          " of the master could not be read");
 }
 
 void check_roots(const std::string &master, const std::string &slave, Refusals &out) {
     for (const std::string *root : {&master, &slave})
         if (is_system_root(*root))
             out.add(Limit::SystemRoot, compare::shown_name(*root) +
-                                           " is the system's root, a drive's root or the home directory" + kForce);
+                                           " is the system's root, a drive's root or the home directory");
     if (inside_by_text(master, slave) || inside_by_text(slave, master) || inside_by_identity(master, slave) ||
         inside_by_identity(slave, master))
         out.add(Limit::Overlap, "the master " + compare::shown_name(master) + " and the slave " +
-                                    compare::shown_name(slave) + " overlap: one holds the other" + kForce);
+                                    compare::shown_name(slave) + " overlap: one holds the other");
 }
 
 void check_room(const Plan &plan, const std::string &slave, Refusals &out) {
@@ -141,7 +143,7 @@ void check_room(const Plan &plan, const std::string &slave, Refusals &out) {
     uint64_t free = 0;
     if (needed == 0 || !platform::free_bytes(slave.c_str(), &free) || free >= needed) return;
     out.add(Limit::NoRoom, "the slave's file system has " + std::to_string(free) + " bytes free, the plan needs " +
-                               std::to_string(needed) + kForce);
+                               std::to_string(needed));
 }
 
 }  // namespace
@@ -154,8 +156,8 @@ std::vector<Refusal> check_limits(const Plan &plan) {
     if (count > 0 && too_many_deletes(count, plan))
         out.add(Limit::TooManyDeletes, "the plan deletes " + std::to_string(count) + " of the slave's " +
                                            std::to_string(plan.slave.files) + " files, more than --max-delete=" +
-                                           delete_limit_text(plan.options.max_delete) +
-                                           " (a higher --max-delete, or --force, goes on)");
+                                           delete_limit_text(plan.options.max_delete),
+                "a higher --max-delete, or --force, goes on");
     check_roots(master, slave, out);
     check_room(plan, slave, out);
     return out.take();

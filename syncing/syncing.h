@@ -150,7 +150,8 @@ enum class Limit : uint8_t {
 };
 struct Refusal {
     Limit limit;
-    std::string text;  // one line: what and why, with the option that lifts it
+    std::string text;  // one line: what and why
+    std::string lift;  // how to go on all the same ("--force goes on all the same")
 };
 // Every limit the plan breaks, looked at now (the roots are looked at on
 // disk again); empty when none.  With options.force the plan goes on, and

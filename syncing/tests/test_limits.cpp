@@ -179,7 +179,7 @@ TEST_P(LimitTable, RefusesWhatBreaksALimit) {
     EXPECT_EQ(limits_of(plan), unforced) << c.name;
     for (const syncing::Refusal &r : syncing::check_limits(plan)) {
         EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
-        const bool names_option = r.text.find("--force") != std::string::npos;
+        const bool names_option = r.lift.find("--force") != std::string::npos;
         EXPECT_TRUE(names_option) << r.text;
     }
 }
