@@ -2,6 +2,7 @@
 // standard output and its standard error.  The same cases run natively and,
 // in the Windows build, with tarvik.exe under Wine.
 #include "compare/crc.h"
+#include "compare/directory_path.h"
 #include "compare/file_tables.h"
 #include "compare/filter_tables.h"
 #include "compare/list_files.h"
@@ -665,6 +666,166 @@ TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
     const Ran crc = tarvik.table("duplicates --crc --relative " + in_quotes(tree.root_text()));
     EXPECT_EQ(crc.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\C\\"}));
     EXPECT_EQ(crc.code, 1);
+}
+
+// A tree whose searches find something in every way: names repeated in
+// other directories and in other case, one pair of equal contents, and
+// files on both sides of a date; saved as a table file and as a list file.
+struct SearchTrees {
+    TempTree tree;
+    Program tarvik;
+    std::string root, table, list;
+    SearchTrees() : root(in_quotes(tree.root_text())) {
+        write_at(tree, "a/readme.txt", "one", kWritten);
+        write_at(tree, "b/README.TXT", "two", kWritten);
+        write_at(tree, "c/readme.txt", "one", kLater);
+        write_at(tree, "a/alone.txt", "solo", kWritten);
+        write_at(tree, "a/Mixed.Txt", "x", kWritten);
+        write_at(tree, "b/mixed.txt", "y", kWritten);
+        table = in_quotes(tarvik.path("saved.db"));
+        list = in_quotes(tarvik.path("saved.lst"));
+        EXPECT_EQ(tarvik.run("scan " + root + " --save " + table).code, 0);
+        EXPECT_EQ(tarvik.run("scan --format=list " + root + " --save " + list).code, 0);
+    }
+};
+
+// Expected output written with "/" between a path's parts, in this
+// system's separator (escaped in JSON).
+std::string with_separators(std::string text) {
+    if (platform::path_separator() == '/') return text;
+    const bool json = !text.empty() && text[0] == '{';
+    std::string native;
+    for (char c : text) native += c == '/' ? (json ? "\\\\" : "\\") : std::string(1, c);
+    return native;
+}
+
+struct SearchCase {
+    std::string arguments;  // the operand last
+    std::string out;
+    int code;
+};
+
+void expect_search_output(Program &tarvik, const std::vector<SearchCase> &cases) {
+    for (const SearchCase &c : cases) {
+        const Ran ran = tarvik.run(c.arguments);
+        EXPECT_EQ(ran.raw_out, with_separators(c.out)) << c.arguments;
+        EXPECT_EQ(ran.err, Lines{}) << c.arguments;
+        EXPECT_EQ(ran.code, c.code) << c.arguments;
+    }
+}
+
+// The searches' output in every format, byte for byte, from a tree, its
+// table file and its list file.
+TEST(Program, SearchesWriteEveryFormatAsBefore) {
+    SearchTrees s;
+    const std::string &t = s.root;
+    const std::string upper_lines =
+        "----D-  A/MIXED.TXT\n----D-  B/MIXED.TXT\n----D-  A/README.TXT\n----D-  B/README.TXT\n----D-  C/README.TXT\n";
+    using std::string_literals::operator""s;
+    expect_search_output(
+        s.tarvik,
+        {
+            {"duplicates --ignore-case " + t, upper_lines, 1},
+            {"duplicates --ignore-case --format=table " + t,
+             "MIXED.TXT\t----D-\t\\A\\\nMIXED.TXT\t----D-\t\\B\\\nREADME.TXT\t----D-\t\\A\\\nREADME.TXT\t----D-\t\\B\\\n"
+             "README.TXT\t----D-\t\\C\\\n",
+             1},
+            {"duplicates --ignore-case --format=json --crc " + t,
+             "{\"path\":\"A/README.TXT\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1600000000,\"crc\":6943532}}\n"
+             "{\"path\":\"C/README.TXT\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1672574400,\"crc\":6943532}}\n",
+             1},
+            {"duplicates --ignore-case -0 " + t,
+             "----D-  A/MIXED.TXT\0----D-  B/MIXED.TXT\0----D-  A/README.TXT\0----D-  B/README.TXT\0----D-  C/README.TXT\0"s,
+             1},
+            {"duplicates --ignore-case --format=table -0 --crc " + t,
+             "README.TXT\0----D-\0\\A\\\0README.TXT\0----D-\0\\C\\\0"s, 1},
+            {"duplicates --ignore-case --only R " + t, "", 0},
+            {"duplicates --ignore-case " + s.table, upper_lines, 1},
+            {"duplicates --ignore-case " + s.list, upper_lines, 1},
+            {"usage --ignore-case --before 2021-01-01 --modified " + t,
+             "Before  A/ALONE.TXT\nBefore  A/MIXED.TXT\nBefore  B/MIXED.TXT\nBefore  A/README.TXT\nBefore  B/README.TXT\n", 1},
+            {"usage --ignore-case --before 2021-01-01 --modified --format=json " + t,
+             "{\"path\":\"A/ALONE.TXT\",\"code\":\"Before\",\"master\":{\"size\":4,\"time\":1600000000}}\n"
+             "{\"path\":\"A/MIXED.TXT\",\"code\":\"Before\",\"master\":{\"size\":1,\"time\":1600000000}}\n"
+             "{\"path\":\"B/MIXED.TXT\",\"code\":\"Before\",\"master\":{\"size\":1,\"time\":1600000000}}\n"
+             "{\"path\":\"A/README.TXT\",\"code\":\"Before\",\"master\":{\"size\":3,\"time\":1600000000}}\n"
+             "{\"path\":\"B/README.TXT\",\"code\":\"Before\",\"master\":{\"size\":3,\"time\":1600000000}}\n",
+             1},
+            {"usage --ignore-case --at 2023-01-01 --modified --format=table -0 " + t, "README.TXT\0At----\0\\C\\\0"s, 1},
+            {"usage --ignore-case --before 2000-01-01 --modified " + t, "", 0},
+            {"usage --ignore-case --after 2021-01-01 --modified " + s.list, "After-  C/README.TXT\n", 1},
+        });
+    if (compare::native_path_style() == compare::PathStyle::Windows) return;  // names never keep their case there
+    // Names as found, in the order of names compared in their own case; a
+    // table file holds the dialogs' upper case, a list file its own order.
+    expect_search_output(
+        s.tarvik,
+        {
+            {"duplicates " + t,
+             "----D-  a/Mixed.Txt\n----D-  b/README.TXT\n----D-  b/mixed.txt\n----D-  a/readme.txt\n----D-  c/readme.txt\n",
+             1},
+            {"duplicates --format=table " + t,
+             "Mixed.Txt\t----D-\t\\a\\\nREADME.TXT\t----D-\t\\b\\\nmixed.txt\t----D-\t\\b\\\nreadme.txt\t----D-\t\\a\\\n"
+             "readme.txt\t----D-\t\\c\\\n",
+             1},
+            {"duplicates --format=json --crc " + t,
+             "{\"path\":\"a/readme.txt\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1600000000,\"crc\":6943532}}\n"
+             "{\"path\":\"c/readme.txt\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1672574400,\"crc\":6943532}}\n",
+             1},
+            {"duplicates " + s.table, upper_lines, 1},
+            {"duplicates " + s.list,
+             "----D-  a/Mixed.Txt\n----D-  b/mixed.txt\n----D-  a/readme.txt\n----D-  b/README.TXT\n----D-  c/readme.txt\n",
+             1},
+            {"usage --before 2021-01-01 --modified " + t,
+             "Before  a/Mixed.Txt\nBefore  b/README.TXT\nBefore  a/alone.txt\nBefore  b/mixed.txt\nBefore  a/readme.txt\n", 1},
+            {"usage --after 2021-01-01 --modified " + s.list, "After-  c/readme.txt\n", 1},
+        });
+}
+
+// One report line of a search: the code, the path, the master's side.
+std::string search_report_line(const std::string &code, const std::string &path, const std::string &bytes,
+                               int64_t written, bool crc) {
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
+    const std::string crc_text =
+        crc ? std::to_string(static_cast<int32_t>(compare::crc_update(0, data, bytes.size()))) : "not read";
+    return code + "\t" + path + "\r\nMaster :Size :" + std::to_string(bytes.size()) +
+           "\tDate :" + compare::file_date_text(static_cast<uint32_t>(written)) + "\tCRC :" + crc_text + "\r\n";
+}
+
+// The searches' report: the count, the legend, each hit with its file.
+TEST(Program, SearchReportsAreWrittenAsBefore) {
+    SearchTrees s;
+    const std::string legend =
+        "\r\n-T---- Time diff.\r\n--S--- Size diff.\r\n---R-- Removed\r\n---N-- New\r\n----D- Duplicate file\r\n"
+        "-----C CRC diff.\r\n\r\n";
+    const struct {
+        std::string arguments;
+        std::string header, lines;
+        int code;
+    } cases[] = {
+        {"duplicates --crc", "Number of selected result :2\t ",
+         search_report_line("----D-", "\\A\\README.TXT", "one", kWritten, true) +
+             search_report_line("----D-", "\\C\\README.TXT", "one", kLater, true),
+         1},
+        {"usage --at 2020-09-13 --modified", "Number of selected result :5\t ",
+         search_report_line("At----", "\\A\\ALONE.TXT", "solo", kWritten, false) +
+             search_report_line("At----", "\\A\\MIXED.TXT", "x", kWritten, false) +
+             search_report_line("At----", "\\B\\MIXED.TXT", "y", kWritten, false) +
+             search_report_line("At----", "\\A\\README.TXT", "one", kWritten, false) +
+             search_report_line("At----", "\\B\\README.TXT", "two", kWritten, false),
+         1},
+        {"duplicates --only R", "Number of selected result :0\t ", "", 0},
+    };
+    for (const auto &c : cases) {
+        const std::string report = s.tarvik.path("report.txt");
+        const Ran ran = s.tarvik.run(c.arguments + " --ignore-case -o " + in_quotes(report) + " " + s.root);
+        EXPECT_EQ(ran.raw_out, "") << c.arguments;
+        EXPECT_EQ(ran.code, c.code) << c.arguments;
+        const std::string bytes = file_bytes(report);
+        ASSERT_GT(bytes.size(), c.header.size() + 25) << c.arguments;
+        EXPECT_EQ(bytes.substr(0, c.header.size()), c.header) << c.arguments;
+        EXPECT_EQ(bytes.substr(c.header.size() + 24), "\n" + legend + c.lines) << c.arguments;
+    }
 }
 
 TEST(Program, UsageFindsFilesByDate) {
