@@ -17,10 +17,9 @@ int scan_command(const Options &options, const Console &console);
 int duplicates_command(const Options &options, const Console &console);
 int usage_command(const Options &options, const Console &console);
 
-// A search over one list (duplicates, usage): fills "MASTER" from the
-// operand, runs `search` over it when it could, and shows the results.
-int search_command(const Options &options, const Console &console, Display display,
-                   const std::function<void()> &search);
+// A search over one side (duplicates, usage): fills the side's file list
+// from the operand, runs `search` over it when it could, and shows its hits.
+int search_command(const Options &options, const Console &console, const Search &search);
 
 // The help text, and the version line.
 const char *help_text();
