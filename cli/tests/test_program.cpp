@@ -5,6 +5,7 @@
 #include "compare/directory_path.h"
 #include "compare/file_tables.h"
 #include "compare/filter_tables.h"
+#include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/record_text.h"
 #include "platform/platform.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -826,6 +829,94 @@ TEST(Program, SearchReportsAreWrittenAsBefore) {
         EXPECT_EQ(bytes.substr(0, c.header.size()), c.header) << c.arguments;
         EXPECT_EQ(bytes.substr(c.header.size() + 24), "\n" + legend + c.lines) << c.arguments;
     }
+}
+
+// A list file of 75,000 files, more than a table holds, written without a
+// tree: file i is named after i % 40,000, so that the first 35,000 names
+// stand twice (in \A\ and, in lower case, in \B\), the rest once; the second
+// copy has its first's CRC where the name's number is even; the first
+// 50,000 files were written before 2021, the rest after.
+constexpr uint32_t kManyFiles = 75000, kManyNames = 40000;
+
+std::string many_files_list(const std::string &path) {
+    compare::FileList list;
+    for (uint32_t i = 0; i < kManyFiles; ++i) {
+        compare::FileRecord r;
+        std::memset(&r, 0, sizeof r);
+        const uint32_t n = i % kManyNames;
+        const bool second = i >= kManyNames;
+        std::snprintf(r.szFileName, sizeof r.szFileName, second ? "f%05u.dat" : "F%05u.DAT", static_cast<unsigned>(n));
+        std::snprintf(r.szPath, sizeof r.szPath, "%s", second ? "\\B\\" : "\\A\\");
+        std::snprintf(r.szFileType, sizeof r.szFileType, "ext2/ext3");
+        compare::set_file_size(r, 100 + n);
+        r.mtime = r.atime = r.ctime = static_cast<int32_t>(i < 50000 ? kWritten : kLater);
+        r.crc = static_cast<int32_t>(second && n % 2 == 1 ? n + 7 : n + 1);
+        list.add(r);
+    }
+    list.keep_added_order(false);
+    EXPECT_EQ(compare::write_list_file(list, path), 0);
+    return in_quotes(path);
+}
+
+size_t count_of(const std::string &text, char end) { return static_cast<size_t>(std::count(text.begin(), text.end(), end)); }
+
+// Searches take a list of any length whole: every hit is shown, in the
+// list's order, in every format and in the report.
+TEST(Program, SearchesShowEveryHitOfAListBeyondATable) {
+    Program tarvik;
+    const std::string list = many_files_list(tarvik.path("many.lst"));
+    const std::string sep(1, platform::path_separator());
+
+    const Ran lines = tarvik.run("duplicates " + list);
+    EXPECT_EQ(lines.err, Lines{});
+    EXPECT_EQ(lines.code, 1);
+    ASSERT_EQ(lines.out.size(), 70000u) << "the 35,000 repeated names, twice each";
+    EXPECT_EQ(lines.out.front(), "----D-  A" + sep + "F00000.DAT");
+    EXPECT_EQ(lines.out[34999], "----D-  A" + sep + "F34999.DAT");
+    EXPECT_EQ(lines.out[35000], "----D-  B" + sep + "f00000.dat");
+    EXPECT_EQ(lines.out.back(), "----D-  B" + sep + "f34999.dat") << "the list's last file";
+
+    const Ran crc = tarvik.run("duplicates --crc -0 " + list);
+    EXPECT_EQ(crc.code, 1);
+    EXPECT_EQ(count_of(crc.raw_out, '\0'), 35000u) << "the even names' pairs";
+    EXPECT_EQ(crc.raw_out.substr(crc.raw_out.size() - 21), std::string("----D-  B") + sep + "f34998.dat" + '\0');
+
+    const Ran json = tarvik.run("duplicates --format=json " + list);
+    ASSERT_EQ(json.out.size(), 70000u);
+    EXPECT_EQ(json.out.back(),
+              "{\"path\":\"B" + std::string(sep == "/" ? "/" : "\\\\") +
+                  "f34999.dat\",\"code\":\"----D-\",\"master\":{\"size\":35099,\"time\":1672574400,\"crc\":35006}}");
+    EXPECT_EQ(tarvik.run("duplicates --format=table --only R " + list).code, 0) << "none shown";
+
+    const struct {
+        const char *options;
+        size_t hits;
+        std::string last;
+    } dates[] = {
+        {"--before 2021-01-01 --modified", 50000, "B\\\tBefore\tF09999.DAT"},
+        {"--after 2021-01-01 --modified", 25000, "B\\\tAfter-\tF34999.DAT"},
+        {"--before 2000-01-01 --modified", 0, ""},
+    };
+    for (const auto &c : dates) {
+        const Ran ran = tarvik.run(std::string("usage --ignore-case --format=table ") + c.options + " " + list);
+        EXPECT_EQ(ran.code, c.hits == 0 ? 0 : 1) << c.options;
+        ASSERT_EQ(ran.out.size(), c.hits) << c.options;
+        if (c.hits == 0) continue;
+        // Name, code, directory: turned round here to read as a path.
+        const std::string &last = ran.out.back();
+        const size_t code = last.find('\t'), directory = last.rfind('\t');
+        EXPECT_EQ(last.substr(directory + 2) + "\t" + last.substr(code + 1, directory - code - 1) + "\t" +
+                      last.substr(0, code),
+                  c.last)
+            << c.options;
+    }
+
+    const std::string report = tarvik.path("report.txt");
+    const Ran reported = tarvik.run("duplicates --crc -o " + in_quotes(report) + " " + list);
+    EXPECT_EQ(reported.code, 1);
+    const std::string bytes = file_bytes(report);
+    EXPECT_EQ(bytes.rfind("Number of selected result :35000\t ", 0), 0u);
+    EXPECT_EQ(count_of(bytes, '\n'), 9 + 2 * 35000u) << "header and legend, two lines a hit";
 }
 
 TEST(Program, UsageFindsFilesByDate) {
