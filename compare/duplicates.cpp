@@ -3,6 +3,7 @@
 #include "compare/duplicates.h"
 
 #include "compare/compare.h"
+#include "compare/name_groups.h"
 #include "compare/side_files.h"
 
 #include <algorithm>
@@ -11,26 +12,6 @@
 namespace compare {
 
 namespace {
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Names compared without regard to case.
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (fold(a[k]) != fold(b[k])) return false;
-    return true;
-}
-
-// Names ordered without regard to case.
-bool name_before(std::string_view a, std::string_view b) {
-    const size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (size_t k = 0; k < common; ++k) {
-        const char x = fold(a[k]), y = fold(b[k]);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    return a.size() < b.size();
-}
 
 // The two kinds of master side the neighbour search reads: a table's
 // records and a file list, by 1-based position.
@@ -53,42 +34,66 @@ struct ListNames {
     void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, list, p); }
 };
 
-// Marks the files of one run of equal names that have a partner: all of
-// them, or with CRCs those whose CRC occurs twice in the run.  `by_crc` is
-// the caller's, so that a million runs do not each allocate.
+// Marks the files of one group that have a partner of the same CRC.
 template <typename Names>
-void mark_run(const Names &names, const uint32_t *run, size_t length, bool crc_wanted, std::vector<uint32_t> &by_crc,
-              std::vector<bool> &marked) {
-    if (length < 2) return;
-    if (!crc_wanted) {
-        for (size_t k = 0; k < length; ++k) marked[run[k]] = true;
-        return;
-    }
-    by_crc.assign(run, run + length);
+void mark_same_crcs(const Names &names, uint32_t *members, uint32_t count, std::vector<bool> &marked) {
     auto crc_of = [&](uint32_t p) { return static_cast<uint32_t>(names.crc(p)); };
-    std::sort(by_crc.begin(), by_crc.end(), [&](uint32_t a, uint32_t b) { return crc_of(a) < crc_of(b); });
-    for (size_t k = 0; k < length; ++k) {
-        const bool before = k > 0 && crc_of(by_crc[k - 1]) == crc_of(by_crc[k]);
-        const bool after = k + 1 < length && crc_of(by_crc[k + 1]) == crc_of(by_crc[k]);
-        if (before || after) marked[by_crc[k]] = true;
+    std::sort(members, members + count, [&](uint32_t a, uint32_t b) { return crc_of(a) < crc_of(b); });
+    for (uint32_t k = 0; k < count; ++k) {
+        const bool before = k > 0 && crc_of(members[k - 1]) == crc_of(members[k]);
+        const bool after = k + 1 < count && crc_of(members[k + 1]) == crc_of(members[k]);
+        if (before || after) marked[members[k]] = true;
     }
+}
+
+// Per position (1-based, 0 unused), the group of its name (names equal
+// without case), in `group`; answers each group's number of files.  The
+// names are grouped by hashing, not sorted: a million names sort in several
+// times a compare's time.  A list sorted on names hands the same name on in
+// runs, which are looked up once.
+template <typename Names>
+std::vector<uint32_t> name_groups(const Names &names, uint32_t count, std::vector<uint32_t> &group) {
+    NameGroups groups([&](uint32_t position) { return names.name(position); });
+    group.assign(size_t{count} + 1, 0);
+    std::vector<uint32_t> sizes;
+    for (uint32_t p = 1; p <= count; ++p) {
+        const std::string_view name = names.name(p);
+        group[p] = p > 1 && name == names.name(p - 1) ? group[p - 1] : groups.group_of(name, p);
+        if (group[p] >= sizes.size()) sizes.push_back(0);
+        ++sizes[group[p]];
+    }
+    return sizes;
 }
 
 // Per position (1-based, 0 unused), whether another file has its name (and
 // with crc_wanted its CRC too), wherever the two stand.
 template <typename Names>
 std::vector<bool> grouped_duplicates(const Names &names, uint32_t count, bool crc_wanted) {
-    std::vector<uint32_t> by_name(count);
-    for (uint32_t n = 0; n < count; ++n) by_name[n] = n + 1;
-    std::sort(by_name.begin(), by_name.end(),
-              [&](uint32_t a, uint32_t b) { return name_before(names.name(a), names.name(b)); });
+    std::vector<uint32_t> group;
+    std::vector<uint32_t> sizes = name_groups(names, count, group);
     std::vector<bool> marked(size_t{count} + 1, false);
-    std::vector<uint32_t> by_crc;
-    for (size_t start = 0; start < by_name.size();) {
-        size_t end = start + 1;
-        const std::string_view name = names.name(by_name[start]);
-        while (end < by_name.size() && same_name(name, names.name(by_name[end]))) ++end;
-        mark_run(names, by_name.data() + start, end - start, crc_wanted, by_crc, marked);
+    if (!crc_wanted) {
+        for (uint32_t p = 1; p <= count; ++p) marked[p] = sizes[group[p]] > 1;
+        return marked;
+    }
+    // The files of repeated names by group (a counting sort: `sizes` turns
+    // into where each group starts, and then where it ends), then each group
+    // by CRC.
+    constexpr uint32_t kAlone = 0xFFFFFFFFu;
+    uint32_t total = 0;
+    for (uint32_t &size : sizes) {
+        const uint32_t start = total;
+        total += size > 1 ? size : 0;
+        size = size > 1 ? start : kAlone;
+    }
+    std::vector<uint32_t> by_group(total);
+    for (uint32_t p = 1; p <= count; ++p)
+        if (sizes[group[p]] != kAlone) by_group[sizes[group[p]]++] = p;
+    group = std::vector<uint32_t>();
+    uint32_t start = 0;
+    for (uint32_t end : sizes) {
+        if (end == kAlone) continue;
+        mark_same_crcs(names, by_group.data() + start, end - start, marked);
         start = end;
     }
     return marked;
