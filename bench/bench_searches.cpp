@@ -28,8 +28,8 @@ compare::FileRecord file_record(uint32_t i, std::mt19937 &gen) {
     std::memset(&r, 0, sizeof r);
     std::snprintf(r.szFileName, sizeof r.szFileName, "%s%u%s", stems[gen() % 12], static_cast<unsigned>(gen() % 3000),
                   exts[gen() % 8]);
-    std::snprintf(r.szPath, sizeof r.szPath, "\\PROJECTS\\P%u\\SRC\\M%u\\", static_cast<unsigned>(i % kDirectories / 64),
-                  static_cast<unsigned>(i % 64));
+    std::snprintf(r.szPath, sizeof r.szPath, "\\PROJECTS\\P%u\\SRC\\M%u\\",
+                  static_cast<unsigned>(i % kDirectories / 64), static_cast<unsigned>(i % 64));
     std::snprintf(r.szFileType, sizeof r.szFileType, "ext2/ext3");
     compare::set_file_size(r, gen() % 100000);
     r.mtime = r.atime = r.ctime = kWritten + static_cast<int32_t>(gen() % 100000000);
@@ -65,7 +65,8 @@ void BM_CompareLists1M(benchmark::State &state) {
     compare::FileList &master = master_list(), &slave = slave_list();
     for (auto _ : state) {
         uint32_t findings = 0;
-        compare::compare_lists(master, slave, 2, [&](const compare::ResultRecord &, uint32_t, uint32_t) { ++findings; });
+        compare::compare_lists(master, slave, 2,
+                               [&](const compare::ResultRecord &, uint32_t, uint32_t) { ++findings; });
         benchmark::DoNotOptimize(findings);
         state.counters["findings"] = findings;
     }

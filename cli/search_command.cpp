@@ -32,7 +32,13 @@ int search_command(const Options &given, const Console &console, const Search &s
     side.say(console);
     if (!master.usable) return kTrouble;
     if (side.file_count(Into::List) == 0) no_files_line(console, options.operands[0], "nothing was searched");
-    const Shown shown = show_hits(side.list(), search, options, console);
+    Shown shown;
+    try {
+        shown = show_hits(side.list(), search, options, console);
+    } catch (const std::bad_alloc &) {
+        error_line(console, options.operands[0], "not searched whole: out of memory");
+        return kTrouble;
+    }
     return exit_code(!master.complete || !shown.ok, shown.count);
 }
 

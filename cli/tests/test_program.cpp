@@ -829,6 +829,16 @@ TEST(Program, SearchReportsAreWrittenAsBefore) {
         EXPECT_EQ(bytes.substr(0, c.header.size()), c.header) << c.arguments;
         EXPECT_EQ(bytes.substr(c.header.size() + 24), "\n" + legend + c.lines) << c.arguments;
     }
+    // A side without files is searched too: the report of either search
+    // says it found nothing.
+    TempTree empty;
+    for (const char *command : {"duplicates", "usage --before 2030-01-01 --modified"}) {
+        const std::string report = s.tarvik.path("empty.txt");
+        const Ran ran = s.tarvik.run(std::string(command) + " -o " + in_quotes(report) + " " + in_quotes(empty.root_text()));
+        EXPECT_EQ(ran.err, Lines{"tarvik: " + empty.root_text() + ": holds no files: nothing was searched"}) << command;
+        EXPECT_EQ(ran.code, 0) << command;
+        EXPECT_EQ(file_bytes(report).rfind("Number of selected result :0\t ", 0), 0u) << command;
+    }
 }
 
 // A list file of 75,000 files, more than a table holds, written without a
