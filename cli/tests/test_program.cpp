@@ -876,6 +876,12 @@ TEST(Program, SearchesShowEveryHitOfAListBeyondATable) {
     Program tarvik;
     const std::string list = many_files_list(tarvik.path("many.lst"));
     const std::string sep(1, platform::path_separator());
+    // The copies in \B\ as shown: tarvik.exe takes names without case, in
+    // the dialogs' upper case.
+    const bool upper = compare::native_path_style() == compare::PathStyle::Windows;
+    auto in_b = [&](const char *number) {
+        return "B" + sep + (upper ? "F" : "f") + number + (upper ? ".DAT" : ".dat");
+    };
 
     const Ran lines = tarvik.run("duplicates " + list);
     EXPECT_EQ(lines.err, Lines{});
@@ -883,19 +889,19 @@ TEST(Program, SearchesShowEveryHitOfAListBeyondATable) {
     ASSERT_EQ(lines.out.size(), 70000u) << "the 35,000 repeated names, twice each";
     EXPECT_EQ(lines.out.front(), "----D-  A" + sep + "F00000.DAT");
     EXPECT_EQ(lines.out[34999], "----D-  A" + sep + "F34999.DAT");
-    EXPECT_EQ(lines.out[35000], "----D-  B" + sep + "f00000.dat");
-    EXPECT_EQ(lines.out.back(), "----D-  B" + sep + "f34999.dat") << "the list's last file";
+    EXPECT_EQ(lines.out[35000], "----D-  " + in_b("00000"));
+    EXPECT_EQ(lines.out.back(), "----D-  " + in_b("34999")) << "the list's last file";
 
     const Ran crc = tarvik.run("duplicates --crc -0 " + list);
     EXPECT_EQ(crc.code, 1);
     EXPECT_EQ(count_of(crc.raw_out, '\0'), 35000u) << "the even names' pairs";
-    EXPECT_EQ(crc.raw_out.substr(crc.raw_out.size() - 21), std::string("----D-  B") + sep + "f34998.dat" + '\0');
+    EXPECT_EQ(crc.raw_out.substr(crc.raw_out.size() - 21), "----D-  " + in_b("34998") + '\0');
 
     const Ran json = tarvik.run("duplicates --format=json " + list);
     ASSERT_EQ(json.out.size(), 70000u);
     EXPECT_EQ(json.out.back(),
-              "{\"path\":\"B" + std::string(sep == "/" ? "/" : "\\\\") +
-                  "f34999.dat\",\"code\":\"----D-\",\"master\":{\"size\":35099,\"time\":1672574400,\"crc\":35006}}");
+              "{\"path\":\"" + std::string(upper ? "B\\\\F34999.DAT" : "B/f34999.dat") +
+                  "\",\"code\":\"----D-\",\"master\":{\"size\":35099,\"time\":1672574400,\"crc\":35006}}");
     EXPECT_EQ(tarvik.run("duplicates --format=table --only R " + list).code, 0) << "none shown";
 
     const struct {
