@@ -692,13 +692,18 @@ struct SearchTrees {
     }
 };
 
-// Expected output written with "/" between a path's parts, in this
-// system's separator (escaped in JSON).
-std::string with_separators(std::string text) {
+// Expected output written with "/" between a path's parts and LF line
+// ends, as this system writes it: Windows' separator (escaped in JSON) and
+// its console's CR LF (lines ended by NUL are written as they are).
+std::string as_written(std::string text) {
     if (platform::path_separator() == '/') return text;
-    const bool json = !text.empty() && text[0] == '{';
+    const bool json = !text.empty() && text[0] == '{', null_ends = text.find('\0') != std::string::npos;
     std::string native;
-    for (char c : text) native += c == '/' ? (json ? "\\\\" : "\\") : std::string(1, c);
+    for (char c : text) {
+        if (c == '/') native += json ? "\\\\" : "\\";
+        else if (c == '\n' && !null_ends) native += "\r\n";
+        else native += c;
+    }
     return native;
 }
 
@@ -711,7 +716,7 @@ struct SearchCase {
 void expect_search_output(Program &tarvik, const std::vector<SearchCase> &cases) {
     for (const SearchCase &c : cases) {
         const Ran ran = tarvik.run(c.arguments);
-        EXPECT_EQ(ran.raw_out, with_separators(c.out)) << c.arguments;
+        EXPECT_EQ(ran.raw_out, as_written(c.out)) << c.arguments;
         EXPECT_EQ(ran.err, Lines{}) << c.arguments;
         EXPECT_EQ(ran.code, c.code) << c.arguments;
     }
