@@ -25,10 +25,9 @@ int apply_command(const Options &options, const Console &console);
 // code: 0 only when every action was done and verified.
 int apply_and_report(const syncing::Plan &plan, const Options &options, const Console &console);
 
-// A search over one list (duplicates, usage): fills "MASTER" from the
-// operand, runs `search` over it when it could, and shows the results.
-int search_command(const Options &options, const Console &console, Display display,
-                   const std::function<void()> &search);
+// A search over one side (duplicates, usage): fills the side's file list
+// from the operand, runs `search` over it when it could, and shows its hits.
+int search_command(const Options &options, const Console &console, const Search &search);
 
 // The help text, and the version line.
 const char *help_text();

@@ -1,58 +1,69 @@
-// Showing results.
+// Showing a search's hits.
 #include "cli/results.h"
 
 #include "cli/messages.h"
 #include "cli/output_format.h"
-#include "cli/tables.h"
-#include "compare/date_search.h"
 #include "compare/date_text.h"
-#include "compare/record_text.h"
 #include "compare/report.h"
 #include "compare/result_filter.h"
+
+#include <vector>
 
 namespace cli {
 
 namespace {
 
-uint32_t fill_displayed(Display display, const Options &options) {
-    if (display == Display::Everything) return compare::fill_usage_list(compare::kListCursor, kGrowth).count;
-    compare::DisplayTables tables;
-    tables.growth = kGrowth;
-    return compare::fill_display_table(tables, options.shown).count;
+bool displayed(const Search &search, const Options &options, const compare::ResultRecord &result) {
+    return search.display == Display::Everything || compare::result_shown(options.shown, result);
 }
 
-void print_lines(const Options &options, const Console &console) {
-    TableInfo *displayed = GetTableInfo(compare::kListCursor, compare::DisplayedResults().displayed.c_str());
-    TableInfo *master = GetTableInfo(compare::kListCursor, compare::kMasterTable);
-    const uint16_t count = displayed ? TbGetNbRecs(displayed) : 0;
-    for (uint32_t i = 1; i <= count; ++i) {
-        const compare::ResultRecord *result = compare::result_record_at(displayed, static_cast<uint16_t>(i));
-        if (!result) continue;
-        const uint16_t recno = result->wRecMaster;
-        const compare::FileRecord *file =
-            master && recno != 0 && recno <= TbGetNbRecs(master) ? compare::file_record_at(master, recno) : nullptr;
-        const std::string text = result_text(*result, file, nullptr, options);
+uint32_t print_hits(const compare::FileList &list, const Search &search, const Options &options,
+                    const Console &console) {
+    uint32_t count = 0;
+    search.hits(list, [&](uint32_t position) {
+        const compare::FileRecord file = list.record(position);
+        const compare::ResultRecord result = search.result(file);
+        if (!displayed(search, options, result)) return;
+        ++count;
+        const std::string text = result_text(result, &file, nullptr, options);
         std::fwrite(text.data(), 1, text.size(), console.out);
+    });
+    return count;
+}
+
+// The header holds the number of hits: their positions are kept (a few
+// bytes each) until it is known, and their records made again for the lines.
+bool write_report(const compare::FileList &list, const Search &search, const Options &options,
+                  const Console &console, uint32_t *count) {
+    std::vector<uint32_t> kept;
+    search.hits(list, [&](uint32_t position) {
+        if (displayed(search, options, search.result(list.record(position)))) kept.push_back(position);
+    });
+    *count = static_cast<uint32_t>(kept.size());
+    compare::ReportWriter report(options.report.c_str());
+    bool written = report.is_open();
+    if (written) {
+        report.add(compare::report_header(*count, compare::date_text_now()));
+        for (uint32_t position : kept) {
+            const compare::FileRecord file = list.record(position);
+            report.add(compare::report_line(search.result(file), &file, nullptr));
+        }
+        written = report.finish();
     }
+    if (!written) error_line(console, options.report, "the report " + write_failure(report.cause()));
+    return written;
 }
 
 }  // namespace
 
-Shown show_results(Display display, const Options &options, const Console &console) {
+Shown show_hits(const compare::FileList &list, const Search &search, const Options &options, const Console &console) {
     Shown shown;
-    shown.count = fill_displayed(display, options);
     if (options.report.empty()) {
-        print_lines(options, console);
+        shown.count = print_hits(list, search, options, console);
         shown.ok = true;
         return shown;
     }
-    const int32_t written =
-        compare::write_report(options.report.c_str(), compare::DisplayedResults(), compare::date_text_now());
-    if (written != 0) {
-        error_line(console, options.report, "the report " + write_failure(written));
-        return shown;
-    }
-    shown.ok = true;
+    shown.ok = write_report(list, search, options, console, &shown.count);
     return shown;
 }
 

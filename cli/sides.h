@@ -1,9 +1,9 @@
 // The records a command works on, from what the command line names:
 // directories are scanned as the dialogs scan them, a list file is loaded as
-// the dialogs load it.  A compare takes a scan or a loaded list into a
-// compact file list, of any length; the searches and a saved list take it
-// into the side's table, which holds at most 65,535 files.  The two sides of a compare are filled at the
-// same time, so a side keeps what it has to say until told to say it.
+// the dialogs load it.  The commands take a scan or a loaded list into a
+// compact file list, of any length (Into::Table fills the side's table,
+// which holds at most 65,535 files).  The two sides of a compare are filled
+// at the same time, so a side keeps what it has to say until told to say it.
 #ifndef CLI_SIDES_H
 #define CLI_SIDES_H
 

@@ -48,32 +48,6 @@ bool same_local_day(uint32_t a, uint32_t b) {
     return ta.tm_year == tb.tm_year && ta.tm_mon == tb.tm_mon && ta.tm_mday == tb.tm_mday;
 }
 
-// What a time stamp is tested against: one moment for "After date" and
-// "Before date" (kind Accessed takes 00:00 and ignores the time fields), a
-// day from its 00:00 to the next day's 00:00, both ends included, for
-// "At Date".  usable is false when a conversion failed: nothing matches.
-struct DateReference {
-    bool usable = false;
-    int mode = kBeforeDate;
-    int64_t moment = 0;
-    int64_t day_start = 0;
-    int64_t day_end = 0;
-};
-
-DateReference make_reference(const EnteredDate &d, StampKind kind, int mode) {
-    DateReference ref;
-    ref.mode = mode;
-    if (mode == kAtDate) {
-        ref.usable = local_seconds(d.day, d.month, d.year, 0, 0, &ref.day_start) &&
-                     local_seconds(d.day, d.month, d.year, 24, 0, &ref.day_end);
-        return ref;
-    }
-    bool at_midnight = kind == StampKind::Accessed;
-    ref.usable = local_seconds(d.day, d.month, d.year, at_midnight ? 0 : d.hour,
-                               at_midnight ? 0 : d.minute, &ref.moment);
-    return ref;
-}
-
 // The time stamp the search tests, or false when the record does not take
 // part: with "Modif.=Last Access" only files last accessed on the local
 // calendar day they were last modified, and then their modification time.
@@ -91,16 +65,6 @@ bool stamp_of(const FileRecord &record, StampKind kind, uint32_t *stamp) {
     return false;
 }
 
-bool stamp_matches(int64_t stamp, const DateReference &ref) {
-    if (!ref.usable) return false;
-    switch (ref.mode) {
-    case kAfterDate: return stamp > ref.moment;
-    case kBeforeDate: return stamp < ref.moment;
-    case kAtDate: return ref.day_start <= stamp && stamp <= ref.day_end;
-    default: return false;
-    }
-}
-
 // The marker a hit carries in szDiff.
 const char *mode_marker(int mode) {
     switch (mode) {
@@ -111,16 +75,41 @@ const char *mode_marker(int mode) {
     }
 }
 
-ResultRecord hit_record(const FileRecord &master, int mode) {
-    ResultRecord hit{};
-    std::memcpy(hit.szFileName, master.szFileName, sizeof hit.szFileName);
-    std::memcpy(hit.szPath, master.szPath, sizeof hit.szPath);
-    hit.wDifference = kDateSearchDifference;
-    std::snprintf(hit.szDiff, sizeof hit.szDiff, "%s", mode_marker(mode));
-    return hit;
+}  // namespace
+
+// "After date" and "Before date" test one moment (with "Accessed", 00:00,
+// the time fields ignored); "At Date" a day from its 00:00 to the next
+// day's 00:00, both ends included.  When a conversion failed nothing
+// matches.
+DateMatch::DateMatch(const EnteredDate &d, StampKind kind, int mode) : kind_(kind), mode_(mode) {
+    if (mode == kAtDate) {
+        usable_ = local_seconds(d.day, d.month, d.year, 0, 0, &day_start_) &&
+                  local_seconds(d.day, d.month, d.year, 24, 0, &day_end_);
+        return;
+    }
+    const bool at_midnight = kind == StampKind::Accessed;
+    usable_ = local_seconds(d.day, d.month, d.year, at_midnight ? 0 : d.hour, at_midnight ? 0 : d.minute, &moment_);
 }
 
-}  // namespace
+bool DateMatch::matches(const FileRecord &file) const {
+    uint32_t stamp = 0;
+    if (!usable_ || !stamp_of(file, kind_, &stamp)) return false;
+    switch (mode_) {
+    case kAfterDate: return stamp > moment_;
+    case kBeforeDate: return stamp < moment_;
+    case kAtDate: return day_start_ <= stamp && stamp <= day_end_;
+    default: return false;
+    }
+}
+
+ResultRecord DateMatch::hit(const FileRecord &file) const {
+    ResultRecord hit{};
+    std::memcpy(hit.szFileName, file.szFileName, sizeof hit.szFileName);
+    std::memcpy(hit.szPath, file.szPath, sizeof hit.szPath);
+    hit.wDifference = kDateSearchDifference;
+    std::snprintf(hit.szDiff, sizeof hit.szDiff, "%s", mode_marker(mode_));
+    return hit;
+}
 
 int field_number(const std::string &text) {
     size_t i = 0;
@@ -168,14 +157,12 @@ DateSearchOutcome search_dates(int32_t cursor, const EnteredDate &date, StampKin
         outcome.master_empty = true;
         return outcome;
     }
-    const DateReference reference = make_reference(date, kind, mode);
+    const DateMatch match(date, kind, mode);
     ResultAdder hits(output);
     FileRecord record;
     for (uint32_t position = 1; position <= n && master.file_at(position, record); ++position) {
         ++outcome.searched;
-        uint32_t stamp = 0;
-        if (!stamp_of(record, kind, &stamp) || !stamp_matches(stamp, reference)) continue;
-        hits.add(hit_record(record, mode), position, 0);
+        if (match.matches(record)) hits.add(match.hit(record), position, 0);
     }
     outcome.hits = hits.added();
     outcome.not_listed = hits.not_listed();

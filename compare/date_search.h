@@ -76,6 +76,22 @@ struct DateSearchOutcome {
     uint32_t not_listed = 0;    // hits "OUTPUT" could not take (it holds 65,535)
 };
 
+// The search's test of one file, for a search over a list of any length:
+// whether the file is a hit, and its result record (name and directory as
+// the record holds them, the mode's marker as its code).
+class DateMatch {
+public:
+    DateMatch(const EnteredDate &date, StampKind kind, int mode);
+    bool matches(const FileRecord &file) const;
+    ResultRecord hit(const FileRecord &file) const;
+
+private:
+    StampKind kind_;
+    int mode_;
+    bool usable_;
+    int64_t moment_ = 0, day_start_ = 0, day_end_ = 0;
+};
+
 // Replaces "OUTPUT" by the hits over "MASTER" of the cursor, in master
 // record order.  "After date" and "Before date" compare with the entered
 // local date and time (with "Accessed", 00:00 of the day), strictly; "At

@@ -3,89 +3,13 @@
 #include "compare/duplicates.h"
 
 #include "compare/compare.h"
+#include "compare/name_groups.h"
 #include "compare/side_files.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace compare {
-
-namespace {
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Names compared without regard to case.
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (fold(a[k]) != fold(b[k])) return false;
-    return true;
-}
-
-// The same within the name fields' width.
-bool same_name(const FileRecord &a, const FileRecord &b) {
-    return same_name(field_view(a.szFileName, sizeof a.szFileName), field_view(b.szFileName, sizeof b.szFileName));
-}
-
-void add_group_duplicate(TableInfo *output, const FileRecord &file, uint16_t recno) {
-    ResultRecord result = blank_result();
-    name_result(result, file);
-    mark_result(result, kDuplicatePosition, 'D', kDuplicateBit);
-    result.wRecMaster = recno;
-    TbAddRecord(output, &result, sizeof result, TB_ADD_LAST);
-}
-
-// Names ordered without regard to case, within the field's width.
-bool name_before(const FileRecord &a, const FileRecord &b) {
-    for (size_t k = 0; k < sizeof a.szFileName; ++k) {
-        const char x = fold(a.szFileName[k]), y = fold(b.szFileName[k]);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-        if (x == '\0') return false;
-    }
-    return false;
-}
-
-// Marks the records of one run of equal names that have a partner: all of
-// them, or with CRCs those whose CRC occurs twice in the run.
-void mark_group(const std::vector<const FileRecord *> &records, const std::vector<uint32_t> &run, bool crc_wanted,
-                std::vector<bool> &marked) {
-    if (run.size() < 2) return;
-    if (!crc_wanted) {
-        for (uint32_t n : run) marked[n] = true;
-        return;
-    }
-    std::vector<uint32_t> by_crc = run;
-    auto crc_of = [&](uint32_t n) { return static_cast<uint32_t>(records[n]->crc); };
-    std::stable_sort(by_crc.begin(), by_crc.end(), [&](uint32_t a, uint32_t b) { return crc_of(a) < crc_of(b); });
-    for (size_t k = 0; k < by_crc.size(); ++k) {
-        const bool before = k > 0 && crc_of(by_crc[k - 1]) == crc_of(by_crc[k]);
-        const bool after = k + 1 < by_crc.size() && crc_of(by_crc[k + 1]) == crc_of(by_crc[k]);
-        if (before || after) marked[by_crc[k]] = true;
-    }
-}
-
-}  // namespace
-
-uint16_t FindDuplicateGroups(TableInfo *master, TableInfo *output, bool crc_wanted) {
-    if (!master || master->recordSize != sizeof(FileRecord) || !output) return 0;
-    const uint16_t count = TbGetNbRecs(master);
-    std::vector<const FileRecord *> records;
-    for (uint32_t i = 1; i <= count; ++i) records.push_back(file_record_at(master, static_cast<uint16_t>(i)));
-    std::vector<uint32_t> by_name(records.size());
-    for (uint32_t n = 0; n < by_name.size(); ++n) by_name[n] = n;
-    std::stable_sort(by_name.begin(), by_name.end(),
-                     [&](uint32_t a, uint32_t b) { return name_before(*records[a], *records[b]); });
-    std::vector<bool> marked(records.size(), false);
-    for (size_t start = 0; start < by_name.size();) {
-        size_t end = start + 1;
-        while (end < by_name.size() && same_name(*records[by_name[start]], *records[by_name[end]])) ++end;
-        mark_group(records, std::vector<uint32_t>(by_name.begin() + start, by_name.begin() + end), crc_wanted, marked);
-        start = end;
-    }
-    for (uint32_t n = 0; n < records.size(); ++n)
-        if (marked[n]) add_group_duplicate(output, *records[n], static_cast<uint16_t>(n + 1));
-    return count;
-}
 
 namespace {
 
@@ -109,6 +33,71 @@ struct ListNames {
     int32_t crc(uint32_t p) const { return list.crc(p); }
     void name_result(ResultRecord &result, uint32_t p) const { compare::name_result(result, list, p); }
 };
+
+// Marks the files of one group that have a partner of the same CRC.
+template <typename Names>
+void mark_same_crcs(const Names &names, uint32_t *members, uint32_t count, std::vector<bool> &marked) {
+    auto crc_of = [&](uint32_t p) { return static_cast<uint32_t>(names.crc(p)); };
+    std::sort(members, members + count, [&](uint32_t a, uint32_t b) { return crc_of(a) < crc_of(b); });
+    for (uint32_t k = 0; k < count; ++k) {
+        const bool before = k > 0 && crc_of(members[k - 1]) == crc_of(members[k]);
+        const bool after = k + 1 < count && crc_of(members[k + 1]) == crc_of(members[k]);
+        if (before || after) marked[members[k]] = true;
+    }
+}
+
+// Per position (1-based, 0 unused), the group of its name (names equal
+// without case), in `group`; answers each group's number of files.  The
+// names are grouped by hashing, not sorted: a million names sort in several
+// times a compare's time.  A list sorted on names hands the same name on in
+// runs, which are looked up once.
+template <typename Names>
+std::vector<uint32_t> name_groups(const Names &names, uint32_t count, std::vector<uint32_t> &group) {
+    NameGroups groups([&](uint32_t position) { return names.name(position); });
+    group.assign(size_t{count} + 1, 0);
+    std::vector<uint32_t> sizes;
+    for (uint32_t p = 1; p <= count; ++p) {
+        const std::string_view name = names.name(p);
+        group[p] = p > 1 && name == names.name(p - 1) ? group[p - 1] : groups.group_of(name, p);
+        if (group[p] >= sizes.size()) sizes.push_back(0);
+        ++sizes[group[p]];
+    }
+    return sizes;
+}
+
+// Per position (1-based, 0 unused), whether another file has its name (and
+// with crc_wanted its CRC too), wherever the two stand.
+template <typename Names>
+std::vector<bool> grouped_duplicates(const Names &names, uint32_t count, bool crc_wanted) {
+    std::vector<uint32_t> group;
+    std::vector<uint32_t> sizes = name_groups(names, count, group);
+    std::vector<bool> marked(size_t{count} + 1, false);
+    if (!crc_wanted) {
+        for (uint32_t p = 1; p <= count; ++p) marked[p] = sizes[group[p]] > 1;
+        return marked;
+    }
+    // The files of repeated names by group (a counting sort: `sizes` turns
+    // into where each group starts, and then where it ends), then each group
+    // by CRC.
+    constexpr uint32_t kAlone = 0xFFFFFFFFu;
+    uint32_t total = 0;
+    for (uint32_t &size : sizes) {
+        const uint32_t start = total;
+        total += size > 1 ? size : 0;
+        size = size > 1 ? start : kAlone;
+    }
+    std::vector<uint32_t> by_group(total);
+    for (uint32_t p = 1; p <= count; ++p)
+        if (sizes[group[p]] != kAlone) by_group[sizes[group[p]]++] = p;
+    group = std::vector<uint32_t>();
+    uint32_t start = 0;
+    for (uint32_t end : sizes) {
+        if (end == kAlone) continue;
+        mark_same_crcs(names, by_group.data() + start, end - start, marked);
+        start = end;
+    }
+    return marked;
+}
 
 template <typename Names>
 void add_duplicate(const Names &names, uint32_t p, ResultAdder &results) {
@@ -142,6 +131,33 @@ uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted) {
     ResultAdder results(output);
     neighbour_duplicates(TableNames{master}, count, crc_wanted, results);
     return count;
+}
+
+uint16_t FindDuplicateGroups(TableInfo *master, TableInfo *output, bool crc_wanted) {
+    if (!master || master->recordSize != sizeof(FileRecord) || !output) return 0;
+    const uint16_t count = TbGetNbRecs(master);
+    const TableNames names{master};
+    const std::vector<bool> marked = grouped_duplicates(names, count, crc_wanted);
+    for (uint32_t p = 1; p <= count; ++p) {
+        if (!marked[p]) continue;
+        ResultRecord result = duplicate_result(*file_record_at(master, static_cast<uint16_t>(p)));
+        result.wRecMaster = static_cast<uint16_t>(p);
+        TbAddRecord(output, &result, sizeof result, TB_ADD_LAST);
+    }
+    return count;
+}
+
+void each_duplicate(const FileList &list, bool crc_wanted, const std::function<void(uint32_t)> &found) {
+    const std::vector<bool> marked = grouped_duplicates(ListNames{list}, list.size(), crc_wanted);
+    for (uint32_t p = 1; p <= list.size(); ++p)
+        if (marked[p]) found(p);
+}
+
+ResultRecord duplicate_result(const FileRecord &file) {
+    ResultRecord result = blank_result();
+    name_result(result, file);
+    mark_result(result, kDuplicatePosition, 'D', kDuplicateBit);
+    return result;
 }
 
 uint32_t run_duplicate_search(const DuplicateRequest &request, uint32_t *not_listed) {

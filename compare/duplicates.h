@@ -8,6 +8,7 @@
 #include "compare/table_names.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace compare {
@@ -26,6 +27,13 @@ uint16_t FindDuplicates(TableInfo *master, TableInfo *output, bool crc_wanted);
 // differ only in case are such a pair.  The table need not be sorted.
 // Answers the master record count.
 uint16_t FindDuplicateGroups(TableInfo *master, TableInfo *output, bool crc_wanted);
+
+// The same search over a list of any length: `found` gets the position of
+// each such file, once, in the list's order.  Names are the records' (upper
+// case where the list was taken without case).
+void each_duplicate(const FileList &list, bool crc_wanted, const std::function<void(uint32_t)> &found);
+// A duplicate's result record: the file's name and directory, "----D-".
+ResultRecord duplicate_result(const FileRecord &file);
 
 struct DuplicateRequest {
     int32_t cursor = kListCursor;

@@ -2,8 +2,10 @@
 // standard output and its standard error.  The same cases run natively and,
 // in the Windows build, with tarvik.exe under Wine.
 #include "compare/crc.h"
+#include "compare/directory_path.h"
 #include "compare/file_tables.h"
 #include "compare/filter_tables.h"
+#include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/record_text.h"
 #include "platform/platform.h"
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -596,6 +600,275 @@ TEST(Program, DuplicatesAreFilesOfOneNameInSeveralDirectories) {
     const Ran crc = tarvik.table("duplicates --crc --relative " + in_quotes(tree.root_text()));
     EXPECT_EQ(crc.out, (Lines{"README.TXT\t----D-\t\\A\\", "README.TXT\t----D-\t\\C\\"}));
     EXPECT_EQ(crc.code, 1);
+}
+
+// A tree whose searches find something in every way: names repeated in
+// other directories and in other case, one pair of equal contents, and
+// files on both sides of a date; saved as a table file and as a list file.
+struct SearchTrees {
+    TempTree tree;
+    Program tarvik;
+    std::string root, table, list;
+    SearchTrees() : root(in_quotes(tree.root_text())) {
+        write_at(tree, "a/readme.txt", "one", kWritten);
+        write_at(tree, "b/README.TXT", "two", kWritten);
+        write_at(tree, "c/readme.txt", "one", kLater);
+        write_at(tree, "a/alone.txt", "solo", kWritten);
+        write_at(tree, "a/Mixed.Txt", "x", kWritten);
+        write_at(tree, "b/mixed.txt", "y", kWritten);
+        table = in_quotes(tarvik.path("saved.db"));
+        list = in_quotes(tarvik.path("saved.lst"));
+        EXPECT_EQ(tarvik.run("scan " + root + " --save " + table).code, 0);
+        EXPECT_EQ(tarvik.run("scan --format=list " + root + " --save " + list).code, 0);
+    }
+};
+
+// Expected output written with "/" between a path's parts and LF line
+// ends, as this system writes it: Windows' separator (escaped in JSON) and
+// its console's CR LF (lines ended by NUL are written as they are).
+std::string as_written(std::string text) {
+    if (platform::path_separator() == '/') return text;
+    const bool json = !text.empty() && text[0] == '{', null_ends = text.find('\0') != std::string::npos;
+    std::string native;
+    for (char c : text) {
+        if (c == '/') native += json ? "\\\\" : "\\";
+        else if (c == '\n' && !null_ends) native += "\r\n";
+        else native += c;
+    }
+    return native;
+}
+
+struct SearchCase {
+    std::string arguments;  // the operand last
+    std::string out;
+    int code;
+};
+
+void expect_search_output(Program &tarvik, const std::vector<SearchCase> &cases) {
+    for (const SearchCase &c : cases) {
+        const Ran ran = tarvik.run(c.arguments);
+        EXPECT_EQ(ran.raw_out, as_written(c.out)) << c.arguments;
+        EXPECT_EQ(ran.err, Lines{}) << c.arguments;
+        EXPECT_EQ(ran.code, c.code) << c.arguments;
+    }
+}
+
+// The searches' output in every format, byte for byte, from a tree, its
+// table file and its list file.
+TEST(Program, SearchesWriteEveryFormatAsBefore) {
+    SearchTrees s;
+    const std::string &t = s.root;
+    const std::string upper_lines =
+        "----D-  A/MIXED.TXT\n----D-  B/MIXED.TXT\n----D-  A/README.TXT\n----D-  B/README.TXT\n----D-  C/README.TXT\n";
+    using std::string_literals::operator""s;
+    expect_search_output(
+        s.tarvik,
+        {
+            {"duplicates --ignore-case " + t, upper_lines, 1},
+            {"duplicates --ignore-case --format=table " + t,
+             "MIXED.TXT\t----D-\t\\A\\\nMIXED.TXT\t----D-\t\\B\\\nREADME.TXT\t----D-\t\\A\\\nREADME.TXT\t----D-\t\\B\\\n"
+             "README.TXT\t----D-\t\\C\\\n",
+             1},
+            {"duplicates --ignore-case --format=json --crc " + t,
+             "{\"path\":\"A/README.TXT\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1600000000,\"crc\":6943532}}\n"
+             "{\"path\":\"C/README.TXT\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1672574400,\"crc\":6943532}}\n",
+             1},
+            {"duplicates --ignore-case -0 " + t,
+             "----D-  A/MIXED.TXT\0----D-  B/MIXED.TXT\0----D-  A/README.TXT\0----D-  B/README.TXT\0----D-  C/README.TXT\0"s,
+             1},
+            {"duplicates --ignore-case --format=table -0 --crc " + t,
+             "README.TXT\0----D-\0\\A\\\0README.TXT\0----D-\0\\C\\\0"s, 1},
+            {"duplicates --ignore-case --only R " + t, "", 0},
+            {"duplicates --ignore-case " + s.table, upper_lines, 1},
+            {"duplicates --ignore-case " + s.list, upper_lines, 1},
+            {"usage --ignore-case --before 2021-01-01 --modified " + t,
+             "Before  A/ALONE.TXT\nBefore  A/MIXED.TXT\nBefore  B/MIXED.TXT\nBefore  A/README.TXT\nBefore  B/README.TXT\n", 1},
+            {"usage --ignore-case --before 2021-01-01 --modified --format=json " + t,
+             "{\"path\":\"A/ALONE.TXT\",\"code\":\"Before\",\"master\":{\"size\":4,\"time\":1600000000}}\n"
+             "{\"path\":\"A/MIXED.TXT\",\"code\":\"Before\",\"master\":{\"size\":1,\"time\":1600000000}}\n"
+             "{\"path\":\"B/MIXED.TXT\",\"code\":\"Before\",\"master\":{\"size\":1,\"time\":1600000000}}\n"
+             "{\"path\":\"A/README.TXT\",\"code\":\"Before\",\"master\":{\"size\":3,\"time\":1600000000}}\n"
+             "{\"path\":\"B/README.TXT\",\"code\":\"Before\",\"master\":{\"size\":3,\"time\":1600000000}}\n",
+             1},
+            {"usage --ignore-case --at 2023-01-01 --modified --format=table -0 " + t, "README.TXT\0At----\0\\C\\\0"s, 1},
+            {"usage --ignore-case --before 2000-01-01 --modified " + t, "", 0},
+            {"usage --ignore-case --after 2021-01-01 --modified " + s.list, "After-  C/README.TXT\n", 1},
+        });
+    if (compare::native_path_style() == compare::PathStyle::Windows) return;  // names never keep their case there
+    // Names as found, in the order of names compared in their own case; a
+    // table file holds the dialogs' upper case, a list file its own order.
+    expect_search_output(
+        s.tarvik,
+        {
+            {"duplicates " + t,
+             "----D-  a/Mixed.Txt\n----D-  b/README.TXT\n----D-  b/mixed.txt\n----D-  a/readme.txt\n----D-  c/readme.txt\n",
+             1},
+            {"duplicates --format=table " + t,
+             "Mixed.Txt\t----D-\t\\a\\\nREADME.TXT\t----D-\t\\b\\\nmixed.txt\t----D-\t\\b\\\nreadme.txt\t----D-\t\\a\\\n"
+             "readme.txt\t----D-\t\\c\\\n",
+             1},
+            {"duplicates --format=json --crc " + t,
+             "{\"path\":\"a/readme.txt\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1600000000,\"crc\":6943532}}\n"
+             "{\"path\":\"c/readme.txt\",\"code\":\"----D-\",\"master\":{\"size\":3,\"time\":1672574400,\"crc\":6943532}}\n",
+             1},
+            {"duplicates " + s.table, upper_lines, 1},
+            {"duplicates " + s.list,
+             "----D-  a/Mixed.Txt\n----D-  b/mixed.txt\n----D-  a/readme.txt\n----D-  b/README.TXT\n----D-  c/readme.txt\n",
+             1},
+            {"usage --before 2021-01-01 --modified " + t,
+             "Before  a/Mixed.Txt\nBefore  b/README.TXT\nBefore  a/alone.txt\nBefore  b/mixed.txt\nBefore  a/readme.txt\n", 1},
+            {"usage --after 2021-01-01 --modified " + s.list, "After-  c/readme.txt\n", 1},
+        });
+}
+
+// One report line of a search: the code, the path, the master's side.
+std::string search_report_line(const std::string &code, const std::string &path, const std::string &bytes,
+                               int64_t written, bool crc) {
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
+    const std::string crc_text =
+        crc ? std::to_string(static_cast<int32_t>(compare::crc_update(0, data, bytes.size()))) : "not read";
+    return code + "\t" + path + "\r\nMaster :Size :" + std::to_string(bytes.size()) +
+           "\tDate :" + compare::file_date_text(static_cast<uint32_t>(written)) + "\tCRC :" + crc_text + "\r\n";
+}
+
+// The searches' report: the count, the legend, each hit with its file.
+TEST(Program, SearchReportsAreWrittenAsBefore) {
+    SearchTrees s;
+    const std::string legend =
+        "\r\n-T---- Time diff.\r\n--S--- Size diff.\r\n---R-- Removed\r\n---N-- New\r\n----D- Duplicate file\r\n"
+        "-----C CRC diff.\r\n\r\n";
+    const struct {
+        std::string arguments;
+        std::string header, lines;
+        int code;
+    } cases[] = {
+        {"duplicates --crc", "Number of selected result :2\t ",
+         search_report_line("----D-", "\\A\\README.TXT", "one", kWritten, true) +
+             search_report_line("----D-", "\\C\\README.TXT", "one", kLater, true),
+         1},
+        {"usage --at 2020-09-13 --modified", "Number of selected result :5\t ",
+         search_report_line("At----", "\\A\\ALONE.TXT", "solo", kWritten, false) +
+             search_report_line("At----", "\\A\\MIXED.TXT", "x", kWritten, false) +
+             search_report_line("At----", "\\B\\MIXED.TXT", "y", kWritten, false) +
+             search_report_line("At----", "\\A\\README.TXT", "one", kWritten, false) +
+             search_report_line("At----", "\\B\\README.TXT", "two", kWritten, false),
+         1},
+        {"duplicates --only R", "Number of selected result :0\t ", "", 0},
+    };
+    for (const auto &c : cases) {
+        const std::string report = s.tarvik.path("report.txt");
+        const Ran ran = s.tarvik.run(c.arguments + " --ignore-case -o " + in_quotes(report) + " " + s.root);
+        EXPECT_EQ(ran.raw_out, "") << c.arguments;
+        EXPECT_EQ(ran.code, c.code) << c.arguments;
+        const std::string bytes = file_bytes(report);
+        ASSERT_GT(bytes.size(), c.header.size() + 25) << c.arguments;
+        EXPECT_EQ(bytes.substr(0, c.header.size()), c.header) << c.arguments;
+        EXPECT_EQ(bytes.substr(c.header.size() + 24), "\n" + legend + c.lines) << c.arguments;
+    }
+    // A side without files is searched too: the report of either search
+    // says it found nothing.
+    TempTree empty;
+    for (const char *command : {"duplicates", "usage --before 2030-01-01 --modified"}) {
+        const std::string report = s.tarvik.path("empty.txt");
+        const Ran ran = s.tarvik.run(std::string(command) + " -o " + in_quotes(report) + " " + in_quotes(empty.root_text()));
+        EXPECT_EQ(ran.err, Lines{"tarvik: " + empty.root_text() + ": holds no files: nothing was searched"}) << command;
+        EXPECT_EQ(ran.code, 0) << command;
+        EXPECT_EQ(file_bytes(report).rfind("Number of selected result :0\t ", 0), 0u) << command;
+    }
+}
+
+// A list file of 75,000 files, more than a table holds, written without a
+// tree: file i is named after i % 40,000, so that the first 35,000 names
+// stand twice (in \A\ and, in lower case, in \B\), the rest once; the second
+// copy has its first's CRC where the name's number is even; the first
+// 50,000 files were written before 2021, the rest after.
+constexpr uint32_t kManyFiles = 75000, kManyNames = 40000;
+
+std::string many_files_list(const std::string &path) {
+    compare::FileList list;
+    for (uint32_t i = 0; i < kManyFiles; ++i) {
+        compare::FileRecord r;
+        std::memset(&r, 0, sizeof r);
+        const uint32_t n = i % kManyNames;
+        const bool second = i >= kManyNames;
+        std::snprintf(r.szFileName, sizeof r.szFileName, second ? "f%05u.dat" : "F%05u.DAT", static_cast<unsigned>(n));
+        std::snprintf(r.szPath, sizeof r.szPath, "%s", second ? "\\B\\" : "\\A\\");
+        std::snprintf(r.szFileType, sizeof r.szFileType, "ext2/ext3");
+        compare::set_file_size(r, 100 + n);
+        r.mtime = r.atime = r.ctime = static_cast<int32_t>(i < 50000 ? kWritten : kLater);
+        r.crc = static_cast<int32_t>(second && n % 2 == 1 ? n + 7 : n + 1);
+        list.add(r);
+    }
+    list.keep_added_order(false);
+    EXPECT_EQ(compare::write_list_file(list, path), 0);
+    return in_quotes(path);
+}
+
+size_t count_of(const std::string &text, char end) { return static_cast<size_t>(std::count(text.begin(), text.end(), end)); }
+
+// Searches take a list of any length whole: every hit is shown, in the
+// list's order, in every format and in the report.
+TEST(Program, SearchesShowEveryHitOfAListBeyondATable) {
+    Program tarvik;
+    const std::string list = many_files_list(tarvik.path("many.lst"));
+    const std::string sep(1, platform::path_separator());
+    // The copies in \B\ as shown: tarvik.exe takes names without case, in
+    // the dialogs' upper case.
+    const bool upper = compare::native_path_style() == compare::PathStyle::Windows;
+    auto in_b = [&](const char *number) {
+        return "B" + sep + (upper ? "F" : "f") + number + (upper ? ".DAT" : ".dat");
+    };
+
+    const Ran lines = tarvik.run("duplicates " + list);
+    EXPECT_EQ(lines.err, Lines{});
+    EXPECT_EQ(lines.code, 1);
+    ASSERT_EQ(lines.out.size(), 70000u) << "the 35,000 repeated names, twice each";
+    EXPECT_EQ(lines.out.front(), "----D-  A" + sep + "F00000.DAT");
+    EXPECT_EQ(lines.out[34999], "----D-  A" + sep + "F34999.DAT");
+    EXPECT_EQ(lines.out[35000], "----D-  " + in_b("00000"));
+    EXPECT_EQ(lines.out.back(), "----D-  " + in_b("34999")) << "the list's last file";
+
+    const Ran crc = tarvik.run("duplicates --crc -0 " + list);
+    EXPECT_EQ(crc.code, 1);
+    EXPECT_EQ(count_of(crc.raw_out, '\0'), 35000u) << "the even names' pairs";
+    EXPECT_EQ(crc.raw_out.substr(crc.raw_out.size() - 21), "----D-  " + in_b("34998") + '\0');
+
+    const Ran json = tarvik.run("duplicates --format=json " + list);
+    ASSERT_EQ(json.out.size(), 70000u);
+    EXPECT_EQ(json.out.back(),
+              "{\"path\":\"" + std::string(upper ? "B\\\\F34999.DAT" : "B/f34999.dat") +
+                  "\",\"code\":\"----D-\",\"master\":{\"size\":35099,\"time\":1672574400,\"crc\":35006}}");
+    EXPECT_EQ(tarvik.run("duplicates --format=table --only R " + list).code, 0) << "none shown";
+
+    const struct {
+        const char *options;
+        size_t hits;
+        std::string last;
+    } dates[] = {
+        {"--before 2021-01-01 --modified", 50000, "B\\\tBefore\tF09999.DAT"},
+        {"--after 2021-01-01 --modified", 25000, "B\\\tAfter-\tF34999.DAT"},
+        {"--before 2000-01-01 --modified", 0, ""},
+    };
+    for (const auto &c : dates) {
+        const Ran ran = tarvik.run(std::string("usage --ignore-case --format=table ") + c.options + " " + list);
+        EXPECT_EQ(ran.code, c.hits == 0 ? 0 : 1) << c.options;
+        ASSERT_EQ(ran.out.size(), c.hits) << c.options;
+        if (c.hits == 0) continue;
+        // Name, code, directory: turned round here to read as a path.
+        const std::string &last = ran.out.back();
+        const size_t code = last.find('\t'), directory = last.rfind('\t');
+        EXPECT_EQ(last.substr(directory + 2) + "\t" + last.substr(code + 1, directory - code - 1) + "\t" +
+                      last.substr(0, code),
+                  c.last)
+            << c.options;
+    }
+
+    const std::string report = tarvik.path("report.txt");
+    const Ran reported = tarvik.run("duplicates --crc -o " + in_quotes(report) + " " + list);
+    EXPECT_EQ(reported.code, 1);
+    const std::string bytes = file_bytes(report);
+    EXPECT_EQ(bytes.rfind("Number of selected result :35000\t ", 0), 0u);
+    EXPECT_EQ(count_of(bytes, '\n'), 9 + 2 * 35000u) << "header and legend, two lines a hit";
 }
 
 TEST(Program, UsageFindsFilesByDate) {
