@@ -68,7 +68,7 @@ TEST_F(ApplyTest, AKilledRunLeavesEveryFileWholeAndTheNextOneFinishes) {
 TEST_F(ApplyTest, ALinkThatAppearedSinceThePlanIsNotWrittenThrough) {
     const std::string outside = (tree.root() / "outside").string();
     fs::create_directories(outside);
-    put(outside, "f.txt", "not ours", kOld);
+    put(outside, "f.txt", "old", kOld);  // just as the slave's files were planned: only the link tells
     copy_of("file_link.txt", "new", "old");
     copy_of("dir/f.txt", "new", "old");
     put(slave, "gone_link.txt", "old", kOld);
@@ -81,7 +81,7 @@ TEST_F(ApplyTest, ALinkThatAppearedSinceThePlanIsNotWrittenThrough) {
     fs::create_symlink(fs::path(outside) / "f.txt", native(slave, "gone_link.txt"));
     ASSERT_EQ(apply(), syncing::kApplied) << start_cause;
     for (size_t i = 0; i < plan.actions.size(); ++i) EXPECT_EQ(outcome(i), Outcome::Changed) << i << " " << cause(i);
-    EXPECT_EQ(bytes_of(native(outside, "f.txt")), "not ours");
+    EXPECT_EQ(bytes_of(native(outside, "f.txt")), "old");
     EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "f.txt");
     EXPECT_TRUE(fs::is_symlink(native(slave, "gone_link.txt")));
 }
