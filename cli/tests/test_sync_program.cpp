@@ -331,6 +331,42 @@ TEST(SyncProgram, ASourceChangedBetweenPlanAndApplyIsReportedChanged) {
     EXPECT_EQ(file_bytes(pair.slave / "other.txt"), "other");
 }
 
+
+// A slave file another program holds open: on Windows it cannot be
+// renamed over (the holder shares no deletion), and the update fails with
+// its cause, the file whole, the rest of the plan done; POSIX lets the
+// rename through.  Either way the target is one version whole, and a run
+// after the holder let go finishes.
+TEST(SyncProgram, AFileHeldOpenIsReplacedWholeOrLeftWholeAndNamed) {
+    Pair pair;
+    pair.on_master("held.txt", "the master's new bytes", kLater);
+    pair.on_slave("held.txt", "old");
+    pair.on_master("free.txt", "free");
+    pair.on_slave("other.txt", "a slave with files");
+    Tarvik tarvik;
+    const std::string held = (pair.slave / "held.txt").string();
+    const int32_t holder = platform::file_open(held.c_str(), platform::OpenMode::Read);
+    ASSERT_GE(holder, 0);
+    const Ran applied = tarvik.run(pair.command("sync", {"--apply"}));
+    platform::file_close(holder);
+    EXPECT_EQ(file_bytes(pair.slave / "free.txt"), "free") << joined(applied.out) << joined(applied.err);
+    if (applied.code == 0) {
+        EXPECT_FALSE(kWindows) << "Windows renamed over a file held open";
+        EXPECT_EQ(file_bytes(pair.slave / "held.txt"), "the master's new bytes");
+    } else {
+        EXPECT_EQ(applied.code, 2);
+        // The plan's lines, then one line for the action not done.
+        ASSERT_FALSE(applied.out.empty());
+        EXPECT_EQ(applied.out.back().rfind("FAILED    held.txt  (UPDATE: ", 0), 0u) << joined(applied.out);
+        EXPECT_EQ(std::count_if(applied.out.begin(), applied.out.end(),
+                                [](const std::string &line) { return line.rfind("FAILED", 0) == 0; }),
+                  1) << joined(applied.out);
+        EXPECT_EQ(file_bytes(pair.slave / "held.txt"), "old");
+        EXPECT_EQ(tarvik.run(pair.command("sync", {"--apply"})).code, 0);
+        EXPECT_EQ(file_bytes(pair.slave / "held.txt"), "the master's new bytes");
+    }
+    EXPECT_EQ(tarvik.run(pair.command("sync", {})).code, 0) << "nothing left to do";
+}
 // Every --format=json line is one strict object, whatever bytes a name
 // holds; a name that is no UTF-8 has its exact bytes in path_bytes.
 TEST(SyncProgram, JsonLinesAreStrictWhateverTheNames) {
