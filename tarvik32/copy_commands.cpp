@@ -56,7 +56,19 @@ uint64_t count_of(const syncing::Plan &plan, const CopyRun &run, syncing::Outcom
 std::string outcome_text(const syncing::Plan &plan, const CopyRun &run, std::string *not_done) {
     if (run.start != syncing::kApplied) return "Nothing was changed: " + run.start_cause;
     const syncing::ApplyReport &report = run.report;
-    std::string text = "Done: " + std::to_string(report.done) + " (" + std::to_string(report.bytes_done) + " bytes)\r\n";
+    uint64_t files = 0, directories = 0;
+    for (size_t k = 0; k < plan.actions.size(); ++k) {
+        const syncing::Outcome outcome = run.results[k].outcome;
+        if (outcome != syncing::Outcome::Done && outcome != syncing::Outcome::AlreadyEqual) continue;
+        const syncing::ActionKind kind = plan.actions[k].kind;
+        directories += kind == syncing::ActionKind::Mkdir;
+        files += kind == syncing::ActionKind::Copy || kind == syncing::ActionKind::Update ||
+                 kind == syncing::ActionKind::Delete;
+    }
+    std::string text = "Done: " + std::to_string(files) + (files == 1 ? " file" : " files");
+    if (report.bytes_done) text += ", " + std::to_string(report.bytes_done) + " bytes written";
+    text += "\r\n";
+    if (directories) text += "Directories made: " + std::to_string(directories) + "\r\n";
     const struct {
         syncing::Outcome outcome;
         const char *title;
