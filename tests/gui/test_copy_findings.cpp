@@ -259,4 +259,86 @@ TEST(CopyFindings, SidesOfSeveralDirectoriesAreRefused) {
     });
 }
 
+// Files whose copy takes a while (sparse on the master: no disk until
+// copied), and one file both sides have, so that the slave is no empty
+// mount point to the limits.
+constexpr int kBigFiles = 5;
+constexpr uint64_t kBigSize = 256ull << 20;
+
+Trees long_copy_trees(const std::string &name) {
+    Trees trees{gui::fresh_directory(name + "-m"), gui::fresh_directory(name + "-s")};
+    for (int i = 0; i < kBigFiles; ++i)
+        EXPECT_TRUE(gui::write_sized_file(trees.master + "\\big" + std::to_string(i) + ".bin", kBigSize));
+    EXPECT_TRUE(write_file_at(trees.master + "\\keep.txt", "keep", kWritten));
+    EXPECT_TRUE(write_file_at(trees.slave + "\\keep.txt", "keep", kWritten));
+    return trees;
+}
+
+// Starts the copy of every big file and answers once its progress shows.
+HWND start_long_copy(HWND main, const Trees &trees) {
+    use_relative_paths(main);
+    create_list(main, gui::Side::Master, trees.master, kBigFiles + 1);
+    create_list(main, gui::Side::Slave, trees.slave, 1);
+    gui::MessageBoxInfo box;
+    HWND result = compare(main, &box);
+    if (!result) return nullptr;
+    SendDlgItemMessageA(result, IDC_RESULT_LIST, LB_SETSEL, TRUE, -1);
+    PostMessageA(result, WM_COMMAND, MAKEWPARAM(IDC_RESULT_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(result, IDC_RESULT_LIST)));
+    gui::press(result, IDC_RESULT_COPY);
+    const Confirmation c = confirmation("Copy to slave");
+    if (!c.window) return nullptr;
+    EXPECT_EQ(c.default_button, IDOK) << "nothing is replaced or deleted";
+    gui::press(c.window, IDOK);
+    return gui::find_dialog("Copying");
+}
+
+// Every big file on the slave is missing or whole, and nothing else is
+// there but the copy's own names; answers how many are whole.
+int whole_targets(const Trees &trees) {
+    int whole = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((trees.slave + "\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return -1;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == ".." || name == "keep.txt" || name.rfind(".tarvik-", 0) == 0) continue;
+        const uint64_t size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        const bool big = name.size() == 8 && name.rfind("big", 0) == 0 && name.substr(4) == ".bin";
+        EXPECT_TRUE(big && size == kBigSize) << name << " " << size << " left on the slave";
+        whole += big && size == kBigSize;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return whole;
+}
+
+TEST(CopyFindings, AbortStopsALongCopyAfterTheCurrentFile) {
+    const Trees trees = long_copy_trees("copy-abort");
+    gui::run_main_dialog([&](HWND main) {
+        HWND progress = start_long_copy(main, trees);
+        ASSERT_NE(progress, nullptr);
+        HWND result = gui::find_dialog("Result");
+        EXPECT_FALSE(IsWindowEnabled(result)) << "no second command while the copy runs";
+        gui::press(progress, IDC_PROGRESS_ABORT);
+        const gui::MessageBoxInfo outcome = gui::wait_message_box(60000);
+        EXPECT_TRUE(contains(outcome.text, "The copy was stopped after the file it was on.")) << outcome.text;
+        EXPECT_TRUE(contains(outcome.text, "Not done: ")) << outcome.text;
+        gui::answer(outcome, IDNO);
+        EXPECT_LT(whole_targets(trees), kBigFiles);
+        gui::press(result, IDC_EXIT);
+    });
+    EXPECT_GE(whole_targets(trees), 0);
+}
+
+TEST(CopyFindings, ClosingTheMainDialogStopsACopyAfterTheCurrentFile) {
+    const Trees trees = long_copy_trees("copy-close");
+    gui::run_main_dialog([&](HWND main) {
+        ASSERT_NE(start_long_copy(main, trees), nullptr);
+        gui::press(main, IDC_EXIT);
+        EXPECT_TRUE(gui::wait_destroyed(main, 60000));
+    });
+    EXPECT_LT(whole_targets(trees), kBigFiles) << "the copy went on after the dialog closed";
+    EXPECT_GE(whole_targets(trees), 0);
+}
+
 }  // namespace
