@@ -30,6 +30,7 @@ struct CopyJob {
     const syncing::Plan *plan = nullptr;
     uint64_t files_total = 0, bytes_total = 0;
     CopyRun *run = nullptr;
+    bool ended = false;  // the worker's end reached the progress dialog
 };
 
 DWORD WINAPI copy_worker(LPVOID parameter) {
@@ -96,6 +97,7 @@ INT_PTR CALLBACK progress_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM 
         return TRUE;
     }
     if (message == kCopyEnded) {
+        job_of(dialog).ended = true;
         EndDialog(dialog, 1);
         return TRUE;
     }
@@ -118,7 +120,11 @@ CopyRun run_copy(HWND owner, const syncing::Plan &plan) {
     w.copy_running = true;
     DialogBoxParamA(module().instance, MAKEINTRESOURCEA(IDD_COPY_PROGRESS), owner, progress_proc,
                     reinterpret_cast<LPARAM>(&job));
-    // Ended, or its end is on its way: the job lives here until it returns.
+    // The dialog may have gone before the copy ended: its thread was told
+    // to quit (File Manager exits).  The copy then stops after its file.
+    if (!job.ended) w.copy_stop = true;
+    run.interrupted = !job.ended;
+    // The job lives here until the worker has returned.
     wait_for_copy_worker();
     w.copy_running = false;
     if (!run.started)

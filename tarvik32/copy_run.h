@@ -14,6 +14,7 @@ namespace tarvik {
 
 struct CopyRun {
     bool started = false;        // false: no worker could be made (nothing changed)
+    bool interrupted = false;    // the dialogs went while it ran: it was stopped
     int32_t start = syncing::kApplied;  // apply_plan's answer
     std::string start_cause;
     syncing::ApplyReport report;

@@ -151,7 +151,9 @@ TEST(FileManagerExit, TheHostEndsByItselfWhenItExitsWhileADialogIsOpen) {
         EXPECT_EQ(gui::report_count(host, "ok: unload event answered 0"), 1) << gui::report_of(host);
         EXPECT_EQ(gui::report_count(host, "library freed"), 1) << gui::report_of(host);
         EXPECT_EQ(gui::report_count(host, "host ends with 0"), 1) << gui::report_of(host);
-        if (open == Open::RunningCopy) EXPECT_LT(whole_copies(), kBigFiles) << "the copy went on after the exit";
+        if (open == Open::RunningCopy) {
+            EXPECT_LT(whole_copies(), kBigFiles) << "the copy went on after the exit";
+        }
     }
 }
 
