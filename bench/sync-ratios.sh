@@ -9,7 +9,8 @@
 # FILES and BYTES set the tree (default 60,000 files of 10,000 bytes, 600 MB,
 # in directories of 100); WORK where it is made (default build/sync-bench,
 # on the disk, not in memory); RUNS the runs of each command (default 5).
-# Every run starts from the same warm cache: the master is read once first.
+# Every run starts from the same warm cache (the master is read once first)
+# and a volume with nothing left to write.
 set -eu
 
 TARVIK=${1:-build/release/cli/tarvik}
@@ -47,7 +48,10 @@ PY
 fi
 find "$MASTER" -type f -exec cat {} + >/dev/null
 
-EMPTY="rm -rf '$SLAVE' && mkdir '$SLAVE'"
+# Each run starts with nothing waiting to be written: tarvik's volume flush
+# would otherwise pay for the bytes the run before it (rsync's, cp's) left
+# in memory.
+EMPTY="rm -rf '$SLAVE' && mkdir '$SLAVE' && sync"
 echo "== a copy of $FILES files of $BYTES bytes into an empty slave"
 hyperfine --runs "$RUNS" --prepare "$EMPTY" --export-json "$WORK/copy.json" \
     -n tarvik "'$TARVIK' sync --apply --force --quiet '$MASTER' '$SLAVE'" \

@@ -142,10 +142,11 @@ private:
                 if (entry.pending.file) entry.pending.file->defer_file_flush(false);
         }
         // A full disk stops the run at its file: the files after it in the
-        // plan's order are not put in place even when a thread wrote them.
+        // plan's order are not put in place even when a thread wrote them,
+        // and one that a thread found the disk full for too is not done either.
         bool full = false;
         for (BatchEntry &entry : batch_) {
-            if (full && entry.written) {
+            if (full && (entry.written || entry.result.code == -platform::kDiskFullError)) {
                 entry.pending.file.reset();
                 entry.written = false;
                 entry.result = outcome_of(Outcome::NotDone, kDiskFullCause);
