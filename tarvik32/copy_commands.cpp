@@ -163,7 +163,7 @@ bool copy_chosen_findings(HWND result_dialog, CopyCommand command) {
         return false;
     }
     syncing::Plan plan;
-    if (!confirm_copy(result_dialog, planned, command == CopyCommand::DeleteFromSlave, &plan)) return false;
+    if (!confirm_copy(result_dialog, planned, command == CopyCommand::DeleteFromSlave, chosen.left_out, &plan)) return false;
     const CopyRun run = run_copy(result_dialog, plan);
     // The main dialog was closed meanwhile: its tables are gone with it.
     if (!dialog_state().lists_open || run.interrupted) {

@@ -62,6 +62,7 @@ uint64_t newer_count(const syncing::Plan &plan) {
 struct Confirmation {
     const syncing::Plan *planned;
     bool deletion;
+    uint32_t left_out;
     syncing::Plan run;
     std::vector<syncing::Refusal> refusals;
 };
@@ -98,6 +99,10 @@ std::string describe(const Confirmation &c, uint64_t newer) {
         line(text, "Files to delete (only the slave has them): " +
                        count_text(total(syncing::ActionKind::Delete).count, "file", "files") + ", " +
                        bytes_text(total(syncing::ActionKind::Delete).bytes));
+    if (c.left_out)
+        line(text, "Selected lines left alone, " + std::string(c.deletion ? "not files only the slave has: "
+                                                                             : "neither missing nor different on the slave: ") +
+                       std::to_string(c.left_out));
     for (const syncing::Action &action : plan.actions)
         if (action.kind == syncing::ActionKind::Skip && action.reason != kNewerOnSlave)
             line(text, "Left alone: " + action.path + " (" + action.reason + ")");
@@ -192,8 +197,8 @@ syncing::Plan plan_to_run(const syncing::Plan &planned, bool replace_newer) {
     return plan;
 }
 
-bool confirm_copy(HWND owner, const syncing::Plan &planned, bool deletion, syncing::Plan *run) {
-    Confirmation c{&planned, deletion, syncing::Plan(), {}};
+bool confirm_copy(HWND owner, const syncing::Plan &planned, bool deletion, uint32_t left_out, syncing::Plan *run) {
+    Confirmation c{&planned, deletion, left_out, syncing::Plan(), {}};
     const INT_PTR answer = ui::run_dialog(module().instance, IDD_COPY_CONFIRM, owner, kHandlers,
                                           reinterpret_cast<LPARAM>(&c));
     if (answer != IDOK) return false;

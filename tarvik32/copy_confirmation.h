@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "syncing/syncing.h"
 
 namespace tarvik {
@@ -16,7 +18,8 @@ syncing::Plan plan_to_run(const syncing::Plan &planned, bool replace_newer);
 // Shows the plan (made with every newer file's UPDATE in it) and answers
 // true when the user goes on; `run` is then the plan to carry out, its
 // force set when the user checked the box that names the limits it breaks.
-bool confirm_copy(HWND owner, const syncing::Plan &planned, bool deletion, syncing::Plan *run);
+// `left_out`: the selected lines that are not of the command's kind.
+bool confirm_copy(HWND owner, const syncing::Plan &planned, bool deletion, uint32_t left_out, syncing::Plan *run);
 
 }  // namespace tarvik
 

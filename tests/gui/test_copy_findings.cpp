@@ -188,6 +188,7 @@ TEST(CopyFindings, DeleteFromSlaveMovesTheChosenNewFilesIntoTheBackupFolder) {
         const Confirmation c = confirmation("Delete from slave");
         ASSERT_NE(c.window, nullptr);
         EXPECT_TRUE(contains(c.text, "Files to delete (only the slave has them): 2 files, 10 bytes")) << c.text;
+        EXPECT_TRUE(contains(c.text, "Selected lines left alone, not files only the slave has: 1")) << c.text;
         EXPECT_EQ(c.default_button, IDCANCEL);
         const std::string outcome = go_on(c);
         EXPECT_TRUE(contains(outcome, "Done: 2 files\r\n")) << outcome;
