@@ -150,6 +150,8 @@ TEST(CopyFindings, CopiesTheChosenFindingsAndLeavesANewerSlaveFileUnlessAsked) {
 TEST(CopyFindings, AHiddenFindingIsNotCopied) {
     const Trees trees = make_trees("copy-hidden");
     const std::string &s = trees.slave;
+    // Newer on the master: a copy would replace it, were it chosen.
+    ASSERT_TRUE(write_file_at(trees.master + "\\time.txt", "time", kRewritten + 3600));
     gui::run_main_dialog([&](HWND main) {
         create_both_lists(main, trees);
         gui::MessageBoxInfo box;
