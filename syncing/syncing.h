@@ -124,6 +124,25 @@ struct PlanInput {
 constexpr int32_t kNoMemory = -8;
 int32_t make_plan(const PlanInput &input, Plan *plan);
 
+// A plan of the findings a user chose out of a compare's list, where the
+// sides keep names in upper case (the dialogs' tables): each chosen file is
+// a record of its side, its directory relative to that side's root ("\\",
+// "\\A\\B\\").  Each one is looked up on disk, matching without case, so
+// that a copy creates the master's name as it stands there, never the
+// record's upper-cased one; one that is not there any more keeps its
+// record's form, and applying then refuses it as changed.  The chosen files
+// alone are compared again and planned as make_plan plans a whole pair
+// (Mirror mode makes the slave's chosen files that the master lacks
+// DELETEs); the facts are those of the whole sides, for the limits.
+struct ChosenInput {
+    std::string master_root, slave_root;
+    std::vector<compare::FileRecord> master, slave;
+    SideFacts master_facts, slave_facts;
+    PlanOptions options;
+};
+// 0, or kNoMemory.
+int32_t make_chosen_plan(const ChosenInput &input, Plan *plan);
+
 // Counts and bytes per kind, and the room the plan needs on the slave.
 struct KindTotal {
     uint64_t count = 0, bytes = 0;

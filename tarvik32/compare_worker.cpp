@@ -38,8 +38,11 @@ constexpr char kNothingPaired[] =
     "on both sides, \"Add ..\" each side's directory again, press \"Master list Create\" and "
     "\"Slave list create\", then \"Compare\".";
 
+// Posted: the worker ends at once, rather than wait inside the result
+// dialog for as long as it stays open, where closing the main dialog
+// meanwhile would wait for the worker in turn.
 void open_results(HWND dialog) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_DISPLAY_RESULT, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_DISPLAY_RESULT)));
 }
 
@@ -66,7 +69,7 @@ DWORD WINAPI compare_worker(LPVOID parameter) {
     w.compare_running = false;
     // Nothing compared, nothing to show: the box has said so, and a result
     // list would read as "no difference".
-    if (compared != 0 && !w.closing) open_results(job->dialog);  // returns once the result dialog is closed
+    if (compared != 0 && !w.closing) open_results(job->dialog);
     return 1;
 }
 

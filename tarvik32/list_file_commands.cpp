@@ -20,7 +20,10 @@ void load_side(HWND dialog, const ListSide &side) {
     state.fill_list = ui::is_checked(dialog, IDC_FILL_LIST);
     set_status_text(state.status_bar, kStatusPane1, "Loading Files");
     bool loaded = load_side_list(dialog, side);
-    if (loaded) scanned_from(side).clear();
+    if (loaded) {
+        scanned_from(side).clear();
+        scanned_form(side) = ScannedForm();
+    }
     set_status_text(state.status_bar, kStatusPane1, "");
     if (loaded && side.side == Side::Master) {
         EnableWindow(GetDlgItem(dialog, IDC_SEARCH_DUPLICATES), TRUE);

@@ -63,6 +63,11 @@ std::string &scanned_from(const ListSide &side) {
     return side.side == Side::Master ? state.master_scanned_from : state.slave_scanned_from;
 }
 
+ScannedForm &scanned_form(const ListSide &side) {
+    DialogState &state = dialog_state();
+    return side.side == Side::Master ? state.master_form : state.slave_form;
+}
+
 compare::DisplayedResults displayed_results() {
     compare::DisplayedResults results;
     results.master_list = side_list(kMasterSide);

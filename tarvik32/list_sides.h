@@ -54,6 +54,7 @@ void keep_side_list(const ListSide &side, std::unique_ptr<compare::FileList> lis
 uint32_t side_file_count(const ListSide &side);
 // The directories the side's list was scanned from (DialogState).
 std::string &scanned_from(const ListSide &side);
+ScannedForm &scanned_form(const ListSide &side);
 // The displayed results with both sides as they are now.
 compare::DisplayedResults displayed_results();
 

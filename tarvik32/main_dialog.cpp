@@ -72,6 +72,7 @@ void close_lists() {
     WorkerState &w = workers();
     w.closing = true;
     stop_scan_worker();
+    stop_copy_worker();
     wait_for_compare_worker();
     CloseCursor(compare::kListCursor);
     keep_side_list(kMasterSide, nullptr);

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tarvik {
 
@@ -45,11 +46,25 @@ struct WorkerState {
     std::atomic<bool> scan_abort_requested{false};
     // Set while the main dialog closes: a compare ending then opens no results.
     std::atomic<bool> closing{false};
+    // A copy of chosen findings: running from its start on the dialog
+    // thread until its worker has ended; the stop ends it after the
+    // current file.
+    std::atomic<bool> copy_running{false};
+    std::atomic<bool> copy_stop{false};
 
     // Dialog thread only: the running scan, kept for the abort, and the
     // running compare, kept so that closing the dialog can wait for it.
     HANDLE scan_thread = nullptr;
     HANDLE compare_thread = nullptr;
+    HANDLE copy_thread = nullptr;
+};
+
+// How a side's list was scanned: its directory lines, and whether the
+// files keep paths relative to them.  A copy maps one side's paths to the
+// other's only through these.
+struct ScannedForm {
+    std::vector<std::string> lines;
+    bool relative = false;
 };
 
 // Touched by the dialog thread only.
@@ -86,6 +101,9 @@ struct DialogState {
     // them; empty once a list is loaded in its place.
     std::string master_scanned_from;
     std::string slave_scanned_from;
+    // The same, as a copy needs it; no line once a list is loaded.
+    ScannedForm master_form;
+    ScannedForm slave_form;
 
     HWND status_bar = nullptr;
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_refusal.h"
+#include "copy_commands.h"
 #include "compare/result_filter.h"
 #include "dialog_look.h"
 #include "list_sides.h"
@@ -51,19 +52,37 @@ int code_tab_stop_pixels(HWND dialog) {
     return stop.right;
 }
 
+// The copy's commands act on the selected lines: none, nothing to act on.
+void enable_copy_commands(HWND dialog) {
+    const bool any = selected_lines(dialog) > 0 && !workers().copy_running;
+    EnableWindow(GetDlgItem(dialog, IDC_RESULT_COPY), any);
+    EnableWindow(GetDlgItem(dialog, IDC_RESULT_DELETE), any);
+}
+
 void fill_result_list(HWND dialog) {
     compare::DisplayTables tables;
     tables.growth = dialog_state().table_sizes.growth;
     compare::DisplayFill fill = fill_display_table(tables, checked_filter(dialog));
     ui::fill_list_box(GetDlgItem(dialog, IDC_RESULT_LIST), fill.lines, code_tab_stop_pixels(dialog));
     SetDlgItemInt(dialog, IDC_RESULT_COUNT, fill.count, FALSE);
+    enable_copy_commands(dialog);
+}
+
+// Of several selected lines, the one with the focus, else the first.
+LRESULT zoomed_line(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_RESULT_LIST);
+    const LRESULT caret = SendMessageA(list, LB_GETCARETINDEX, 0, 0);
+    if (caret != LB_ERR && SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(caret), 0) > 0) return caret;
+    int first = 0;
+    if (SendMessageA(list, LB_GETSELITEMS, 1, reinterpret_cast<LPARAM>(&first)) != 1) return LB_ERR;
+    return first;
 }
 
 // The zoom shows the displayed record of the selected line: the list holds
 // one line per record of "DISPDIF", in the same order.
 void on_zoom(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_ZOOM)) return;
-    const LRESULT selected = SendDlgItemMessageA(dialog, IDC_RESULT_LIST, LB_GETCURSEL, 0, 0);
+    const LRESULT selected = zoomed_line(dialog);
     if (selected == LB_ERR) return;
     const compare::DisplayedResults tables = displayed_results();
     TableInfo *displayed = GetTableInfo(tables.cursor, tables.displayed.c_str());
@@ -76,6 +95,10 @@ void on_refresh(HWND dialog) { fill_result_list(dialog); }
 void on_save(HWND dialog) {
     if (result_command_refused(dialog, IDC_RESULT_SAVE)) return;
     save_result_report(dialog, displayed_results(), dialog_state().compared);
+}
+
+void on_copy(HWND dialog, CopyCommand command) {
+    if (copy_chosen_findings(dialog, command) && IsWindow(dialog)) fill_result_list(dialog);
 }
 
 void on_close(HWND dialog) { EndDialog(dialog, 1); }
@@ -94,7 +117,10 @@ void on_command(HWND dialog, int id, int notification) {
     switch (id) {
     case IDC_RESULT_LIST:
         if (notification == LBN_DBLCLK) on_zoom(dialog);
+        if (notification == LBN_SELCHANGE) enable_copy_commands(dialog);
         break;
+    case IDC_RESULT_COPY: on_copy(dialog, CopyCommand::CopyToSlave); break;
+    case IDC_RESULT_DELETE: on_copy(dialog, CopyCommand::DeleteFromSlave); break;
     case IDC_RESULT_ZOOM: on_zoom(dialog); break;
     case IDC_RESULT_REFRESH: on_refresh(dialog); break;
     case IDC_RESULT_SAVE: on_save(dialog); break;

@@ -73,6 +73,7 @@ std::unique_ptr<ScanJob> make_job(HWND dialog, const ListSide &side) {
     settings.subdirectories = ui::is_checked(dialog, IDC_SCAN_SUBDIRECTORIES);
     settings.crc_wanted = state.crc_wanted;
     settings.relative_paths = ui::is_checked(dialog, side.relative_path);
+    scanned_form(side) = ScannedForm{job->lines, settings.relative_paths};
     settings.base_cursor = state.base_cursor;
     job->include_list_empty = compare::include_list_empty(state.base_cursor);
     settings.sizes = state.table_sizes;

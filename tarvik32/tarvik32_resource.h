@@ -96,6 +96,18 @@
 #define IDC_SHOW_DUPLICATE 1015
 #define IDC_RESULT_COUNT 1017
 #define IDC_SHOW_CRC 1018
+// Added to the dialog below its fixed controls: copying chosen findings.
+#define IDC_RESULT_COPY 1040
+#define IDC_RESULT_DELETE 1041
+
+// ---- Copying chosen findings: the confirmation and the progress ----
+#define IDD_COPY_CONFIRM 130
+#define IDC_CONFIRM_TEXT 1000
+#define IDC_CONFIRM_NEWER 1001
+#define IDC_CONFIRM_OVERRIDE 1002
+#define IDD_COPY_PROGRESS 131
+#define IDC_PROGRESS_TEXT 1000
+#define IDC_PROGRESS_ABORT 1001
 
 // ---- Zoom dialog 104 ----
 #define IDD_ZOOM 104

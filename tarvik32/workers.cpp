@@ -36,4 +36,13 @@ void stop_scan_worker() {
 
 void wait_for_compare_worker() { wait_and_forget(workers().compare_thread); }
 
+void stop_copy_worker() {
+    WorkerState &w = workers();
+    if (!w.copy_thread) return;
+    w.copy_stop = true;
+    wait_and_forget(w.copy_thread);
+}
+
+void wait_for_copy_worker() { wait_and_forget(workers().copy_thread); }
+
 }  // namespace tarvik

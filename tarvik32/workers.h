@@ -13,6 +13,12 @@ void stop_scan_worker();
 // serving the messages it sends meanwhile; nothing happens when none runs.
 void wait_for_compare_worker();
 
+// Asks a running copy to stop after its current file and waits until its
+// worker has ended, serving the messages it sends meanwhile.
+void stop_copy_worker();
+// Waits until the copy's worker has ended (it has reported its end).
+void wait_for_copy_worker();
+
 }  // namespace tarvik
 
 #endif

@@ -137,8 +137,20 @@ inline void show_only(HWND result, const std::string &letters) {
 }
 
 // Selects a line of the result list (single selection).
+// Selects that line alone (-1: none), as a click does, the list telling
+// the dialog of the change.
+inline void select_results(HWND result, const std::vector<int> &lines) {
+    HWND list = GetDlgItem(result, IDC_RESULT_LIST);
+    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    for (int line : lines) {
+        SendMessageA(list, LB_SETSEL, TRUE, line);
+        SendMessageA(list, LB_SETCARETINDEX, static_cast<WPARAM>(line), FALSE);
+    }
+    PostMessageA(result, WM_COMMAND, MAKEWPARAM(IDC_RESULT_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    gui::sync(result);
+}
 inline void select_result(HWND result, int line) {
-    SendDlgItemMessageA(result, IDC_RESULT_LIST, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    select_results(result, line < 0 ? std::vector<int>() : std::vector<int>{line});
 }
 
 // The zoom dialog, opened on the selected line by "Zoom>>" or a double click.

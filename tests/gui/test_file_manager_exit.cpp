@@ -46,7 +46,61 @@ void create_list(HWND main, DWORD pid, bool master, const std::string &root, int
     EXPECT_TRUE(gui::wait_until([&] { return gui::text(main, count) == std::to_string(files); }));
 }
 
-enum class Open { MainDialog, RunningScan, AboutBox, ResultDialog };
+// A master whose copy takes a while (sparse: no disk until copied), and a
+// slave that shares one small file with it.
+constexpr int kBigFiles = 5;
+constexpr uint64_t kBigSize = 256ull << 20;
+const compare_trees::Trees &copy_trees() {
+    static const compare_trees::Trees trees = [] {
+        compare_trees::Trees made{gui::fresh_directory("fm-exit-copy-m"), gui::fresh_directory("fm-exit-copy-s")};
+        for (int i = 0; i < kBigFiles; ++i)
+            EXPECT_TRUE(gui::write_sized_file(made.master + "\\big" + std::to_string(i) + ".bin", kBigSize));
+        EXPECT_TRUE(compare_trees::write_file_at(made.master + "\\keep.txt", "keep", compare_trees::kWritten));
+        EXPECT_TRUE(compare_trees::write_file_at(made.slave + "\\keep.txt", "keep", compare_trees::kWritten));
+        return made;
+    }();
+    return trees;
+}
+
+// Every big file copied whole, or not there.
+int whole_copies() {
+    int whole = 0;
+    for (int i = 0; i < kBigFiles; ++i) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        const std::string path = copy_trees().slave + "\\big" + std::to_string(i) + ".bin";
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
+        const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        EXPECT_EQ(size, kBigSize) << path;
+        whole += size == kBigSize;
+    }
+    return whole;
+}
+
+
+// Every line of the results chosen and copied: answers once the copy's
+// progress shows.
+bool start_copy(HWND main, DWORD pid) {
+    gui::set_checked(main, IDC_CHECK_FULL_PATH, true);
+    for (int id : {IDC_MASTER_RELATIVE_PATH, IDC_SLAVE_RELATIVE_PATH}) gui::set_checked(main, id, true);
+    for (int id : {IDC_MASTER_FULL_PATH, IDC_SLAVE_FULL_PATH}) gui::set_checked(main, id, false);
+    create_list(main, pid, true, copy_trees().master, kBigFiles + 1);
+    create_list(main, pid, false, copy_trees().slave, 1);
+    gui::press(main, IDC_COMPARE);
+    gui::answer(gui::wait_message_box(gui::kTimeoutMs, pid), IDOK);
+    HWND result = gui::find_dialog("Result", gui::kTimeoutMs, pid);
+    if (!result) return false;
+    SendDlgItemMessageA(result, IDC_RESULT_LIST, LB_SETSEL, TRUE, -1);
+    PostMessageA(result, WM_COMMAND, MAKEWPARAM(IDC_RESULT_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(result, IDC_RESULT_LIST)));
+    if (!gui::wait_until([&] { return gui::enabled(result, IDC_RESULT_COPY); })) return false;
+    gui::press(result, IDC_RESULT_COPY);
+    HWND confirmation = gui::find_dialog("Copy to slave", gui::kTimeoutMs, pid);
+    if (!confirmation) return false;
+    gui::press(confirmation, IDOK);
+    return gui::find_dialog("Copying", gui::kTimeoutMs, pid) != nullptr;
+}
+
+enum class Open { MainDialog, RunningScan, AboutBox, ResultDialog, RunningCopy };
 
 const char *name_of(Open open) {
     switch (open) {
@@ -54,6 +108,7 @@ const char *name_of(Open open) {
     case Open::RunningScan: return "main dialog scanning";
     case Open::AboutBox: return "About box";
     case Open::ResultDialog: return "result dialog";
+    case Open::RunningCopy: return "a copy to the slave running";
     }
     return "?";
 }
@@ -78,11 +133,12 @@ bool reach(Open open, const gui::Host &host) {
         gui::answer(gui::wait_message_box(gui::kTimeoutMs, pid), IDOK);
         return gui::find_dialog("Result", gui::kTimeoutMs, pid) != nullptr;
     }
+    if (open == Open::RunningCopy) return start_copy(main, pid);
     return true;
 }
 
 TEST(FileManagerExit, TheHostEndsByItselfWhenItExitsWhileADialogIsOpen) {
-    for (Open open : {Open::MainDialog, Open::RunningScan, Open::AboutBox, Open::ResultDialog}) {
+    for (Open open : {Open::MainDialog, Open::RunningScan, Open::AboutBox, Open::ResultDialog, Open::RunningCopy}) {
         SCOPED_TRACE(name_of(open));
         gui::Host host = gui::start_host(
             library_in_build(), {open == Open::AboutBox ? IDM_FM_ABOUT : IDM_FM_CHECK_DIRECTORY});
@@ -95,6 +151,9 @@ TEST(FileManagerExit, TheHostEndsByItselfWhenItExitsWhileADialogIsOpen) {
         EXPECT_EQ(gui::report_count(host, "ok: unload event answered 0"), 1) << gui::report_of(host);
         EXPECT_EQ(gui::report_count(host, "library freed"), 1) << gui::report_of(host);
         EXPECT_EQ(gui::report_count(host, "host ends with 0"), 1) << gui::report_of(host);
+        if (open == Open::RunningCopy) {
+            EXPECT_LT(whole_copies(), kBigFiles) << "the copy went on after the exit";
+        }
     }
 }
 

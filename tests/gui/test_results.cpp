@@ -93,7 +93,7 @@ TEST(Results, ZoomShowsTheMasterAndSlaveFileOfALine) {
         close(zoom_dialog);
 
         // No selection: nothing opens.
-        SendDlgItemMessageA(result, IDC_RESULT_LIST, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        select_result(result, -1);
         gui::press(result, IDC_RESULT_ZOOM);
         EXPECT_EQ(gui::find_dialog("ZOOM", 300), nullptr);
         close(result);
