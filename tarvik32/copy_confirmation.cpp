@@ -22,21 +22,12 @@ namespace tarvik {
 namespace {
 
 constexpr char kNewerOnSlave[] = "newer on the slave";
-constexpr char kCommandLineLift[] = " (--force goes on all the same)";
 
 std::string count_text(uint64_t count, const char *one, const char *many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 std::string bytes_text(uint64_t bytes) { return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes"); }
-
-// A limit's text without the command line's word for lifting it.
-std::string limit_text(const syncing::Refusal &refusal) {
-    std::string text = refusal.text;
-    const size_t lift = text.find(kCommandLineLift);
-    if (lift != std::string::npos) text.erase(lift);
-    return text;
-}
 
 const char *limit_name(syncing::Limit limit) {
     switch (limit) {
@@ -117,7 +108,7 @@ std::string describe(const Confirmation &c, uint64_t newer) {
     if (!c.refusals.empty()) {
         line(text, "");
         line(text, "This copy goes beyond the comparer's limits, and goes on only when the box below is checked:");
-        for (const syncing::Refusal &refusal : c.refusals) line(text, "  - " + limit_text(refusal));
+        for (const syncing::Refusal &refusal : c.refusals) line(text, "  - " + refusal.text);
     }
     return text;
 }
