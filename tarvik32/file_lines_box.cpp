@@ -76,7 +76,9 @@ int font_height(HWND box, HFONT font) {
 // none could be made.
 HWND replace_box(HWND dialog, HWND old, const ListSide &side, bool drawn) {
     const LONG_PTR kDrawnStyle = LBS_OWNERDRAWFIXED | LBS_NODATA;
-    LONG_PTR style = GetWindowLongPtrA(old, GWL_STYLE);
+    // The scroll bars of both: a list box hides a scroll bar it does not
+    // need by taking its style away.
+    LONG_PTR style = GetWindowLongPtrA(old, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL;
     style = drawn ? (style | kDrawnStyle) & ~static_cast<LONG_PTR>(LBS_HASSTRINGS | LBS_SORT)
                   : style & ~kDrawnStyle;
     RECT place{};
@@ -129,7 +131,6 @@ bool show_files_of_list(HWND dialog, const ListSide &side, const compare::FileLi
     if (!own) return false;
     HWND box = draws_from_list(own) ? own : replace_box(dialog, own, side, true);
     if (!draws_from_list(box)) return false;
-    SendMessageA(box, WM_SETREDRAW, FALSE, 0);
     SendMessageA(box, LB_RESETCONTENT, 0, 0);
     const LRESULT set = SendMessageA(box, LB_SETCOUNT, files.size(), 0);
     if (set == LB_ERR || set == LB_ERRSPACE) {
@@ -138,7 +139,6 @@ bool show_files_of_list(HWND dialog, const ListSide &side, const compare::FileLi
     }
     const int widest = widest_long_line(box, files);
     SendMessageA(box, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest > 0 ? widest + kExtentMargin : 0), 0);
-    SendMessageA(box, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(box, nullptr, TRUE);
     return true;
 }
