@@ -303,7 +303,8 @@ std::string load(HWND main, gui::Side side, const std::string &path) {
 // The dialog is probed from the answer of the counts box of a scan of
 // 200,000 files until its count shows: every probe must be answered within a
 // quarter of a second (a list box filled line by line kept the dialog from
-// its messages for longer; the benchmark measures the speed).
+// its messages for longer; the benchmark measures the speed).  The list then
+// holds every file and scrolls through them.
 TEST(LargeLists, TheMainDialogAnswersWhileTheListOfTwoHundredThousandFilesIsFilled) {
     const Trees &trees = large_trees::trees();
     ASSERT_EQ(trees.fault, "") << "the fixture trees were not made";
@@ -338,6 +339,14 @@ TEST(LargeLists, TheMainDialogAnswersWhileTheListOfTwoHundredThousandFilesIsFill
             kLongMs));
         EXPECT_EQ(unanswered, 0) << "probes the dialog left unanswered for " << kProbeBoundMs << " ms";
         expect_list(main, gui::Side::Master, trees.master_files);
+        // And it can be scrolled through them.
+        HWND list = GetDlgItem(main, gui::list_of(gui::Side::Master));
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_RANGE | SIF_PAGE;
+        EXPECT_TRUE(GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL);
+        ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &scroll));
+        EXPECT_GT(scroll.nMax - scroll.nMin + 1, static_cast<int>(scroll.nPage));
     });
 }
 
