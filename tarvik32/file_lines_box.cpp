@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module_state.h"
@@ -92,7 +94,9 @@ HWND replace_box(HWND dialog, HWND old, const ListSide &side, bool drawn) {
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(old, WM_GETFONT, 0, 0));
     SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (drawn) {
-        SendMessageA(box, LB_SETITEMHEIGHT, 0, MAKELPARAM(font_height(box, font), 0));
+        // An owner-drawn box takes its line height from no font of its own.
+        const int height = font_height(box, font);
+        if (height > 0) SendMessageA(box, LB_SETITEMHEIGHT, 0, MAKELPARAM(height, 0));
         previous_proc(side) = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(file_lines_proc)));
     }
