@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "delete_lines.h"
+#include "file_lines_box.h"
 #include "list_sides.h"
 #include "module_state.h"
 #include "qrt32.h"
@@ -24,7 +25,7 @@ void add_directory(HWND dialog, const ListSide &side) {
 
 // Empties the list and drops its table: the side starts afresh.
 void reset_side(HWND dialog, const ListSide &side) {
-    ui::fill_list_box(GetDlgItem(dialog, side.list), {});
+    ui::fill_list_box(side_lines_box(dialog, side), {});
     CloseTable(compare::kListCursor, side.table);
     keep_side_list(side, nullptr);
     enable_group(dialog, side, true);

@@ -5,6 +5,7 @@
 #include "ask_file_name.h"
 #include "commands.h"
 #include "dialog_look.h"
+#include "file_lines_box.h"
 #include "include_exclude_dialog.h"
 #include "list_sides.h"
 #include "module_state.h"
@@ -114,6 +115,7 @@ INT_PTR CALLBACK main_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPAR
         finish_scan(dialog, *reinterpret_cast<ScanOutcome *>(lparam));
         return TRUE;
     }
+    if (message == WM_DRAWITEM && draw_file_line(*reinterpret_cast<const DRAWITEMSTRUCT *>(lparam))) return TRUE;
     if (message == WM_DESTROY) {
         on_destroy();
         return FALSE;

@@ -10,6 +10,7 @@
 #include "compare/list_file.h"
 #include "compare/list_files.h"
 #include "compare/side_files.h"
+#include "file_lines_box.h"
 #include "list_label.h"
 #include "module_state.h"
 #include "scan_worker.h"
@@ -31,7 +32,7 @@ void show_loaded_lines(HWND dialog, const ListSide &side) {
         fill_list_from_side(dialog, side);
         return;
     }
-    ui::fill_list_box(GetDlgItem(dialog, side.list), {"Loaded!"});
+    ui::fill_list_box(side_lines_box(dialog, side), {"Loaded!"});
 }
 
 void warn(HWND dialog, const std::string &text) {

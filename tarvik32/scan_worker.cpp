@@ -15,6 +15,7 @@
 #include "compare/filter_tables.h"
 #include "compare/list_files.h"
 #include "compare/scan.h"
+#include "file_lines_box.h"
 #include "qrt32.h"
 #include "status_bar.h"
 #include "tarvik32_resource.h"
@@ -173,8 +174,10 @@ void forget_ended_worker() {
 }  // namespace
 
 void fill_list_from_side(HWND dialog, const ListSide &side) {
-    HWND list_box = GetDlgItem(dialog, side.list);
-    if (const compare::FileList *files = side_list(side)) {
+    const compare::FileList *files = side_list(side);
+    if (files && show_files_of_list(dialog, side, *files)) return;
+    HWND list_box = side_lines_box(dialog, side);
+    if (files) {
         ui::fill_list_box(list_box, files->size(), [files](size_t n) {
             const uint32_t position = static_cast<uint32_t>(n + 1);
             return std::string(files->directory(position)) + std::string(files->name(position));
@@ -218,7 +221,7 @@ void finish_scan(HWND dialog, ScanOutcome &outcome) {
     if (state.fill_list) {
         fill_list_from_side(dialog, side);
     } else {
-        ui::fill_list_box(GetDlgItem(dialog, side.list), {"Scanned!"});
+        ui::fill_list_box(side_lines_box(dialog, side), {"Scanned!"});
     }
     SetDlgItemInt(dialog, side.count, outcome.files, FALSE);
     scan_running(side) = false;

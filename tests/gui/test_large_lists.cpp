@@ -300,6 +300,56 @@ std::string load(HWND main, gui::Side side, const std::string &path) {
 // A side beyond the table limit goes into a list file, which loads on
 // either side whatever its name; the table file type refuses it.  A side
 // within the limit starts with the table file type.
+// The dialog is probed from the answer of the counts box of a scan of
+// 200,000 files until its count shows: every probe must be answered within a
+// quarter of a second (a list box filled line by line kept the dialog from
+// its messages for longer; the benchmark measures the speed).  The list then
+// holds every file and scrolls through them.
+TEST(LargeLists, TheMainDialogAnswersWhileTheListOfTwoHundredThousandFilesIsFilled) {
+    const Trees &trees = large_trees::trees();
+    ASSERT_EQ(trees.fault, "") << "the fixture trees were not made";
+    constexpr UINT kProbeBoundMs = 250;
+    gui::run_main_dialog([&](HWND main) {
+        compare_trees::use_relative_paths(main);
+        ASSERT_TRUE(gui::checked(main, IDC_FILL_LIST));
+        gui::add_line(main, gui::list_of(gui::Side::Master), trees.master);
+        gui::press(main, gui::create_of(gui::Side::Master));
+        // The counts box is answered without waiting for the dialog (as
+        // gui::answer does), and the count is read with a bound too: either
+        // would wait out the fill and see only its end.
+        const gui::MessageBoxInfo counts = gui::wait_message_box(kLongMs);
+        ASSERT_EQ(counts.text, gui::counts_text(1, kFiles));
+        PostMessageA(counts.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(counts.window, IDOK)));
+        HWND count = GetDlgItem(main, gui::count_of(gui::Side::Master));
+        const std::string files = std::to_string(kFiles);
+        int unanswered = 0;
+        EXPECT_TRUE(gui::wait_until(
+            [&] {
+                char text[32] = "";
+                DWORD_PTR length = 0;
+                const BOOL ok = SendMessageTimeoutA(count, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                                         kProbeBoundMs, &length);
+                if (!ok) {
+                    ++unanswered;
+                    return false;
+                }
+                return text == files;
+            },
+            kLongMs));
+        EXPECT_EQ(unanswered, 0) << "probes the dialog left unanswered for " << kProbeBoundMs << " ms";
+        expect_list(main, gui::Side::Master, trees.master_files);
+        // And it can be scrolled through them.
+        HWND list = GetDlgItem(main, gui::list_of(gui::Side::Master));
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_RANGE | SIF_PAGE;
+        EXPECT_TRUE(GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL);
+        ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &scroll));
+        EXPECT_GT(scroll.nMax - scroll.nMin + 1, static_cast<int>(scroll.nPage));
+    });
+}
+
 TEST(LargeLists, AListFileKeepsTwoHundredThousandFilesWhereATableFileCannot) {
     const Trees &trees = large_trees::trees();
     ASSERT_EQ(trees.fault, "") << "the fixture trees were not made";
