@@ -135,12 +135,14 @@ void FileList::add_found(std::string_view name, std::string_view directory) {
 }
 
 uint32_t FileList::found_directory_index(std::string_view directory) {
+    if (last_found_directory_ < found_directories_.size() && found_directories_[last_found_directory_] == directory)
+        return last_found_directory_;
     auto found = found_directory_places_.find(directory);
-    if (found != found_directory_places_.end()) return found->second;
+    if (found != found_directory_places_.end()) return last_found_directory_ = found->second;
     found_directories_.emplace_back(directory);
     const uint32_t place = static_cast<uint32_t>(found_directories_.size() - 1);
     found_directory_places_.emplace(found_directories_.back(), place);
-    return place;
+    return last_found_directory_ = place;
 }
 
 void FileList::forget_found_case() {

@@ -194,6 +194,7 @@ private:
     Names found_names_;
     std::deque<std::string> found_directories_;
     std::unordered_map<std::string_view, uint32_t> found_directory_places_;
+    uint32_t last_found_directory_ = 0;  // a walk adds a directory's files one after another
     uint32_t found_directory_index(std::string_view directory);
     void add_found(std::string_view name, std::string_view directory);
     void add_entry(const FileRecord &record);
