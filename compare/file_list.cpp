@@ -1,6 +1,8 @@
 // File lists and spans.
 #include "compare/file_list.h"
 
+#include "compare/parallel_sort.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -254,7 +256,7 @@ void FileList::sort() {
                          ranks[e.directory] | (name.size() > sizeof prefix ? kLongName : 0), index});
     }
     std::vector<uint32_t>().swap(ranks);
-    std::sort(items.begin(), items.end(), [this](const SortItem &a, const SortItem &b) {
+    parallel_sort(items, [this](const SortItem &a, const SortItem &b) {
         for (int i = 0; i < 3; ++i)
             if (a.head[i] != b.head[i]) return a.head[i] < b.head[i];
         if ((a.rank | b.rank) & kLongName)
