@@ -8,10 +8,12 @@
 #     against rsync -rcn (contents);
 #   - the same on two 1,000,000-file trees of small files (1% changed), with
 #     GNU time's peak memory of each, and the count of each kind of finding;
-#   - scan: tarvik scan into a list file against gdu -n -p (and fdfind -uu -t f)
-#     on the 60,000-file and the 1,000,000-file tree, SCAN_RUNS runs each
-#     (default 100), interleaved in one hyperfine run: the medians, their
-#     ratio and the slowest run against the median;
+#   - scan: the scan into a file list (bench/scan_tree --list: the walk, the
+#     records, the sort) against gdu -n -p (and fdfind -uu -t f) on the
+#     60,000-file and the 1,000,000-file tree, SCAN_RUNS runs each (default
+#     100) in one hyperfine run: the medians, their ratio and the slowest run
+#     against the median; then tarvik scan --save (the same and the list file
+#     written) beside gdu, a few runs;
 #   - crc: compare --crc against rsync -rcn on the 60,000-file pair with the
 #     page cache warm, then with the files' pages evicted before every run
 #     (vmtouch -e; the directories stay cached) against rsync -rcn and
@@ -86,9 +88,11 @@ if wants scan; then
   for tree in m60 m1m; do
     echo "== scan of $tree into a list against gdu -n -p and fdfind (load: $(load))"
     hyperfine -N -w 3 -r "$runs" --export-json "scan-$tree.json" \
-      "$tarvik scan $tree --format=list --save $dir/scan-$tree.lst" \
-      "gdu -n -p $tree" "fdfind -uu -t f . $tree" > /dev/null
+      "$root/build/release/bench/scan_tree --list $tree" "gdu -n -p $tree" "fdfind -uu -t f . $tree" > /dev/null
     ratios "scan-$tree.json"
+    hyperfine -N -w 1 -r 5 --export-json "save-$tree.json" \
+      "$tarvik scan $tree --format=list --save $dir/scan-$tree.lst" "gdu -n -p $tree" > /dev/null
+    ratios "save-$tree.json"
   done
 fi
 
