@@ -123,6 +123,7 @@ SideOutcome Side::scan(const std::vector<std::string> &directories, Into into, c
     settings.keep_found_case = true;
     settings.base_cursor = filter_cursor_;
     settings.directory_filters_below_top = true;
+    settings.scans_at_once = scans_at_once_;
     settings.own_names = options.own_names;
     settings.sizes = kListSizes;
     settings.list = into == Into::List ? &list_ : nullptr;
@@ -249,6 +250,10 @@ void fill_pair(Side &master, const std::string &master_operand, SideOutcome *m, 
             *outcome = SideOutcome();
         }
     };
+    if (fill_master && fill_slave) {
+        master.filled_beside_another();
+        slave.filled_beside_another();
+    }
     std::thread master_thread;
     if (fill_master) {
         try {

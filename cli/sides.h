@@ -45,6 +45,8 @@ public:
     // scan's unless the options keep case (list_case.h).  Anything else, and a file that is not a list, makes the side
     // unusable (noted).
     SideOutcome fill(const std::string &operand, Into into, const Options &options, Progress &progress);
+    // Another side is filled at the same time: the two share the processors.
+    void filled_beside_another() { scans_at_once_ = 2; }
     // Whether the operand can be filled from at all, found at once: a
     // directory that lists, or a file that opens for reading (whether it is
     // a list, its load tells); what is wrong is noted.
@@ -71,6 +73,7 @@ private:
     void name_left_out(const std::string &path, uint32_t walk::WalkCounts::*why, bool verbose);
     const char *table_;
     int32_t filter_cursor_;
+    unsigned scans_at_once_ = 1;
     std::vector<std::string> notes_;
     compare::FileList list_;
     compare::NotRead not_read_;

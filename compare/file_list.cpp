@@ -1,6 +1,8 @@
 // File lists and spans.
 #include "compare/file_list.h"
 
+#include "compare/parallel_sort.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -135,12 +137,14 @@ void FileList::add_found(std::string_view name, std::string_view directory) {
 }
 
 uint32_t FileList::found_directory_index(std::string_view directory) {
+    if (last_found_directory_ < found_directories_.size() && found_directories_[last_found_directory_] == directory)
+        return last_found_directory_;
     auto found = found_directory_places_.find(directory);
-    if (found != found_directory_places_.end()) return found->second;
+    if (found != found_directory_places_.end()) return last_found_directory_ = found->second;
     found_directories_.emplace_back(directory);
     const uint32_t place = static_cast<uint32_t>(found_directories_.size() - 1);
     found_directory_places_.emplace(found_directories_.back(), place);
-    return place;
+    return last_found_directory_ = place;
 }
 
 void FileList::forget_found_case() {
@@ -252,7 +256,7 @@ void FileList::sort() {
                          ranks[e.directory] | (name.size() > sizeof prefix ? kLongName : 0), index});
     }
     std::vector<uint32_t>().swap(ranks);
-    std::sort(items.begin(), items.end(), [this](const SortItem &a, const SortItem &b) {
+    parallel_sort(items, [this](const SortItem &a, const SortItem &b) {
         for (int i = 0; i < 3; ++i)
             if (a.head[i] != b.head[i]) return a.head[i] < b.head[i];
         if ((a.rank | b.rank) & kLongName)

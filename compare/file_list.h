@@ -87,8 +87,13 @@ public:
     // Drops the forms as found: the list then shows its records' forms (the
     // dialogs show names in upper case, as their tables keep them).
     void forget_found_case();
+    int32_t atime(uint32_t position) const { return entry(position).atime; }
     int32_t mtime(uint32_t position) const { return entry(position).mtime; }
+    int32_t ctime(uint32_t position) const { return entry(position).ctime; }
     int32_t crc(uint32_t position) const { return entry(position).crc; }
+    uint16_t st_mode(uint32_t position) const { return entry(position).mode; }
+    uint16_t st_ino(uint32_t position) const { return entry(position).ino; }
+    uint16_t st_nlink(uint32_t position) const { return entry(position).nlink; }
     uint64_t file_size(uint32_t position) const;
     bool checked(uint32_t position) const { return entry(position).check != 0; }
     void set_checked(uint32_t position, bool checked) { entry(position).check = checked ? 1 : 0; }
@@ -189,6 +194,7 @@ private:
     Names found_names_;
     std::deque<std::string> found_directories_;
     std::unordered_map<std::string_view, uint32_t> found_directory_places_;
+    uint32_t last_found_directory_ = 0;  // a walk adds a directory's files one after another
     uint32_t found_directory_index(std::string_view directory);
     void add_found(std::string_view name, std::string_view directory);
     void add_entry(const FileRecord &record);

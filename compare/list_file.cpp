@@ -47,18 +47,20 @@ void write_header(Encoder &out, const FileList &list) {
     }
 }
 
+// Field by field from the list: building each file's whole record (a few
+// hundred bytes, mostly the empty ends of its name fields) cost more than
+// writing it.
 void write_file(Encoder &out, const FileList &list, uint32_t position) {
-    const FileRecord r = list.record(position);
     out.u32(list.directory_place(position));
-    out.u64(file_size(r));
-    out.u32(static_cast<uint32_t>(r.atime));
-    out.u32(static_cast<uint32_t>(r.mtime));
-    out.u32(static_cast<uint32_t>(r.ctime));
-    out.u32(static_cast<uint32_t>(r.crc));
-    out.u16(r.st_mode);
-    out.u16(r.st_ino);
-    out.u16(r.st_nlink);
-    out.u8(r.wCheck != 0 ? 1 : 0);
+    out.u64(list.file_size(position));
+    out.u32(static_cast<uint32_t>(list.atime(position)));
+    out.u32(static_cast<uint32_t>(list.mtime(position)));
+    out.u32(static_cast<uint32_t>(list.ctime(position)));
+    out.u32(static_cast<uint32_t>(list.crc(position)));
+    out.u16(list.st_mode(position));
+    out.u16(list.st_ino(position));
+    out.u16(list.st_nlink(position));
+    out.u8(list.checked(position) ? 1 : 0);
     out.text8(list.name(position));
     out.flush_if_full();
 }

@@ -51,7 +51,14 @@ uint32_t record_time(int64_t s, bool *clamped) {
 }
 
 constexpr size_t kCrcBatch = 256;      // files checksummed together
-constexpr unsigned kCrcThreads = 4;    // at most, the scan's own thread included
+constexpr unsigned kCrcThreads = 6;    // at most, the scan's own thread included
+
+// The CRC threads beside the scan's own: its share of the processors, one
+// fewer for itself.
+unsigned crc_helpers(unsigned scans_at_once) {
+    const unsigned share = std::thread::hardware_concurrency() / std::max(scans_at_once, 1u);
+    return share > 1 ? std::min(share, kCrcThreads) - 1 : 0;
+}
 
 }  // namespace
 
@@ -187,9 +194,7 @@ void Scan::flush_pending() {
     if (pending_.empty()) return;
     add_crc_batch();  // the batch before, once its CRCs are in
     if (!crc_pool_) {
-        unsigned helpers = std::thread::hardware_concurrency();
-        helpers = helpers > kCrcThreads ? kCrcThreads - 1 : (helpers > 1 ? helpers - 1 : 0);
-        crc_pool_ = std::make_unique<WorkPool>(helpers);
+        crc_pool_ = std::make_unique<WorkPool>(crc_helpers(settings_.scans_at_once));
     }
     in_crc_.swap(pending_);
     crc_pool_->start(in_crc_.size(), [this](size_t i) {
@@ -271,6 +276,7 @@ bool Scan::walk_line(const std::string &line) {
     options.counts = &result_.walk_counts;
     options.on_link = settings_.on_link;
     options.left_out_at_top = settings_.own_names;
+    options.walks_at_once = settings_.scans_at_once;
     options.on_left_out = [this](const std::string &path, uint32_t walk::WalkCounts::*why) { note_left_out(path, why); };
     int depth = settings_.subdirectories ? walk::kTopDepth : 1;
     return walk::WalkDirectory(line, options, depth,

@@ -64,6 +64,10 @@ struct ScanSettings {
     std::function<void(const std::string &path, uint32_t walk::WalkCounts::*why)> on_left_out;
     // Every file taken whose CRC could not be read, on the scan's thread.
     std::function<void(const std::string &path)> on_crc_unread;
+    // Scans this program runs at the same time (the command line's compare
+    // scans both sides at once): they share the processors among their
+    // listing and CRC threads.
+    unsigned scans_at_once = 1;
     // When set, the records go into this list, any number of them, instead
     // of into the table (which holds at most 65,535); the table is left alone.
     FileList *list = nullptr;

@@ -17,6 +17,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64 fonts-wine xvfb xauth imagemagick x11-utils
   clang libclang-rt-14-dev hyperfine rsync python3 halibut
+  gdu fd-find vmtouch diffutils
 )
 # The HTML report's browser test: headless chromium driven by selenium.
 packages+=(chromium chromium-driver python3-selenium)

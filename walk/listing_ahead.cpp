@@ -9,13 +9,18 @@ namespace walk {
 
 namespace {
 
-// Listed entries the helpers may hold ready before they wait for the walk
-// to catch up: about a megabyte, however large the tree.  Since they list in
-// the walk's order, a few thousand keep the walk's thread from waiting.
+// Listed entries the helpers may hold ready before a directory before they
+// wait for the walk to catch up: about a megabyte.  Since they list in the
+// walk's order, a few thousand keep the walk's thread from waiting.  All
+// entries ready, those listed far ahead too, stay under a few megabytes,
+// however large the tree.
 constexpr size_t kEntriesReady = 1 << 12;
+constexpr size_t kMostEntriesReady = 8 * kEntriesReady;
 // Entries of one directory listed at a time.
 constexpr size_t kPiece = 4096;
-constexpr unsigned kMostHelpers = 3;
+// Past about seven the helpers mostly wait on each other and on the
+// system's locks of the directories they list.
+constexpr unsigned kMostHelpers = 7;
 
 bool is_dot_entry(const std::string &name) { return name == "." || name == ".."; }
 
@@ -29,18 +34,31 @@ bool leads_round(const std::string &path) {
     return opened == -platform::kNameNotResolvedError;
 }
 
+// Not listed yet, nor given back by a helper.
+bool waiting_for_helper(const ListedDirectory &directory) {
+    return directory.state == ListedDirectory::State::Waiting && !directory.given_back;
+}
+
 }  // namespace
 
 bool stop_requested(const WalkOptions &options) {
     return options.stop && options.stop->load(std::memory_order_relaxed);
 }
 
-unsigned default_listing_helpers() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors > 1 ? std::min(processors - 1, kMostHelpers) : 0;
+unsigned listing_helpers_for(unsigned processors, unsigned walks_at_once) {
+    const unsigned share = processors / std::max(walks_at_once, 1u);
+    // One helper alone only hands each listing over to the walk's thread,
+    // which then waits for it: slower than listing on that thread itself.
+    if (share < 3) return 0;
+    return std::min(share - 1, kMostHelpers);
 }
 
-ListingAhead::ListingAhead(const WalkOptions &options, unsigned helpers) : options_(options) {
+unsigned default_listing_helpers(unsigned walks_at_once) {
+    return listing_helpers_for(std::thread::hardware_concurrency(), walks_at_once);
+}
+
+ListingAhead::ListingAhead(const WalkOptions &options, unsigned helpers)
+    : options_(options), budget_(kEntriesReady, kMostEntriesReady) {
     for (unsigned n = 0; n < helpers; ++n) {
         try {
             helpers_.emplace_back([this] { serve(); });
@@ -85,14 +103,12 @@ void ListingAhead::take(const std::shared_ptr<ListedDirectory> &wanted) {
     }
     if (directory.state == ListedDirectory::State::Listed) {
         if (!directory.counted_ready) return;
-        // Taken: room for the helpers to list more ahead.  Once held back
-        // they go on only when half the room is free again, so that they
-        // are not woken for every directory taken.
-        entries_ready_ -= std::min(entries_ready_, directory.entries.size());
+        // Taken: room for the helpers to list more ahead.
+        budget_.taken(directory.walk_order);
         directory.counted_ready = false;
-        if (held_back_ && entries_ready_ <= kEntriesReady / 2) {
-            held_back_ = false;
-            work_.notify_all();
+        if (budget_.held_back()) {
+            const std::shared_ptr<ListedDirectory> next = first_to_list();
+            if (next && budget_.room_again(next->walk_order)) work_.notify_all();
         }
         return;
     }
@@ -128,20 +144,20 @@ void ListingAhead::offer_subdirectories(ListedDirectory &directory) {
 
 // The next directory for a helper: the one the walk waits for, else the
 // first the walk will enter of those offered, while not too many entries are
-// ready.  Taken in the walk's order, the entries ready are the next ones the
-// walk hands out.
+// ready before it.  Every other directory offered comes after that one, so
+// when it may not be listed none may.
 std::shared_ptr<ListedDirectory> ListingAhead::next_to_list() {
-    auto waiting = [](const ListedDirectory &d) {
-        return d.state == ListedDirectory::State::Waiting && !d.given_back;
-    };
-    if (wanted_ && waiting(*wanted_)) return wanted_;
-    if (entries_ready_ >= kEntriesReady) held_back_ = true;
-    while (!to_list_.empty() && !held_back_) {
-        std::shared_ptr<ListedDirectory> directory = to_list_.top();
-        to_list_.pop();
-        if (waiting(*directory)) return directory;  // else the walk came first
-    }
-    return nullptr;
+    if (wanted_ && waiting_for_helper(*wanted_)) return wanted_;
+    std::shared_ptr<ListedDirectory> directory = first_to_list();
+    if (!directory || !budget_.may_list(directory->walk_order)) return nullptr;
+    to_list_.pop();
+    return directory;
+}
+
+// Drops the directories the walk listed itself before any helper came to them.
+std::shared_ptr<ListedDirectory> ListingAhead::first_to_list() {
+    while (!to_list_.empty() && !waiting_for_helper(*to_list_.top())) to_list_.pop();
+    return to_list_.empty() ? nullptr : to_list_.top();
 }
 
 void ListingAhead::serve() {
@@ -162,7 +178,7 @@ void ListingAhead::serve() {
         if (whole) {
             directory->state = ListedDirectory::State::Listed;
             directory->counted_ready = true;
-            entries_ready_ += directory->entries.size();
+            budget_.listed(directory->walk_order, directory->entries.size());
             offer_subdirectories(*directory);
         } else {
             // No memory here: the walk's thread lists it when it comes.

@@ -9,6 +9,7 @@
 #ifndef WALK_LISTING_AHEAD_H
 #define WALK_LISTING_AHEAD_H
 
+#include "walk/read_ahead_budget.h"
 #include "walk/walk.h"
 
 #include <condition_variable>
@@ -44,7 +45,7 @@ struct ListedDirectory {
     std::vector<platform::FileIdentity> on_path;  // the known directories from the top to this one
     // Where the walk comes to it: the entry's number in each directory from
     // the top down.  Compared as words, earlier is entered first.
-    std::vector<uint32_t> walk_order;
+    WalkOrder walk_order;
     uint32_t entries_listed = 0;              // in the pieces before this one
     // Under the lister's lock until the directory is listed:
     enum class State { Waiting, Listing, Listed } state = State::Waiting;
@@ -79,6 +80,7 @@ public:
 private:
     void serve();
     std::shared_ptr<ListedDirectory> next_to_list();
+    std::shared_ptr<ListedDirectory> first_to_list();
     void list_piece(ListedDirectory &directory) const;
     // `path` is the caller's buffer, kept from entry to entry.
     ListedEntry verdict(const ListedDirectory &directory, platform::DirEntry &&entry, std::string &path) const;
@@ -99,8 +101,7 @@ private:
     std::priority_queue<std::shared_ptr<ListedDirectory>, std::vector<std::shared_ptr<ListedDirectory>>, EnteredLater>
         to_list_;
     std::shared_ptr<ListedDirectory> wanted_;  // the walk waits for it
-    size_t entries_ready_ = 0;   // listed by helpers, not yet taken by the walk
-    bool held_back_ = false;     // too many were ready: the helpers wait for room
+    ReadAheadBudget budget_;     // the entries listed by helpers, not yet taken by the walk
     bool stopping_ = false;
     std::vector<std::thread> helpers_;
 };
@@ -108,9 +109,11 @@ private:
 // The walk's stop flag is set: the walk and the helpers end.
 bool stop_requested(const WalkOptions &options);
 
-// The helpers a walk starts unless told otherwise: a few, one fewer than the
-// processors, none on a single processor.
-unsigned default_listing_helpers();
+// The helpers a walk starts unless told otherwise: the walks running at once
+// share the processors, and each takes one fewer than its share, at most
+// seven; none where its share is below three processors.
+unsigned listing_helpers_for(unsigned processors, unsigned walks_at_once);
+unsigned default_listing_helpers(unsigned walks_at_once);
 
 }  // namespace walk
 

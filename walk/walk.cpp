@@ -91,7 +91,7 @@ private:
 
 bool WalkDirectory(const std::string &directory, const WalkOptions &options, int depth,
                    const EntrySink &sink) {
-    const unsigned helpers = options.listing_helpers < 0 ? default_listing_helpers()
+    const unsigned helpers = options.listing_helpers < 0 ? default_listing_helpers(options.walks_at_once)
                                                          : static_cast<unsigned>(options.listing_helpers);
     return Walker(options, sink, helpers).walk_top(directory, depth);
 }

@@ -90,6 +90,9 @@ struct WalkOptions {
     // called on the walk's own thread, in the same order): -1 as many as
     // suit the machine, 0 none.
     int listing_helpers = -1;
+    // Walks this program runs at the same time (a compare walks both sides
+    // at once): they share the processors among their helpers.
+    unsigned walks_at_once = 1;
 };
 
 // Receives every entry the walk lists: its path, what the listing says of it
