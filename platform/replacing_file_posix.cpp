@@ -81,9 +81,10 @@ int open_to_lock(const std::string &path, short *type) {
     return fd;
 }
 
-// Removes the named temporaries of the target that no writer holds: their
-// lock can be taken.  The name must still be the file locked.  One that
-// cannot be opened or removed (another user's) stays, and is named once.
+// Removes the named temporaries in `directory` that `ours` takes for its
+// targets' and that no writer holds: their lock can be taken.  The name must
+// still be the file locked.  One that cannot be opened or removed (another
+// user's) stays, and is named once.
 template <typename Ours>
 void sweep(const std::string &directory, const Ours &ours) {
     DIR *listing = ::opendir(directory.empty() ? "." : directory.c_str());

@@ -1,8 +1,9 @@
 // Carrying a plan out: the limits, the lock and the journal, then each
 // action in the plan's order.  Copies go in batches where the volume can be
 // flushed at once: each batch's files are written into their temporaries,
-// the volume flushed once, and then each is checked and put in place; a
-// flush per file would make a copy of many small files many times slower.
+// the volume flushed once (while the next batch is written), and then each
+// is checked and put in place; a flush per file would make a copy of many
+// small files many times slower.
 #include "compare/work_pool.h"
 #include "syncing/actions.h"
 
@@ -15,7 +16,8 @@ namespace syncing {
 namespace {
 
 // 256 files: measured faster than 128 and 512 (fewer volume flushes, yet
-// few temporaries held open at once).
+// few temporaries held open at once: two batches' worth, the one being
+// flushed and the one being written, well within a process's open files).
 constexpr size_t kBatchFiles = 256;
 constexpr uint64_t kBatchBytes = 64u << 20;
 constexpr size_t kActionsPerJournal = 128;  // other actions between two journal saves

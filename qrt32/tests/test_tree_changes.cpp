@@ -206,6 +206,29 @@ TEST_F(TreeChanges, StaleTemporariesAreRemovedOnRequest) {
     EXPECT_EQ(names(), (Names{"other.~1f-0", "target", "target.~backup"}));
 }
 
+// One sweep for many targets of a directory takes each one's debris, a
+// name cut at the length limit's too, and leaves what StaleTemporaries...
+// leaves: a writer's temporary at work, look-alikes, other files' debris.
+TEST_F(TreeChanges, OneSweepRemovesTheStaleTemporariesOfManyTargets) {
+    const uint32_t longest = platform::longest_name(dir.c_str());
+    const std::string long_name = std::string(longest - 2, 'n') + ".x";  // its temporaries are cut
+    const std::string cut_debris = std::string(longest - 6, 'n') + ".~1f-0";
+    for (const std::string &name : {std::string("a.~1f-0"), std::string("b.txt.~abc-12"), cut_debris})
+        write_file(path(name), "debris");
+    for (const char *name : {"a.~backup", "other.~1f-0", "a.txt.~1f-0", "a"}) write_file(path(name), "kept");
+    platform::use_named_temporaries(true);
+    platform::ReplacingFile writer;
+    writer.skip_stale_sweep(true);  // b.txt's debris is left to the sweep
+    ASSERT_EQ(writer.open(path("b.txt").c_str()), 0);
+    platform::use_named_temporaries(false);
+    ASSERT_EQ(names().size(), 8u);
+    const Names before = names();
+    platform::remove_stale_temporaries_in(dir.c_str(), {"a", "b.txt", long_name});
+    EXPECT_EQ(names().size(), before.size() - 3);
+    writer.discard();
+    EXPECT_EQ(names(), (Names{"a", "a.txt.~1f-0", "a.~backup", "other.~1f-0"}));
+}
+
 // While one holder has the lock, another is refused; a holder that dies
 // leaves a file that stops nobody; a release removes the file.
 TEST_F(TreeChanges, ALockIsHeldByOneHolderAtATime) {
