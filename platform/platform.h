@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,16 @@ public:
     // a whole batch of copies on the disk at once (flush_volume) before
     // committing them: only where flush_volume answers true.
     void defer_file_flush(bool deferred) { defer_file_flush_ = deferred; }
+    // Leaves the removal of earlier temporaries to the caller, who sweeps
+    // each directory once for all its targets (remove_stale_temporaries_in)
+    // before the first open there: a sweep per file reads the directory
+    // once for every file written into it.  Call before open().
+    void skip_stale_sweep(bool skipped) { skip_stale_sweep_ = skipped; }
+    // Once every byte is written, with the flush deferred: starts putting
+    // the bytes on the disk without waiting for them (POSIX; Windows has
+    // nothing to start), so that the writers share that work and the
+    // caller's flush_volume waits for less.
+    void start_writing_out();
 
 private:
     // Drops an earlier temporary and its state for a new open; false for a
@@ -175,7 +186,9 @@ private:
     bool replaces_ = false;  // the target existed
     bool defer_directory_flush_ = false;
     bool defer_file_flush_ = false;
+    bool skip_stale_sweep_ = false;
     bool keep_times_ = false;
+    uint32_t longest_ = 0;  // the longest name the target's directory takes
     bool attributes_taken_ = false;  // take_attributes_of gave attributes_
     int64_t access_time_ = 0, write_time_ = 0;
 };
@@ -189,6 +202,10 @@ std::vector<std::string> kept_temporaries();
 // debris of a killed writer), as every save does before it writes; for a
 // caller that will not write the target after all.
 void remove_stale_temporaries(const char *target);
+// The same for many targets of one directory at once: the temporaries in
+// `directory` of any of `names` (names of files in it, sorted) that nobody
+// holds any more.
+void remove_stale_temporaries_in(const char *directory, const std::set<std::string> &names);
 
 // ---- Directories, moves, links -------------------------------------------------
 // Creates one directory (its parent must exist): 0, or the negated system

@@ -81,17 +81,16 @@ int open_to_lock(const std::string &path, short *type) {
     return fd;
 }
 
-// Removes the named temporaries of the target that no writer holds: their
-// lock can be taken.  The name must still be the file locked.  One that
-// cannot be opened or removed (another user's) stays, and is named once.
-void remove_stale(const std::string &final_path) {
-    const std::string directory = temporary::directory_part(final_path, kSeparators);
-    const std::string name = temporary::name_part(final_path, kSeparators);
-    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
-    DIR *listing = ::opendir(directory_or_dot(final_path).c_str());
+// Removes the named temporaries in `directory` that `ours` takes for its
+// targets' and that no writer holds: their lock can be taken.  The name must
+// still be the file locked.  One that cannot be opened or removed (another
+// user's) stays, and is named once.
+template <typename Ours>
+void sweep(const std::string &directory, const Ours &ours) {
+    DIR *listing = ::opendir(directory.empty() ? "." : directory.c_str());
     if (!listing) return;
     while (struct dirent *entry = ::readdir(listing)) {
-        if (!temporary::is_ours(entry->d_name, name, longest)) continue;
+        if (!ours(entry->d_name)) continue;
         const std::string path = directory + entry->d_name;
         short type = F_RDLCK;
         const int fd = open_to_lock(path, &type);
@@ -109,6 +108,12 @@ void remove_stale(const std::string &final_path) {
     ::closedir(listing);
 }
 
+void remove_stale(const std::string &final_path, uint32_t longest) {
+    const std::string name = temporary::name_part(final_path, kSeparators);
+    sweep(temporary::directory_part(final_path, kSeparators),
+          [&](const char *entry) { return temporary::is_ours(entry, name, longest); });
+}
+
 // While its bytes are written, a temporary keeps its owner's read and write
 // access whatever the final mode, so that if its writer dies the next save
 // can open it to find the writer gone; the final mode comes once every byte
@@ -120,10 +125,9 @@ bool no_unnamed_files(int err) { return err == EOPNOTSUPP || err == EISDIR || er
 
 // A new named temporary beside the target, locked by us.  A name taken, or a
 // file a sweeper took from us before we locked it, is passed over.
-int open_named(const std::string &final_path, std::string &temp, int32_t *cause) {
+int open_named(const std::string &final_path, uint32_t longest, std::string &temp, int32_t *cause) {
     static uint32_t counter = 0;  // names stay distinct between saves of one process
     const uint32_t process = static_cast<uint32_t>(::getpid());
-    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     for (;;) {
         temp = temporary::name_for(final_path, process, __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED), longest);
         const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -141,12 +145,11 @@ int open_named(const std::string &final_path, std::string &temp, int32_t *cause)
 
 // Links the unnamed file under a fresh temporary name of ours (a link cannot
 // replace a file), which the rename then puts in place.
-int32_t link_unnamed(int fd, const std::string &final_path, std::string &temp) {
+int32_t link_unnamed(int fd, const std::string &final_path, uint32_t longest, std::string &temp) {
     char proc_path[64];
     std::snprintf(proc_path, sizeof proc_path, "/proc/self/fd/%d", fd);
     static uint32_t counter = 0;
     const uint32_t process = static_cast<uint32_t>(::getpid());
-    const uint32_t longest = longest_name(directory_or_dot(final_path).c_str());
     for (;;) {
         temp = temporary::name_for(final_path, process,
                                    0x80000000u | __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED), longest);
@@ -175,7 +178,8 @@ int32_t ReplacingFile::open(const char *target) {
         owner_ = st.st_uid;
         group_ = st.st_gid;
     }
-    remove_stale(final_);
+    longest_ = longest_name(directory_or_dot(final_).c_str());
+    if (!skip_stale_sweep_) remove_stale(final_, longest_);
     temp_.clear();
     int fd = seams::named_temporaries_only() ? -1
              : ::open(directory_or_dot(final_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -183,7 +187,7 @@ int32_t ReplacingFile::open(const char *target) {
     if (fd >= 0) {
         take_lock(fd);
     } else if (no_unnamed_files(errno)) {
-        fd = open_named(final_, temp_, &cause);
+        fd = open_named(final_, longest_, temp_, &cause);
         if (fd < 0) return cause;
     } else {
         return errno == ENOENT ? -3 : cause_of(errno);  // ENOENT: the directory is missing
@@ -193,10 +197,11 @@ int32_t ReplacingFile::open(const char *target) {
         if (::fchown(fd, owner_, group_) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group_) != 0) {
             // Another user's file: ours it becomes, with its mode.
         }
+        ::fchmod(fd, attributes_ | kOwnerAccess);
     } else if (::fstat(fd, &st) == 0) {
         attributes_ = st.st_mode & 07777;  // the process's default mode for a new file
+        if ((attributes_ & kOwnerAccess) != kOwnerAccess) ::fchmod(fd, attributes_ | kOwnerAccess);
     }
-    ::fchmod(fd, attributes_ | kOwnerAccess);
     file_ = fd;
     return 0;
 }
@@ -254,7 +259,16 @@ int32_t link_backup(const std::string &target, const char *backup) {
 void remove_stale_temporaries(const char *target) {
     std::string final_path;
     int32_t cause = 0;
-    if (target && *target && follow_links(target, final_path, &cause)) remove_stale(final_path);
+    if (target && *target && follow_links(target, final_path, &cause))
+        remove_stale(final_path, longest_name(directory_or_dot(final_path).c_str()));
+}
+
+void remove_stale_temporaries_in(const char *directory, const std::set<std::string> &names) {
+    if (!directory || !*directory || names.empty()) return;
+    std::string path = directory;
+    if (path.back() != '/') path += '/';
+    const uint32_t longest = longest_name(directory);
+    sweep(path, [&](const char *entry) { return temporary::is_ours_of_any(entry, names, longest); });
 }
 
 void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
@@ -266,8 +280,17 @@ void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
 void ReplacingFile::take_attributes_of(const char *source) {
     struct stat st;
     if (file_ < 0 || !source || ::stat(source, &st) != 0) return;
+    const uint32_t had = attributes_;
     attributes_ = st.st_mode & 0777;
-    ::fchmod(file_, attributes_ | kOwnerAccess);
+    // The temporary already has the mode it would be given: one call less
+    // for each of many small files.
+    if ((had | kOwnerAccess) != (attributes_ | kOwnerAccess)) ::fchmod(file_, attributes_ | kOwnerAccess);
+}
+
+void ReplacingFile::start_writing_out() {
+    // Only a start: the flush that counts is still flush_volume's or the
+    // commit's own.
+    if (file_ >= 0 && failure_ == 0) ::sync_file_range(file_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 int32_t ReplacingFile::commit() { return put_in_place(nullptr); }
@@ -291,7 +314,7 @@ int32_t ReplacingFile::put_in_place(const char *backup) {
         if (::futimens(file_, times) != 0) result = cause_of(errno);
     }
     if (result == 0 && !defer_file_flush_) result = flush_file(file_);
-    if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, temp_);
+    if (result == 0 && temp_.empty()) result = link_unnamed(file_, final_, longest_, temp_);
     bool backed_up = false;
     if (result == 0 && backup) {
         result = link_backup(final_, backup);

@@ -117,7 +117,7 @@ int32_t ReplacingFile::open(const char *target) {
         replaces_ = true;
         attributes_ = attributes & kKeptAttributes;
     }
-    remove_stale(final_);
+    if (!skip_stale_sweep_) remove_stale(final_);
     int32_t cause = 0;
     HANDLE h = open_named(final_, temp_, &cause);
     if (h == INVALID_HANDLE_VALUE) return cause;
@@ -134,6 +134,17 @@ void ReplacingFile::write_failed() {
 void remove_stale_temporaries(const char *target) {
     if (target && *target) remove_stale(target);
 }
+
+// Each name's sweep is a search for that name's temporaries alone: no
+// listing of the whole directory to save here.
+void remove_stale_temporaries_in(const char *directory, const std::set<std::string> &names) {
+    if (!directory || !*directory) return;
+    std::string path = directory;
+    if (std::string(kSeparators).find(path.back()) == std::string::npos) path += '\\';
+    for (const std::string &name : names) remove_stale(path + name);
+}
+
+void ReplacingFile::start_writing_out() {}
 
 void ReplacingFile::keep_times(int64_t access_time, int64_t write_time) {
     keep_times_ = true;

@@ -66,6 +66,18 @@ bool is_ours(const std::string &entry, const std::string &target_name, uint32_t 
            entry.compare(0, suffix_at, target_name, 0, suffix_at) == 0;
 }
 
+bool is_ours_of_any(const std::string &entry, const std::set<std::string> &names, uint32_t longest) {
+    const size_t suffix_at = entry.rfind(".~");
+    if (suffix_at == std::string::npos) return false;
+    // A cut name is the start of its target's: only the names that start
+    // with what stands before the suffix can be its target.
+    const std::string before = entry.substr(0, suffix_at);
+    for (auto name = names.lower_bound(before); name != names.end() && name->compare(0, before.size(), before) == 0;
+         ++name)
+        if (is_ours(entry, *name, longest)) return true;
+    return false;
+}
+
 std::string shortest_cut(const std::string &target_name, uint32_t longest) {
     return target_name.substr(0, kept_length(target_name, kLongestSuffix, longest));
 }

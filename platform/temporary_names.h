@@ -5,6 +5,7 @@
 #define PLATFORM_TEMPORARY_NAMES_H
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -25,6 +26,9 @@ std::string name_for(const std::string &target, uint32_t process, uint32_t count
 // True when `entry` (a name in the target's directory) is one of the names
 // name_for gives for the target whose own name is `target_name`, cut or not.
 bool is_ours(const std::string &entry, const std::string &target_name, uint32_t longest);
+// True when `entry` is one of the names name_for gives for any of `names`
+// (sorted target names of one directory).
+bool is_ours_of_any(const std::string &entry, const std::set<std::string> &names, uint32_t longest);
 // The shortest part of `target_name` any of its temporaries starts with.
 std::string shortest_cut(const std::string &target_name, uint32_t longest);
 // Keeps the path of a temporary a save could not remove (another user's),

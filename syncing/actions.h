@@ -34,6 +34,7 @@ struct RunContext {
     Progress *progress = nullptr;
     bool batched = false;            // the volume is flushed once per batch
     std::set<std::string> touched;   // directories whose entries changed
+    bool swept = false;              // the run sweeps each directory's temporaries once
 };
 
 // ---- COPY and UPDATE ---------------------------------------------------------------

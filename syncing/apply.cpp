@@ -1,18 +1,23 @@
 // Carrying a plan out: the limits, the lock and the journal, then each
 // action in the plan's order.  Copies go in batches where the volume can be
 // flushed at once: each batch's files are written into their temporaries,
-// the volume flushed once, and then each is checked and put in place; a
-// flush per file would make a copy of many small files many times slower.
+// the volume flushed once (while the next batch is written), and then each
+// is checked and put in place; a flush per file would make a copy of many
+// small files many times slower.
 #include "compare/work_pool.h"
 #include "syncing/actions.h"
 
 #include <ctime>
+#include <future>
+#include <system_error>
+#include <map>
 
 namespace syncing {
 namespace {
 
 // 256 files: measured faster than 128 and 512 (fewer volume flushes, yet
-// few temporaries held open at once).
+// few temporaries held open at once: two batches' worth, the one being
+// flushed and the one being written, well within a process's open files).
 constexpr size_t kBatchFiles = 256;
 constexpr uint64_t kBatchBytes = 64u << 20;
 constexpr size_t kActionsPerJournal = 128;  // other actions between two journal saves
@@ -42,10 +47,17 @@ public:
     Run(const Plan &plan, const ApplyOptions &options, ApplyReport *report, BackupFolder *backup,
         Progress *progress, uint32_t identity, std::vector<bool> journal)
         : plan_(plan), options_(options), report_(report), context_{plan, copy_window(plan.options.tolerance),
-                                                                    backup, progress, false, {}},
+                                                                    backup, progress, false, {}, true},
           identity_(identity), journal_path_(under_root(plan.slave_root, kJournalFile)),
           earlier_(std::move(journal)), done_(earlier_) {
         context_.batched = platform::flush_volume(plan.slave_root.c_str());
+        for (size_t i = 0; i < plan_.actions.size(); ++i) {
+            const Action &action = plan_.actions[i];
+            if (!is_copy(action.kind) || earlier_[i]) continue;
+            const size_t cut = action.path.rfind('/');
+            const std::string directory = cut == std::string::npos ? std::string() : action.path.substr(0, cut);
+            targets_in_[directory].insert(action.path.substr(cut == std::string::npos ? 0 : cut + 1));
+        }
     }
 
     int32_t start() { return write_journal(journal_path_, identity_, done_); }
@@ -56,9 +68,10 @@ public:
             if (action.kind == ActionKind::Skip) continue;
             if (!halted() && options_.stop && options_.stop->load()) {
                 report_->stopped = true;
-                flush_batch();
+                drain();
             }
             if (halted()) {
+                drain();  // the copies before this one answer first
                 not_done(i);
             } else if (earlier_[i]) {
                 if (is_copy(action.kind))
@@ -67,12 +80,12 @@ public:
             } else if (is_copy(action.kind)) {
                 add_copy(i);
             } else {
-                flush_batch();
+                drain();
                 finish(i, other_action(action));
                 if (++since_journal_ >= kActionsPerJournal) save_journal();
             }
         }
-        flush_batch();
+        drain();
         if (halted()) {
             save_journal();
         } else {
@@ -113,7 +126,22 @@ private:
 
     // Many small files are written by a few threads at once; the commits
     // that follow go one by one, in the plan's order.
+    // The temporaries earlier runs left in a directory go before its first
+    // copy, for all its targets at once.
+    void sweep_directories() {
+        for (const BatchEntry &entry : batch_) {
+            const std::string &path = plan_.actions[entry.index].path;
+            const size_t cut = path.rfind('/');
+            const auto targets = targets_in_.find(cut == std::string::npos ? std::string() : path.substr(0, cut));
+            if (targets == targets_in_.end()) continue;
+            const std::string directory = targets->first.empty() ? plan_.slave_root : under_root(plan_.slave_root, targets->first);
+            platform::remove_stale_temporaries_in(directory.c_str(), targets->second);
+            targets_in_.erase(targets);
+        }
+    }
+
     void write_batch() {
+        sweep_directories();
         if (batch_.size() < kFilesForThreads) {
             std::set<std::string> checked;
             for (BatchEntry &entry : batch_) write_entry(entry, context_.progress, &checked);
@@ -131,21 +159,51 @@ private:
             if (entry.written) context_.progress->add_bytes(entry.pending.source_status.size);
     }
 
+    // Batch N's volume flush runs on a thread of its own while batch N+1 is
+    // written; batch N is put in place once its flush is done, so every copy
+    // still has its bytes on the disk before it takes its target's name.
     void flush_batch() {
         if (batch_.empty()) return;
         write_batch();
-        if (context_.batched && !platform::flush_volume(plan_.slave_root.c_str())) {
+        commit_flushed();
+        start_flush();
+        if (!context_.batched) commit_flushed();  // nothing to wait for
+    }
+
+    // Every batch written and put in place.
+    void drain() {
+        flush_batch();
+        commit_flushed();
+    }
+
+    void start_flush() {
+        flushing_.swap(batch_);
+        batch_.clear();
+        batch_bytes_ = 0;
+        if (!context_.batched) return;
+        const std::string root = plan_.slave_root;
+        auto flush = [root] { return platform::flush_volume(root.c_str()); };
+        try {
+            flushed_ = std::async(std::launch::async, flush);
+        } catch (const std::system_error &) {
+            flushed_ = std::async(std::launch::deferred, flush);  // no thread to be had: flushed when awaited
+        }
+    }
+
+    void commit_flushed() {
+        if (flushing_.empty()) return;
+        if (context_.batched && !(flushed_.valid() && flushed_.get())) {
             // The bytes are not known to be on the disk: each file flushes
             // itself at its commit, from here on too.
             context_.batched = false;
-            for (BatchEntry &entry : batch_)
+            for (BatchEntry &entry : flushing_)
                 if (entry.pending.file) entry.pending.file->defer_file_flush(false);
         }
         // A full disk stops the run at its file: the files after it in the
         // plan's order are not put in place even when a thread wrote them,
         // and one that a thread found the disk full for too is not done either.
         bool full = false;
-        for (BatchEntry &entry : batch_) {
+        for (BatchEntry &entry : flushing_) {
             if (full && (entry.written || entry.result.code == -platform::kDiskFullError)) {
                 entry.pending.file.reset();
                 entry.written = false;
@@ -159,8 +217,7 @@ private:
             if (entry.result.code == -platform::kDiskFullError) full = report_->disk_full = true;
             finish(entry.index, entry.written ? commit_copy(context_, entry.pending) : entry.result);
         }
-        batch_.clear();
-        batch_bytes_ = 0;
+        flushing_.clear();
         save_journal();
     }
 
@@ -208,11 +265,16 @@ private:
     uint32_t identity_;
     std::string journal_path_;
     std::vector<bool> earlier_, done_;
-    std::vector<BatchEntry> batch_;
+    std::vector<BatchEntry> batch_;     // being gathered, then written
+    std::vector<BatchEntry> flushing_;  // written, its flush under way
+    std::future<bool> flushed_;
     uint64_t batch_bytes_ = 0;
     size_t since_journal_ = 0;
     std::atomic<bool> disk_full_{false};  // seen by a writer of the batch
     std::unique_ptr<compare::WorkPool> writers_;
+    // The copies' names by directory (relative, "" for the root), for the
+    // directories not yet swept.
+    std::map<std::string, std::set<std::string>> targets_in_;
 };
 
 std::string refusal_text(const std::vector<Refusal> &refusals) {

@@ -69,6 +69,7 @@ bool write_copy(const RunContext &run, size_t index, PendingCopy *pending, Actio
         return false;
     }
     auto file = std::make_unique<platform::ReplacingFile>();
+    file->skip_stale_sweep(run.swept);
     const int32_t opened = file->open(pending->target.c_str());
     if (opened != 0) {
         platform::remove_stale_temporaries(pending->target.c_str());  // a refused open may not have
@@ -90,7 +91,8 @@ bool write_copy(const RunContext &run, size_t index, PendingCopy *pending, Actio
     // At most one byte past the size: a source that another program keeps
     // appending to cannot hold the copy for ever, and that byte tells it grew.
     uint64_t left = before.size + 1;
-    while (left > 0 && (got = reader.read(buffer.data(), left < kBlock ? static_cast<uint32_t>(left) : kBlock)) > 0) {
+    uint32_t asked = 0;
+    while (left > 0 && (got = reader.read(buffer.data(), asked = left < kBlock ? static_cast<uint32_t>(left) : kBlock)) > 0) {
         left -= static_cast<uint64_t>(got);
         if (verify) crc = compare::crc_update(crc, buffer.data(), static_cast<size_t>(got));
         if (observer) observer(pending->source, buffer.data(), static_cast<uint32_t>(got));
@@ -103,6 +105,7 @@ bool write_copy(const RunContext &run, size_t index, PendingCopy *pending, Actio
         }
         copied += static_cast<uint64_t>(got);
         if (progress) progress->add_bytes(static_cast<uint64_t>(got));
+        if (static_cast<uint32_t>(got) < asked) break;  // a short read is the end: file_read fills all it can
     }
     // A source written to during the copy is not put in place: what was
     // read may be half of the old bytes and half of the new.
@@ -120,6 +123,7 @@ bool write_copy(const RunContext &run, size_t index, PendingCopy *pending, Actio
         *result = outcome_of(Outcome::Failed, "the copy's CRC differs from the master's");
         return false;
     }
+    if (run.batched) file->start_writing_out();
     pending->file = std::move(file);
     return true;
 }

@@ -206,6 +206,32 @@ TEST_F(TreeChanges, StaleTemporariesAreRemovedOnRequest) {
     EXPECT_EQ(names(), (Names{"other.~1f-0", "target", "target.~backup"}));
 }
 
+// One sweep for many targets of a directory takes each one's debris, a
+// name cut at the length limit's too, and leaves a writer's temporary at
+// work, look-alikes and the debris of files it was not given.
+TEST_F(TreeChanges, OneSweepRemovesTheStaleTemporariesOfManyTargets) {
+    const uint32_t longest = platform::longest_name(dir.c_str());
+    const std::string long_name = std::string(longest - 2, 'n') + ".x";  // its temporaries are cut
+    const std::string cut_debris = std::string(longest - 6, 'n') + ".~1f-0";
+    std::vector<std::string> debris = {"a.~1f-0", "b.txt.~abc-12"};
+    // The Windows layer's calls take no full path beyond MAX_PATH: a name at
+    // the limit in a temporary directory is past it there.
+    if (kPosix) debris.push_back(cut_debris);
+    for (const std::string &name : debris) write_file(path(name), "debris");
+    for (const char *name : {"a.~backup", "other.~1f-0", "a.txt.~1f-0", "a"}) write_file(path(name), "kept");
+    platform::use_named_temporaries(true);
+    platform::ReplacingFile writer;
+    writer.skip_stale_sweep(true);  // b.txt's debris is left to the sweep
+    ASSERT_EQ(writer.open(path("b.txt").c_str()), 0);
+    platform::use_named_temporaries(false);
+    ASSERT_EQ(names().size(), debris.size() + 5);
+    const Names before = names();
+    platform::remove_stale_temporaries_in(dir.c_str(), {"a", "b.txt", long_name});
+    EXPECT_EQ(names().size(), before.size() - debris.size());
+    writer.discard();
+    EXPECT_EQ(names(), (Names{"a", "a.txt.~1f-0", "a.~backup", "other.~1f-0"}));
+}
+
 // While one holder has the lock, another is refused; a holder that dies
 // leaves a file that stops nobody; a release removes the file.
 TEST_F(TreeChanges, ALockIsHeldByOneHolderAtATime) {

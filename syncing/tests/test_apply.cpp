@@ -237,6 +237,33 @@ TEST_F(ApplyTest, AFullDiskInAThreadedBatchPutsNoLaterFileInPlace) {
               0);
 }
 
+// Copies of many batches, the debris of an earlier run beside some: every
+// copy answers once and in the plan's order, the last batch too, and the
+// run leaves no temporary behind.
+TEST_F(ApplyTest, ManyBatchesAreAllPutInPlaceInThePlansOrder) {
+    constexpr int kCopies = 700;  // a few batches
+    std::vector<std::string> names = {".tarvik-backup"};
+    for (int i = 0; i < kCopies; ++i) {
+        names.push_back("d" + std::to_string(i % 3) + "/f" + std::to_string(1000 + i));
+        copy_of(names.back(), "new " + std::to_string(i), i % 2 ? "old" : nullptr);
+    }
+    for (const char *debris : {"d0/f1000.~1f-0", "d1/f1001.~abc-80000001", "f1002.~2-0"})
+        put(slave, debris, "debris", kOld);
+    for (int d = 0; d < 3; ++d) names.push_back("d" + std::to_string(d));
+    std::sort(names.begin(), names.end());
+    std::vector<size_t> order;
+    syncing::ApplyOptions options;
+    options.on_result = [&](size_t index, const syncing::ActionResult &) { order.push_back(index); };
+    ASSERT_EQ(syncing::apply_plan(plan, options, &report, &start_cause), syncing::kApplied) << start_cause;
+    ASSERT_EQ(order.size(), plan.actions.size());
+    for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], i);
+    EXPECT_EQ(report.done, plan.actions.size());
+    for (int i = 0; i < kCopies; ++i) EXPECT_EQ(slave_bytes(plan.actions[i].path), "new " + std::to_string(i)) << i;
+    names.push_back("f1002.~2-0");  // no copy's: left alone
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(slave_names(), names);
+}
+
 TEST_F(ApplyTest, AStopEndsTheRunAfterTheCurrentFile) {
     for (int i = 0; i < 4; ++i) copy_of("f" + std::to_string(i), "new");
     static std::atomic<bool> *flag;
