@@ -1,6 +1,8 @@
 // Error lines.
 #include "cli/messages.h"
 
+#include <cstdio>
+
 #include "compare/name_text.h"
 #include "platform/platform.h"
 #include "qrt32.h"
@@ -79,6 +81,20 @@ std::string unreadable_cause(const std::string &path) {
     if (file < 0) return error_cause(file);
     platform::file_close(file);
     return "cannot be read";
+}
+
+std::string size_text(uint64_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    static const char *const kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < sizeof kUnits / sizeof kUnits[0]) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
 }
 
 }  // namespace cli

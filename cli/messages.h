@@ -36,6 +36,10 @@ std::string write_failure(int32_t answer);
 // Why a path whose status cannot be read cannot be used: opening it tells.
 std::string unreadable_cause(const std::string &path);
 
+// A number of bytes as a person reads it: exact below a KiB, else in the
+// largest binary unit that leaves a whole part, to one decimal ("95.4 MiB").
+std::string size_text(uint64_t bytes);
+
 // One line for each temporary of an earlier save that a save beside it
 // found and could not remove (another user's): it is left in place, and the
 // save went on.

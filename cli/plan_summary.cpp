@@ -11,22 +11,6 @@ namespace cli {
 
 namespace {
 
-// A number of bytes as a person reads it: exact below a KiB, else in the
-// largest binary unit that leaves a whole part, to one decimal.
-std::string size_text(uint64_t bytes) {
-    if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-    static const char *const kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-    double value = static_cast<double>(bytes) / 1024;
-    size_t unit = 0;
-    while (value >= 1024 && unit + 1 < sizeof kUnits / sizeof kUnits[0]) {
-        value /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
-    return text;
-}
-
 // The kinds in the order of the plan, as the summary counts them.
 struct KindWords {
     syncing::ActionKind kind;

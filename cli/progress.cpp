@@ -1,6 +1,8 @@
 // The progress line.
 #include "cli/progress.h"
 
+#include "cli/messages.h"
+
 namespace cli {
 
 namespace {
@@ -48,8 +50,8 @@ std::string Progress::line_of(uint64_t files, uint64_t bytes) const {
         if (bytes > 0) line += ", " + std::to_string(bytes / 1000000) + " MB read";
         return line;
     }
-    return line + " of " + std::to_string(total_files_) + " files, " + std::to_string(bytes / 1000000) + " of " +
-           std::to_string(total_bytes_ / 1000000) + " MB";
+    return line + " of " + std::to_string(total_files_) + " files, " + size_text(bytes) + " of " +
+           size_text(total_bytes_);
 }
 
 // The thread that finds the line being drawn leaves it to the other.
