@@ -129,7 +129,9 @@ TEST_F(ApplyTest, ARealFullFileSystemStopsAtTheFile) {
         if (!report.disk_full) ::_exit(2);
         size_t full = 0;
         while (full < plan.actions.size() && outcome(full) == Outcome::Done) ++full;
-        if (full == 0 || full >= plan.actions.size()) ::_exit(3);
+        // A batch's copies are written side by side, so the file that finds
+        // the disk full may be the first one of the plan.
+        if (full >= plan.actions.size()) ::_exit(3);
         if (outcome(full) != Outcome::Failed || results[full].code != -platform::kDiskFullError) ::_exit(4);
         for (size_t i = full + 1; i < plan.actions.size(); ++i)
             if (outcome(i) != Outcome::NotDone) ::_exit(5);
@@ -143,6 +145,6 @@ TEST_F(ApplyTest, ARealFullFileSystemStopsAtTheFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no user namespace with a mount of its own here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 did not start, 2 no full disk, 3 none or all done, 4 the stop is no "
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 did not start, 2 no full disk, 3 all done, 4 the stop is no "
                                          "full disk, 5 an action after it ran, 6 something was left over";
 }
