@@ -84,14 +84,7 @@ std::string record(const std::string &word, size_t width, const syncing::Action 
 
 }  // namespace
 
-std::string system_path(const std::string &plan_path) {
-    std::string path = plan_path;
-    const char separator = platform::path_separator();
-    if (separator != '/')
-        for (char &c : path)
-            if (c == '/') c = separator;
-    return path;
-}
+std::string system_path(const std::string &plan_path) { return syncing::under_root("", plan_path); }
 
 std::string action_text(const syncing::Action &action, const Options &options) {
     const bool exact = options.null_ends;

@@ -14,9 +14,6 @@
 
 namespace syncing {
 
-// A plan's relative path ('/' between its parts) under a root, in the
-// system's form.
-std::string under_root(const std::string &root, const std::string &relative);
 // The directory part of a full path ("" when it has none).
 std::string parent_of(const std::string &path);
 

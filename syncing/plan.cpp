@@ -31,14 +31,6 @@ std::string relative_path(std::string_view directory, std::string_view name) {
     return path;
 }
 
-std::string on_disk(const std::string &root, const std::string &relative) {
-    const char separator = platform::path_separator();
-    std::string path = root;
-    if (!path.empty() && path.back() != separator && path.back() != '/') path += separator;
-    for (char c : relative) path += c == '/' ? separator : c;
-    return path;
-}
-
 std::string_view directory_of(const std::string &path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string_view() : std::string_view(path).substr(0, slash);
@@ -116,8 +108,8 @@ private:
         return state;
     }
 
-    std::string slave_disk(const std::string &relative) const { return on_disk(in_.slave_root, relative); }
-    std::string master_disk(const std::string &relative) const { return on_disk(in_.master_root, relative); }
+    std::string slave_disk(const std::string &relative) const { return under_root(in_.slave_root, relative); }
+    std::string master_disk(const std::string &relative) const { return under_root(in_.master_root, relative); }
 
     void skip(std::vector<Action> &group, std::string path, const char *reason, const FileState &source = {},
               const FileState &target = {}) {

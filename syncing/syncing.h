@@ -41,6 +41,11 @@ constexpr char kJournalFile[] = ".tarvik-journal";
 // Whether a name at a tree's top is one of those three.
 bool is_own_name(const std::string &name);
 
+// A plan's relative path ('/' between its parts) under a root, in the
+// system's form; an empty root gives the relative path itself in that form
+// (as a plan's path is shown).
+std::string under_root(const std::string &root, const std::string &relative);
+
 // ---- The plan --------------------------------------------------------------------
 // In the order apply carries them out: directories (parents first), case
 // renames, copies and updates, deletions.  SKIP is no action: it names a

@@ -27,19 +27,12 @@ void inform(HWND owner, const std::string &text) {
     MessageBoxA(owner, text.c_str(), kMessageCaption, MB_OK | MB_ICONINFORMATION);
 }
 
-std::string path_text(const std::string &relative) {
-    std::string path = relative;
-    for (char &c : path)
-        if (c == '/') c = platform::path_separator();
-    return path;
-}
-
 // The actions not done, one a line, with their causes.
 std::string not_done_lines(const syncing::Plan &plan, const CopyRun &run, syncing::Outcome outcome) {
     std::string lines;
     for (size_t k = 0; k < plan.actions.size(); ++k) {
         if (plan.actions[k].kind == syncing::ActionKind::Skip || run.results[k].outcome != outcome) continue;
-        lines += "  " + path_text(plan.actions[k].path);
+        lines += "  " + syncing::under_root("", plan.actions[k].path);
         if (!run.results[k].cause.empty()) lines += ": " + run.results[k].cause;
         lines += "\r\n";
     }
